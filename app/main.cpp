@@ -1,0 +1,15 @@
+// Vardel Cube: a 3x3x3 cube puzzle simulator.
+#include <QApplication>
+
+#include "app/application.h"
+#include "app/main_window.h"
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    PrepareApplication(app);
+    CreateApplicationWindows();
+    Form1->show();
+    const int result = QApplication::exec();
+    DestroyApplicationWindows();
+    return result;
+}

@@ -1,0 +1,2 @@
+// A spin field: a one-line whole-number field with up and down buttons.
+#include "app/spin_edit.h"

@@ -1,0 +1,1 @@
+// Whether stickers form a real cube.

@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Installs the Debian packages Vardel Cube needs; packages already there are skipped.
+#   setup.sh run    what building and running the program needs
+#   setup.sh test   that, plus what the test suite needs
+set -euo pipefail
+
+mode=${1:-run}
+run_packages=(cmake g++ make qt6-base-dev qt6-translations-l10n fonts-dejavu-core fonts-comic-neue fonts-urw-base35)
+test_packages=(libgtest-dev libbenchmark-dev xvfb xauth xdotool x11-utils imagemagick
+               desktop-file-utils appstream dpkg-dev file clang libclang-rt-14-dev)
+
+wanted=("${run_packages[@]}")
+[ "$mode" = test ] && wanted+=("${test_packages[@]}")
+
+missing=()
+for p in "${wanted[@]}"; do
+  if [ "$(dpkg-query -W -f='${db:Status-Status}' "$p" 2>/dev/null)" != installed ]; then missing+=("$p"); fi
+done
+
+if [ ${#missing[@]} -eq 0 ]; then
+  echo "setup: all ${#wanted[@]} packages are installed"
+  exit 0
+fi
+
+sudo=()
+if [ "$(id -u)" -ne 0 ]; then sudo=(sudo); fi
+echo "setup: installing ${missing[*]}"
+"${sudo[@]}" apt-get update -q
+DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"

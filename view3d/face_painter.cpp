@@ -1,0 +1,1 @@
+// Paints one face of the cube into the frame picture.

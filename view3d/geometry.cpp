@@ -1,0 +1,1 @@
+// Corners, rotation matrix, projection and visibility of the 3D view.
