@@ -99,6 +99,7 @@ void TForm1::BuildControls() {
 
     colorbar = new DrawGrid(client, "colorbar", 3, 2);
     colorbar->move(256, 31);
+    colorbar->setFixedSize(97, 65);  // the bar's bottom grid line falls outside it
     colorbar->setCursor(Qt::PointingHandCursor);
     colorbar->onDrawCell = [this](DrawGrid& g, int x, int y, QPainter& p, const QRect& r) { colorbarDrawCell(g, x, y, p, r); };
 

@@ -1,0 +1,382 @@
+// The main window: start state, layout, menus, the two whole-cube commands, painting, the error box.
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest>
+
+#include "app/application.h"
+#include "app/error_box.h"
+#include "app/main_window.h"
+#include "files/system_error.h"
+#include "gui/support/gui_support.h"
+#include "netview/draw_grid.h"
+
+namespace {
+
+QColor Palette(int index) {
+    const Rgb c = FaceColors[static_cast<std::size_t>(index)];
+    return {c.red, c.green, c.blue};
+}
+
+QStringList LinesAfterStart() { return LogLines().mid(2); }
+
+}  // namespace
+
+class TestMainWindow : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { PrepareApplication(*qobject_cast<QApplication*>(QCoreApplication::instance())); }
+
+    void init() {
+        windows = std::make_unique<AppWindows>();
+        Form1->show();
+        QVERIFY(QTest::qWaitForWindowExposed(Form1));
+    }
+    void cleanup() { windows.reset(); }
+
+    void startsWithOnlyTheEmptyMainWindow() {
+        QVERIFY(Form1->isVisible());
+        for (QWidget* w : std::initializer_list<QWidget*>{reinterpret_cast<QWidget*>(Form2), reinterpret_cast<QWidget*>(Form3),
+                                                          reinterpret_cast<QWidget*>(Form4), reinterpret_cast<QWidget*>(Form5)})
+            QVERIFY(!w->isVisible());
+        QVERIFY(Form1->set_color->isChecked());
+        for (QAction* a : Form1->findChildren<QAction*>()) QVERIFY2(!a->isChecked(), qPrintable(a->objectName()));
+        for (int face = 1; face <= 6; ++face)
+            for (int x = 0; x < 3; ++x)
+                for (int y = 0; y < 3; ++y) {
+                    QCOMPARE(Form1->Cube(face, x + 1, y + 1), 0);
+                    QCOMPARE(CellColour(Form1->FaceGrid(face), x, y), Palette(0));
+                }
+        QCOMPARE(LogLines(), (QStringList{"Ereignis Log:", ""}));
+        QCOMPARE(Form1->colorbar->currentCell(), QPoint(0, 0));
+        QCOMPARE(Form1->SelectedColour(), 1);
+    }
+
+    void windowIsFixedAndPlaced() {
+        QCOMPARE(Form1->windowTitle(), QString("Vardel Cube"));
+        QCOMPARE(Form1->client->size(), QSize(436, 371));
+        QCOMPARE(Form1->pos(), QPoint(337, 189));
+        QVERIFY(!(Form1->windowFlags() & Qt::WindowMaximizeButtonHint));
+        QVERIFY(Form1->windowFlags() & Qt::WindowMinimizeButtonHint);
+        QCOMPARE(Form1->minimumSize(), Form1->maximumSize());
+        QCOMPARE(Form1->height(), 371 + Form1->menuBar()->height());
+    }
+
+    void controlsSitWhereTheyBelong_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QRect>("geometry");
+        QTest::newRow("cubes5") << "cubes5" << QRect(120, 31, 97, 97);
+        QTest::newRow("cubes1") << "cubes1" << QRect(23, 128, 97, 97);
+        QTest::newRow("cubes3") << "cubes3" << QRect(120, 128, 97, 97);
+        QTest::newRow("cubes4") << "cubes4" << QRect(216, 128, 97, 97);
+        QTest::newRow("cubes6") << "cubes6" << QRect(313, 128, 97, 97);
+        QTest::newRow("cubes2") << "cubes2" << QRect(120, 225, 97, 97);
+        QTest::newRow("colorbar") << "colorbar" << QRect(256, 31, 97, 65);
+        QTest::newRow("set_color") << "set_color" << QRect(24, 40, 89, 17);
+        QTest::newRow("Label1") << "Label1" << QRect(232, 232, 154, 23);
+        QTest::newRow("Label3") << "Label3" << QRect(32, 256, 55, 13);
+    }
+    void controlsSitWhereTheyBelong() {
+        QFETCH(QString, name);
+        QFETCH(QRect, geometry);
+        auto* w = Form1->client->findChild<QWidget*>(name);
+        QVERIFY(w);
+        QCOMPARE(w->geometry(), geometry);
+    }
+
+    void labelsCarryTheirTexts() {
+        QCOMPARE(Form1->Label1->text(), QString("Bedienungs - Tipps:"));
+        QVERIFY(Form1->Label1->font().bold());
+        QCOMPARE(Form1->Label3->text(), QString("Ursprung:"));
+        QVERIFY(Form1->Label3->font().bold());
+        QCOMPARE(Form1->set_color->text(), QString("Farbe wählen"));
+        QCOMPARE(Form1->Label2->pos(), QPoint(232, 256));
+        QCOMPARE(Form1->Label2->text(),
+                 QString("Um die erscheinenden Dreh- Pfeile in \nandere Richtungen zu lenken muss die \n"
+                         "[shift]-Taste für horizontal vertikal\nÄnderungen gedrückt werden.\n"
+                         "Beim durck der [Str]-Taste wird die\nPfeilrichtung umgekehrt."));
+        // sized to its text: all six lines fit
+        QVERIFY(Form1->Label2->height() >= 6 * QFontMetrics(Form1->Label2->font()).lineSpacing() - 1);
+    }
+
+    void gridGeometry() {
+        DrawGrid* g = Form1->cubes3;
+        QCOMPARE(g->cellAt({0, 0}), std::optional<QPoint>(QPoint(0, 0)));
+        QCOMPARE(g->cellAt({30, 30}), std::optional<QPoint>(QPoint(0, 0)));
+        QCOMPARE(g->cellAt({31, 61}), std::optional<QPoint>(QPoint(1, 1)));
+        QCOMPARE(g->cellAt({92, 62}), std::optional<QPoint>(QPoint(2, 2)));
+        QCOMPARE(g->cellAt({93, 0}), std::optional<QPoint>());
+        QCOMPARE(g->cellAt({-1, 5}), std::optional<QPoint>());
+        // 30 x 30 cells with one line after each: cell (1, 0) starts 31 pixels in
+        const QImage img = g->grab().toImage();
+        QCOMPARE(img.pixelColor(2 + 31, 2), Palette(0));
+        QCOMPARE(img.pixelColor(2 + 29, 2), Palette(0));
+        QVERIFY(img.pixelColor(2 + 30, 2) != Palette(0));
+        QVERIFY(img.pixelColor(1, 10) != Palette(0));  // border
+    }
+
+    void tabOrder() {
+        Form1->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(Form1));
+        Form1->cubes1->setFocus();
+        const QStringList expected{"cubes5", "cubes2", "cubes4", "cubes6", "colorbar", "set_color", "cubes3", "cubes1"};
+        for (const QString& name : expected) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget()->objectName(), name);
+        }
+    }
+
+    void menusHoldEveryEntry() {
+        struct Entry {
+            const char* menu;
+            const char* name;
+            const char* caption;
+            const char* shortcut;
+        };
+        const Entry entries[]{
+            {"Datei1", "leeren1", "leeren", "Strg+C"},
+            {"Datei1", "aufStanderdsetzten1", "auf Standerd setzten", "Strg+D"},
+            {"Datei1", "Verdrehen1", "Verdrehen Level 1", "Strg+F1"},
+            {"Datei1", "verdrehen2", "Verdrehen Level 2", "Strg+F2"},
+            {"Datei1", "verdrehen3", "Verdrehen Level 3", "Strg+F3"},
+            {"Datei1", "N1", "", ""},
+            {"Datei1", "Speichern1", "Speichern", "Strg+S"},
+            {"Datei1", "Laden1", "Öffnen", "Strg+O"},
+            {"Ansicht1", "Control1", "Dreh-Formular einblenden", "Strg+E"},
+            {"Ansicht1", "Ereignislogeinblenden1", "Ereignislog einblenden", "Strg+L"},
+            {"Ansicht1", "N3DAnsicht1", "3D Ansicht", "Strg+A"},
+            {"Hilfe", "ber1", "Über...", ""},
+        };
+        const QList<QAction*> bar = Form1->menuBar()->actions();
+        QCOMPARE(bar.size(), 3);
+        QCOMPARE(bar[0]->text(), QString("Würfel"));
+        QCOMPARE(bar[1]->text(), QString("Ansicht"));
+        QCOMPARE(bar[2]->text(), QString("Hilfe"));
+        QMap<QString, int> position;
+        for (const Entry& e : entries) {
+            auto* menu = Form1->findChild<QMenu*>(e.menu);
+            QVERIFY2(menu, e.menu);
+            const QList<QAction*> actions = menu->actions();
+            const int at = position[e.menu]++;
+            QVERIFY(at < actions.size());
+            QAction* a = actions[at];
+            QCOMPARE(a->objectName(), QString(e.name));
+            QCOMPARE(a->isSeparator(), QString(e.name) == "N1");
+            QCOMPARE(a->text(), QString(e.caption));
+            QCOMPARE(a->shortcut().toString(QKeySequence::NativeText), QString(e.shortcut));
+        }
+        for (const char* menu : {"Datei1", "Ansicht1", "Hilfe"})
+            QCOMPARE(Form1->findChild<QMenu*>(menu)->actions().size(), position[menu]);
+    }
+
+    void standardCubeColoursEveryFaceAndLeavesPaintMode() {
+        Form1->aufStanderdsetzten1->trigger();
+        QCOMPARE(LinesAfterStart(), QStringList{"Würfel auf Standerd gesetzt"});
+        QVERIFY(!Form1->set_color->isChecked());
+        for (int face = 1; face <= 6; ++face)
+            for (int x = 0; x < 3; ++x)
+                for (int y = 0; y < 3; ++y) {
+                    QCOMPARE(Form1->Cube(face, x + 1, y + 1), face);
+                    QCOMPARE(CellColour(Form1->FaceGrid(face), x, y), Palette(face));
+                }
+        const CubeFaces once = Form1->Cube;
+        Form1->aufStanderdsetzten1->trigger();
+        QVERIFY(Form1->Cube == once);
+        QCOMPARE(LinesAfterStart(), (QStringList{"Würfel auf Standerd gesetzt", "Würfel auf Standerd gesetzt"}));
+    }
+
+    void clearingKeepsTheMode_data() {
+        QTest::addColumn<bool>("ticked");
+        QTest::newRow("paint mode") << true;
+        QTest::newRow("turn mode") << false;
+    }
+    void clearingKeepsTheMode() {
+        QFETCH(bool, ticked);
+        Form1->aufStanderdsetzten1->trigger();
+        Form1->set_color->setChecked(ticked);
+        Form1->leeren1->trigger();
+        QCOMPARE(Form1->set_color->isChecked(), ticked);
+        QCOMPARE(LinesAfterStart(), (QStringList{"Würfel auf Standerd gesetzt", "Würfel gelöscht"}));
+        for (int face = 1; face <= 6; ++face) QCOMPARE(CellColour(Form1->FaceGrid(face), 1, 1), Palette(0));
+        QCOMPARE(Form1->Cube, CubeFaces{});
+    }
+
+    void shortcutsReachTheCommands() {
+        Form1->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(Form1));
+        QTest::keyClick(Form1, Qt::Key_D, Qt::ControlModifier);
+        QCOMPARE(Form1->Cube(4, 2, 2), 4);
+        QTest::keyClick(Form1, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(Form1->Cube(4, 2, 2), 0);
+        QCOMPARE(LinesAfterStart(), (QStringList{"Würfel auf Standerd gesetzt", "Würfel gelöscht"}));
+    }
+
+    void faceSixIsShownMirrored() {
+        Form1->aufStanderdsetzten1->trigger();
+        for (int r = 1; r <= 3; ++r) Form1->Cube(6, 1, r) = 5;
+        Form1->Cube(6, 3, 1) = 3;
+        Form1->RepaintNet();
+        for (int y = 0; y < 3; ++y) {
+            QCOMPARE(CellColour(Form1->cubes6, 2, y), Palette(5));  // farthest from face 4
+            QCOMPARE(CellColour(Form1->cubes6, 1, y), Palette(6));
+        }
+        QCOMPARE(CellColour(Form1->cubes6, 0, 0), Palette(3));
+    }
+
+    // Any button paints, whatever the modifiers, and the cell shows it at once.
+    void paintingWritesTheSelectedColour_data() {
+        QTest::addColumn<int>("face");
+        QTest::addColumn<QPoint>("cell");
+        QTest::addColumn<QPoint>("barCell");
+        QTest::addColumn<int>("button");
+        QTest::addColumn<int>("mods");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("value");
+        const int none = Qt::NoModifier, all = int(Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+        QTest::newRow("face 6 is written mirrored") << 6 << QPoint(0, 1) << QPoint(2, 1) << int(Qt::LeftButton) << none << 3 << 2 << 6;
+        QTest::newRow("face 2 bottom middle") << 2 << QPoint(1, 2) << QPoint(0, 0) << int(Qt::LeftButton) << none << 2 << 3 << 1;
+        QTest::newRow("right with shift ctrl alt") << 3 << QPoint(2, 0) << QPoint(1, 0) << int(Qt::RightButton) << all << 3 << 1 << 2;
+        QTest::newRow("middle on face 6") << 6 << QPoint(2, 2) << QPoint(1, 1) << int(Qt::MiddleButton) << none << 1 << 3 << 5;
+        QTest::newRow("right on face 5") << 5 << QPoint(0, 0) << QPoint(0, 1) << int(Qt::RightButton) << int(Qt::ShiftModifier) << 1 << 1 << 4;
+        QTest::newRow("left with ctrl on face 1") << 1 << QPoint(1, 1) << QPoint(2, 0) << int(Qt::LeftButton) << int(Qt::ControlModifier) << 2 << 2 << 3;
+        QTest::newRow("middle with shift on face 4") << 4 << QPoint(0, 2) << QPoint(1, 0) << int(Qt::MiddleButton) << int(Qt::ShiftModifier) << 1 << 3 << 2;
+    }
+    void paintingWritesTheSelectedColour() {
+        QFETCH(int, face);
+        QFETCH(QPoint, cell);
+        QFETCH(QPoint, barCell);
+        QFETCH(int, button);
+        QFETCH(int, mods);
+        QFETCH(int, column);
+        QFETCH(int, row);
+        QFETCH(int, value);
+        QTest::mouseClick(Form1->colorbar, Qt::LeftButton, {}, CellCentre(Form1->colorbar, barCell.x(), barCell.y()));
+        QCOMPARE(Form1->SelectedColour(), value);
+        DrawGrid* grid = Form1->FaceGrid(face);
+        const int paintsBefore = grid->paintCount();
+        const CubeFaces before = Form1->Cube;
+        QTest::mousePress(grid, Qt::MouseButton(button), Qt::KeyboardModifiers(mods), CellCentre(grid, cell.x(), cell.y()));
+        QTest::mouseRelease(grid, Qt::MouseButton(button), Qt::KeyboardModifiers(mods), CellCentre(grid, cell.x(), cell.y()));
+        CubeFaces expected = before;
+        expected(face, column, row) = value;
+        QVERIFY(Form1->Cube == expected);
+        QVERIFY2(grid->paintCount() > paintsBefore, "the pressed cell was not redrawn");
+        QCOMPARE(CellColour(grid, cell.x(), cell.y()), Palette(value));
+        QCOMPARE(LogLines().size(), 2);  // painting writes no line
+    }
+
+    void colourBarSelectsByPressAndArrowKeys() {
+        DrawGrid* bar = Form1->colorbar;
+        for (int x = 0; x < 3; ++x)
+            for (int y = 0; y < 2; ++y) QCOMPARE(CellColour(bar, x, y), Palette(3 * y + x + 1));
+        QTest::mouseClick(bar, Qt::LeftButton, {}, CellCentre(bar, 2, 1));
+        QCOMPARE(Form1->SelectedColour(), 6);
+        QTest::mouseClick(bar, Qt::RightButton, {}, CellCentre(bar, 0, 0));  // only a left press selects
+        QCOMPARE(Form1->SelectedColour(), 6);
+        Form1->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(Form1));
+        bar->setFocus();
+        QTest::keyClick(bar, Qt::Key_Up);
+        QCOMPARE(Form1->SelectedColour(), 3);
+        QTest::keyClick(bar, Qt::Key_Left);
+        QTest::keyClick(bar, Qt::Key_Left);
+        QTest::keyClick(bar, Qt::Key_Left);  // stops at the edge
+        QCOMPARE(Form1->SelectedColour(), 1);
+        QTest::keyClick(bar, Qt::Key_Down);
+        QTest::keyClick(bar, Qt::Key_Down);
+        QCOMPARE(Form1->SelectedColour(), 4);
+        QCOMPARE(bar->cursor().shape(), Qt::PointingHandCursor);
+    }
+
+    void repaintNetRedrawsTheSixGridsNotTheBar() {
+        QList<int> before;
+        for (int face = 1; face <= 6; ++face) before << Form1->FaceGrid(face)->paintCount();
+        const int barBefore = Form1->colorbar->paintCount();
+        Form1->Cube(2, 1, 1) = 5;
+        Form1->RepaintNet();
+        for (int face = 1; face <= 6; ++face) QCOMPARE(Form1->FaceGrid(face)->paintCount(), before[face - 1] + 1);
+        QCOMPARE(Form1->colorbar->paintCount(), barBefore);
+    }
+
+    void originArrowIsDrawn() {
+        const QImage img = Form1->client->grab().toImage();
+        const QColor black(0, 0, 0);
+        for (const QPoint p : {QPoint(86, 255), QPoint(98, 243), QPoint(110, 231), QPoint(99, 231), QPoint(104, 231),
+                               QPoint(110, 241), QPoint(110, 236)})
+            QVERIFY2(img.pixelColor(p) == black, qPrintable(QString("(%1, %2)").arg(p.x()).arg(p.y())));
+        for (const QPoint p : {QPoint(98, 231 + 3), QPoint(100, 250), QPoint(111, 242), QPoint(85, 256)})
+            QVERIFY2(img.pixelColor(p) != black, qPrintable(QString("(%1, %2)").arg(p.x()).arg(p.y())));
+    }
+
+    void errorBoxText_data() {
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("letter") << "Datei nicht gefunden" << "Datei nicht gefunden.";
+        QTest::newRow("digit") << "E/A-Fehler 5" << "E/A-Fehler 5.";
+        QTest::newRow("full stop") << "Fertig." << "Fertig.";
+        QTest::newRow("exclamation") << "Halt!" << "Halt!";
+        QTest::newRow("minus is below the stop") << "Wert -" << "Wert -";
+        QTest::newRow("slash is above") << "a/" << "a/.";
+        QTest::newRow("umlaut") << "Schlüssel ü" << "Schlüssel ü.";
+        QTest::newRow("empty") << "" << "";
+    }
+    void errorBoxText() {
+        QFETCH(QString, message);
+        QFETCH(QString, shown);
+        QCOMPARE(ErrorBoxText(message), shown);
+    }
+
+    void anErrorEndsTheCommandAndShowsTheBox() {
+        QString caption, text, buttons;
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        bool after = false;
+        const bool shownBox = AnswerModal(
+            [&] {
+                RunGuarded([&] {
+                    Form1->aufStanderdsetzten1->trigger();
+                    throw SystemError("Datei nicht gefunden");
+                    after = true;
+                });
+            },
+            [&](QWidget* modal) {
+                auto* box = qobject_cast<QMessageBox*>(modal);
+                QVERIFY(box);
+                caption = box->windowTitle();
+                text = box->text();
+                icon = box->icon();
+                for (QAbstractButton* b : box->buttons()) buttons += b->text();
+                box->button(QMessageBox::Ok)->click();
+            });
+        QVERIFY(shownBox);
+        QVERIFY(!after);
+        QCOMPARE(caption, QString("Vardel Cube"));
+        QCOMPARE(text, QString("Datei nicht gefunden."));
+        QCOMPARE(icon, QMessageBox::Critical);
+        QCOMPARE(buttons, QString("OK"));
+        // what the command changed before the error stays changed, and the program goes on
+        QCOMPARE(LinesAfterStart(), QStringList{"Würfel auf Standerd gesetzt"});
+        Form1->leeren1->trigger();
+        QCOMPARE(LinesAfterStart().last(), QString("Würfel gelöscht"));
+    }
+
+    void logLinesArriveWhileHidden() {
+        QVERIFY(!reinterpret_cast<QWidget*>(Form3)->isVisible());
+        AddLogLine("eins");
+        Form1->leeren1->trigger();
+        QCOMPARE(LogLines(), (QStringList{"Ereignis Log:", "", "eins", "Würfel gelöscht"}));
+    }
+
+private:
+    std::unique_ptr<AppWindows> windows;
+};
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_main_window.moc"
