@@ -3,9 +3,35 @@
 
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 // Any error a command raises; what() is the message text in UTF-8.
 class SystemError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
+};
+
+// The user's words for an operating-system error number (errno).
+std::string IoErrorMessage(int errnum);
+
+// A failure to open, read, write or close a file, with the system's error number.
+class InOutError : public SystemError {
+public:
+    explicit InOutError(int errnum);
+    int code() const noexcept { return code_; }
+
+private:
+    int code_;
+};
+
+// A text that is not a decimal number; `text` is UTF-8 and may be empty.
+class ConversionError : public SystemError {
+public:
+    explicit ConversionError(std::string_view text);
+};
+
+// A digit that is a number but no colour index (0..6).
+class ColourValueError : public SystemError {
+public:
+    explicit ColourValueError(std::string_view text);
 };
