@@ -1,0 +1,86 @@
+// One quarter turn in the core, and a level-3 scramble through the main window
+// beside its floor: the 30 net redraws alone.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QPlainTextEdit>
+#include <QWindow>
+
+#include "app/application.h"
+#include "app/log_window.h"
+#include "app/main_window.h"
+#include "model/turns.h"
+#include "netview/draw_grid.h"
+
+namespace {
+
+// Cycles through all 18 quarter turns, so no single table row is favoured.
+void BM_QuarterTurn(benchmark::State& state) {
+    CubeFaces cube;
+    FillStandardCube(cube);
+    int k = 0;
+    for (auto _ : state) {
+        const int d = k / 6 + 1, s = k / 2 % 3 + 1;
+        const auto r = static_cast<std::uint8_t>(k % 2);
+        TurnSlice(cube, d, s, 1, r);
+        benchmark::DoNotOptimize(cube);
+        k = (k + 1) % 18;
+    }
+}
+BENCHMARK(BM_QuarterTurn);
+
+// The log is emptied between runs (untimed) so every scramble appends to a
+// short log, as the first scramble of a session does.
+void ClearLog(benchmark::State& state) {
+    state.PauseTiming();
+    Form3->log->clear();
+    state.ResumeTiming();
+}
+
+void CountPaints(benchmark::State& state, int paintsBefore) {
+    state.counters["net redraws per iteration"] = benchmark::Counter(
+        Form1->cubes1->paintCount() - paintsBefore, benchmark::Counter::kAvgIterations);
+}
+
+// 30 turns, each with its log line and a synchronous redraw of the six grids.
+void BM_ScrambleLevel3(benchmark::State& state) {
+    Form1->SetStandardCube();
+    const int paintsBefore = Form1->cubes1->paintCount();
+    for (auto _ : state) {
+        Form1->verdrehen3->trigger();
+        ClearLog(state);
+    }
+    CountPaints(state, paintsBefore);
+}
+BENCHMARK(BM_ScrambleLevel3)->Unit(benchmark::kMicrosecond);
+
+// The scramble's floor: the same 30 redraws of the net, no turns, no log.
+void BM_RepaintNet30(benchmark::State& state) {
+    const int paintsBefore = Form1->cubes1->paintCount();
+    for (auto _ : state)
+        for (int k = 0; k < 30; ++k) Form1->RepaintNet();
+    CountPaints(state, paintsBefore);
+}
+BENCHMARK(BM_RepaintNet30)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    PrepareApplication(app);
+    CreateApplicationWindows();
+    // Shown and exposed, so that every repaint really paints.
+    Form1->show();
+    QElapsedTimer wait;
+    wait.start();
+    while (!Form1->windowHandle()->isExposed() && wait.elapsed() < 5000) QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    DestroyApplicationWindows();
+    return 0;
+}
