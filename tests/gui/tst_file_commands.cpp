@@ -1,0 +1,557 @@
+// Save and open through the real dialogs and message boxes, and the error box of each failure.
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <cerrno>
+#include <vector>
+
+#include "app/application.h"
+#include "app/error_box.h"
+#include "app/main_window.h"
+#include "files/system_error.h"
+#include "gui/support/gui_support.h"
+#include "netview/draw_grid.h"
+
+namespace {
+
+const QByteArray kSolvedLine = "w111111111222222222333333333444444444555555555666666666";
+const QByteArray kHeader =
+    "#\n#ein W\xFC"
+    "rfel f\xFC"
+    "r das Programm \"Vardel Cube\" von:\n#Vardel-Cube-Team (siehe README.md)\n#\r\n";
+
+// What a message box showed and how it was answered.
+struct BoxSeen {
+    QString caption, text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QStringList buttons;
+    QString defaultButton, escapeButton;
+    QString objectName;
+};
+
+using Answer = std::function<void(QWidget*)>;
+
+// Answers the modal windows that appear while `action` runs, one answer each,
+// in order. A window still open when the answers run out or time is up is
+// closed, so a missing answer fails the test instead of hanging it.
+int AnswerInTurn(const std::function<void()>& action, std::vector<Answer> answers, int timeoutMs = 8000) {
+    int next = 0;
+    QPointer<QWidget> last;
+    QTimer timer;
+    QElapsedTimer clock;
+    clock.start();
+    timer.setInterval(20);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal && modal != last && modal->isVisible() && next < int(answers.size())) {
+            last = modal;
+            answers[std::size_t(next++)](modal);
+        } else if (modal && clock.elapsed() > timeoutMs) {
+            modal->close();
+        }
+    });
+    timer.start();
+    action();
+    return next;
+}
+
+// Types a path into a file dialog's name field and presses Enter.
+Answer TypePath(const QString& path, QString* offered = nullptr) {
+    return [=](QWidget* w) {
+        auto* dialog = qobject_cast<QFileDialog*>(w);
+        QVERIFY(dialog);
+        auto* edit = dialog->findChild<QLineEdit*>("fileNameEdit");
+        QVERIFY(edit);
+        if (offered) *offered = dialog->selectedFiles().value(0);
+        edit->setText(path);
+        QTest::keyClick(edit, Qt::Key_Return);
+    };
+}
+
+Answer CancelDialog() {
+    return [](QWidget* w) { QTest::keyClick(w, Qt::Key_Escape); };
+}
+
+// Notes a message box and answers it with a key: Return takes the default button.
+Answer Box(BoxSeen* seen, Qt::Key key = Qt::Key_Return) {
+    return [=](QWidget* w) {
+        auto* box = qobject_cast<QMessageBox*>(w);
+        QVERIFY(box);
+        seen->objectName = box->objectName();
+        seen->caption = box->windowTitle();
+        seen->text = box->text();
+        seen->icon = box->icon();
+        for (QAbstractButton* b : box->buttons()) seen->buttons << b->text();
+        if (box->defaultButton()) seen->defaultButton = box->defaultButton()->text();
+        if (box->escapeButton()) seen->escapeButton = box->escapeButton()->text();
+        QTest::keyClick(box, key);
+    };
+}
+
+QByteArray FileBytes(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return "<missing>";
+    return f.readAll();
+}
+
+void WriteBytes(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(f.write(bytes), bytes.size());
+}
+
+// A file system mounted for one test and gone after it.
+class Mount {
+public:
+    Mount(const QString& target, const char* type, const char* options) : target_(QFile::encodeName(target)) {
+        if (::geteuid() == 0) mounted_ = ::mount(type, target_.constData(), type, 0, options) == 0;
+    }
+    // A read-only view of a folder onto itself.
+    static Mount ReadOnlyBind(const QString& folder) {
+        Mount m(folder);
+        if (::geteuid() != 0) return m;
+        m.mounted_ = ::mount(m.target_.constData(), m.target_.constData(), nullptr, MS_BIND, nullptr) == 0;
+        if (m.mounted_ && ::mount(nullptr, m.target_.constData(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr) != 0) {
+            ::umount2(m.target_.constData(), MNT_DETACH);
+            m.mounted_ = false;
+        }
+        return m;
+    }
+    Mount(Mount&& other) noexcept : target_(other.target_), mounted_(std::exchange(other.mounted_, false)) {}
+    ~Mount() {
+        if (mounted_) ::umount2(target_.constData(), MNT_DETACH);  // the dialog's watcher may still hold it
+    }
+    bool mounted() const { return mounted_; }
+
+private:
+    explicit Mount(const QString& target) : target_(QFile::encodeName(target)) {}
+    QByteArray target_;
+    bool mounted_ = false;
+};
+
+// The effective user for one scope, so that file rights apply as they do to users.
+class AsUser {
+public:
+    explicit AsUser(uid_t uid) : ok_(::geteuid() == 0 && ::seteuid(uid) == 0) {}
+    ~AsUser() {
+        if (ok_) (void)::seteuid(0);
+    }
+    bool ok() const { return ok_; }
+
+private:
+    bool ok_;
+};
+
+constexpr uid_t kNobody = 65534;
+
+// The box a command's error shows, through the one guard every command runs in.
+BoxSeen ErrorOf(const std::function<void()>& command) {
+    BoxSeen seen;
+    AnswerModal([&] { RunGuarded(command); }, Box(&seen));
+    return seen;
+}
+
+QString CubeLine() {
+    QString line = "w";
+    for (int f = 1; f <= 6; ++f)
+        for (int c = 1; c <= 3; ++c)
+            for (int r = 1; r <= 3; ++r) line += QString::number(Form1->Cube(f, c, r));
+    return line;
+}
+
+// (f + c + r) mod 7 on every sticker: all seven values, no face alike.
+void SetVariedCube() {
+    for (int f = 1; f <= 6; ++f)
+        for (int c = 1; c <= 3; ++c)
+            for (int r = 1; r <= 3; ++r) Form1->Cube(f, c, r) = (f + c + r) % 7;
+}
+const QString kVariedLine = "w345456560456560601560601012601012123012123234123234345";
+
+}  // namespace
+
+class TestFileCommands : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init() {
+        windows_ = std::make_unique<AppWindows>();
+        Form1->show();
+        QVERIFY(QTest::qWaitForWindowExposed(Form1));
+        dir_ = std::make_unique<QTemporaryDir>();
+        QVERIFY(dir_->isValid());
+    }
+    void cleanup() {
+        windows_.reset();
+        dir_.reset();
+    }
+
+    void dialogsAsTabled();
+    void saveNames_data();
+    void saveNames();
+    void savedFileBytes();
+    void overwriteQuestion_data();
+    void overwriteQuestion();
+    void cancelSavesNothing();
+    void openLoadsAndRedraws();
+    void lastChoiceOfferedAgain();
+    void badFileLeavesCubeUnchanged_data();
+    void badFileLeavesCubeUnchanged();
+    void openErrors();
+    void saveErrorsThroughDialog_data();
+    void saveErrorsThroughDialog();
+    void readOnlyFileSystem();
+    void readOnlyFileAndNoRight();
+    void fullDiskKeepsOldFile();
+    void tooManyOpenFiles();
+    void otherSystemErrorNumber();
+
+private:
+    QString In(const QString& name) const { return dir_->filePath(name); }
+    QString Dir() const { return dir_->path(); }
+    std::unique_ptr<AppWindows> windows_;
+    std::unique_ptr<QTemporaryDir> dir_;
+};
+
+void TestFileCommands::dialogsAsTabled() {
+    QFileDialog* open = Form1->opendlg;
+    QFileDialog* save = Form1->savedlg;
+    QVERIFY(open && save);
+    QCOMPARE(open->parent(), Form1);
+    QCOMPARE(save->parent(), Form1);
+    QCOMPARE(open->windowTitle(), QString("einen Würfel Laden"));
+    QCOMPARE(save->windowTitle(), QString("Würfel Speichern"));
+    QCOMPARE(open->nameFilters(), QStringList{"würfel (*.cube)"});
+    QCOMPARE(save->nameFilters(), QStringList{"Würfel (*.cube)"});
+    QCOMPARE(open->fileMode(), QFileDialog::ExistingFile);
+    QCOMPARE(save->acceptMode(), QFileDialog::AcceptSave);
+    QVERIFY(save->testOption(QFileDialog::DontConfirmOverwrite));
+    QVERIFY(save->defaultSuffix().isEmpty());
+    for (QFileDialog* d : {open, save}) {
+        QVERIFY(d->testOption(QFileDialog::DontUseNativeDialog));
+        QVERIFY(d->isSizeGripEnabled());
+    }
+}
+
+void TestFileCommands::saveNames_data() {
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("written");
+    QTest::newRow("no dot gets .cube") << "" << "test" << "test.cube";
+    QTest::newRow("dot in the folder only") << "my.cubes" << "cube" << "cube.cube";
+    QTest::newRow("cube.txt unchanged") << "" << "cube.txt" << "cube.txt";
+    QTest::newRow("a.b.c unchanged") << "" << "a.b.c" << "a.b.c";
+    QTest::newRow("leading dot") << "" << ".hidden" << ".hidden";
+}
+
+void TestFileCommands::saveNames() {
+    QFETCH(QString, folder);
+    QFETCH(QString, typed);
+    QFETCH(QString, written);
+    const QString dir = folder.isEmpty() ? Dir() : In(folder);
+    QVERIFY(QDir().mkpath(dir));
+    Form1->SetStandardCube();
+    const QStringList logBefore = LogLines();
+
+    BoxSeen saved;
+    QCOMPARE(AnswerInTurn([] { Form1->Speichern1->trigger(); }, {TypePath(dir + '/' + typed), Box(&saved)}), 2);
+
+    QCOMPARE(saved.objectName, QString("SavedMessage"));
+    QCOMPARE(saved.caption, QString("Vardel Cube"));
+    QCOMPARE(saved.icon, QMessageBox::NoIcon);
+    QCOMPARE(saved.buttons, QStringList{"OK"});
+    QCOMPARE(saved.text, "Die Datei [" + written + "] wurde erfolgreich gespeichert!");
+    const QByteArray bytes = FileBytes(dir + '/' + written);
+    QVERIFY2(bytes.endsWith(kHeader + kSolvedLine + "\r\n"), bytes.constData());
+    QVERIFY(!QFile::exists(dir + '/' + typed + ".cube.cube"));
+    if (written != typed) QVERIFY(!QFile::exists(dir + '/' + typed));
+    QCOMPARE(LogLines(), logBefore);  // saving writes no log line
+    // Nothing but the file itself is left behind.
+    QCOMPARE(QDir(dir).entryList(QDir::Files | QDir::Hidden), QStringList{written});
+}
+
+void TestFileCommands::savedFileBytes() {
+    FillEmptyCube(Form1->Cube);
+    BoxSeen saved;
+    QCOMPARE(AnswerInTurn([] { Form1->Speichern1->trigger(); }, {TypePath(In("empty")), Box(&saved)}), 2);
+    const QByteArray bytes = FileBytes(In("empty.cube"));
+    QVERIFY2(bytes.endsWith(kHeader + "w" + QByteArray(54, '0') + "\r\n"), bytes.constData());
+
+    // Line 1: "#", the short date and, unless it is midnight, a blank and the time of day.
+    const qsizetype lineEnd = bytes.indexOf("\r\n");
+    const QString first = QString::fromLatin1(bytes.left(lineEnd));
+    const QString date = QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat);
+    QVERIFY2(first.startsWith("#" + date), qPrintable(first));
+    const QString rest = first.mid(1 + date.size());
+    QVERIFY2(rest.isEmpty() || QRegularExpression("^ \\d{1,2}:\\d\\d:\\d\\d$").match(rest).hasMatch(), qPrintable(rest));
+    QVERIFY(!bytes.left(lineEnd).contains('\n'));
+}
+
+void TestFileCommands::overwriteQuestion_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("overwritten");
+    QTest::newRow("Return takes &Ja") << int(Qt::Key_Return) << true;
+    QTest::newRow("Escape answers &Nein") << int(Qt::Key_Escape) << false;
+}
+
+void TestFileCommands::overwriteQuestion() {
+    QFETCH(int, key);
+    QFETCH(bool, overwritten);
+    WriteBytes(In("old.cube"), "OLD");
+    Form1->SetStandardCube();
+
+    BoxSeen question, saved;
+    const int answered = AnswerInTurn([] { Form1->Speichern1->trigger(); },
+                                      {TypePath(In("old")), Box(&question, Qt::Key(key)), Box(&saved)});
+    QCOMPARE(question.objectName, QString("OverwriteQuestion"));
+    QCOMPARE(question.caption, QString("Warnung"));
+    QCOMPARE(question.icon, QMessageBox::Warning);
+    QCOMPARE(question.text, QString("Die Datei [old.cube] existiert bereits! Soll sie überschrieben werden?"));
+    QCOMPARE(question.buttons.size(), 2);
+    QVERIFY(question.buttons.contains("&Ja") && question.buttons.contains("&Nein"));
+    QCOMPARE(question.defaultButton, QString("&Ja"));
+    QCOMPARE(question.escapeButton, QString("&Nein"));
+    if (overwritten) {
+        QCOMPARE(answered, 3);
+        QCOMPARE(saved.text, QString("Die Datei [old.cube] wurde erfolgreich gespeichert!"));
+        QVERIFY(FileBytes(In("old.cube")).endsWith(kSolvedLine + "\r\n"));
+    } else {
+        QCOMPARE(answered, 2);  // no message after "&Nein"
+        QCOMPARE(FileBytes(In("old.cube")), QByteArray("OLD"));
+    }
+}
+
+void TestFileCommands::cancelSavesNothing() {
+    QCOMPARE(AnswerInTurn([] { Form1->Speichern1->trigger(); }, {CancelDialog()}), 1);
+    QCOMPARE(AnswerInTurn([] { Form1->Laden1->trigger(); }, {CancelDialog()}), 1);
+    QVERIFY(QDir(Dir()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    QCOMPARE(CubeLine(), "w" + QString(54, '0'));
+}
+
+void TestFileCommands::openLoadsAndRedraws() {
+    SetVariedCube();
+    BoxSeen saved;
+    QCOMPARE(AnswerInTurn([] { Form1->Speichern1->trigger(); }, {TypePath(In("varied")), Box(&saved)}), 2);
+    Form1->ClearCube();
+    const QStringList logBefore = LogLines();
+    const QColor emptyCell = CellColour(Form1->cubes6, 0, 0);
+
+    QList<int> paintsBefore;
+    const Answer typed = TypePath(In("varied.cube"));
+    const Answer countThenType = [&](QWidget* dialog) {
+        for (int face = 1; face <= 6; ++face) paintsBefore << Form1->FaceGrid(face)->paintCount();
+        typed(dialog);
+    };
+    QCOMPARE(AnswerInTurn([] { Form1->Laden1->trigger(); }, {countThenType}), 1);
+    // The six grids are redrawn at once, not at some later paint.
+    for (int face = 1; face <= 6; ++face) QCOMPARE(Form1->FaceGrid(face)->paintCount(), paintsBefore[face - 1] + 1);
+    QCOMPARE(CubeLine(), kVariedLine);
+    QCOMPARE(LogLines(), logBefore);
+    // Face 6 is stored mirrored: its first three digits (3, 4, 5) are the column shown farthest right.
+    QVERIFY(CellColour(Form1->cubes6, 2, 0) != emptyCell);
+    QCOMPARE(CellColour(Form1->cubes1, 0, 0), QColor(255, 255, 0));  // sticker (1, 1, 1) = 3, yellow
+    QCOMPARE(CellColour(Form1->cubes1, 2, 0), QColor(255, 0, 0));    // sticker (1, 3, 1) = 5, red
+    // Face 6 is shown mirrored: its first digits, sticker (6, 1, r), are the column farthest right.
+    QCOMPARE(CellColour(Form1->cubes6, 2, 0), QColor(0, 128, 0));    // sticker (6, 1, 1) = 1, green
+    QCOMPARE(CellColour(Form1->cubes6, 0, 2), QColor(255, 0, 0));    // sticker (6, 3, 3) = 5, red
+}
+
+void TestFileCommands::lastChoiceOfferedAgain() {
+    QString firstOffer, secondOffer;
+    BoxSeen saved;
+    QCOMPARE(AnswerInTurn([] { Form1->Speichern1->trigger(); }, {TypePath(In("keep"), &firstOffer), Box(&saved)}), 2);
+    QVERIFY2(!firstOffer.endsWith(".cube"), qPrintable(firstOffer));  // no preset file at first
+    QCOMPARE(AnswerInTurn([] { Form1->Speichern1->trigger(); }, {TypePath(In("x"), &secondOffer), CancelDialog()}), 2);
+    QCOMPARE(secondOffer, In("keep"));
+}
+
+void TestFileCommands::badFileLeavesCubeUnchanged_data() {
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("message");
+    QByteArray letter = kSolvedLine;
+    letter[9] = 'x';  // position 10
+    QByteArray eight = kSolvedLine;
+    eight[30] = '8';
+    QTest::newRow("letter x at position 10") << "#\r\n" + letter + "\r\n" << "'x' ist kein gültiger Integerwert.";
+    QTest::newRow("digit 8") << eight << "'8' ist kein gültiger Farbwert.";
+    QTest::newRow("short line") << kSolvedLine.left(40) + "\r\n" << "'' ist kein gültiger Integerwert.";
+}
+
+void TestFileCommands::badFileLeavesCubeUnchanged() {
+    QFETCH(QByteArray, content);
+    QFETCH(QString, message);
+    WriteBytes(In("bad.cube"), content);
+    SetVariedCube();
+    Form1->RepaintNet();
+    const QColor before = CellColour(Form1->cubes1, 0, 0);
+
+    BoxSeen error;
+    QCOMPARE(AnswerInTurn([] { Form1->Laden1->trigger(); }, {TypePath(In("bad.cube")), Box(&error)}), 2);
+    QCOMPARE(error.objectName, QString("ErrorBox"));
+    QCOMPARE(error.caption, QString("Vardel Cube"));
+    QCOMPARE(error.icon, QMessageBox::Critical);
+    QCOMPARE(error.text, message);
+    QCOMPARE(CubeLine(), kVariedLine);
+    QCOMPARE(CellColour(Form1->cubes1, 0, 0), before);
+}
+
+void TestFileCommands::openErrors() {
+    SetVariedCube();
+    QVERIFY(QDir().mkdir(In("box.cube")));
+    // The open dialog refuses a missing file itself; the command meets it when the file goes in between.
+    QCOMPARE(ErrorOf([&] { Form1->ReadCubeFile(Dir(), "none.cube"); }).text, QString("Datei nicht gefunden."));
+    QCOMPARE(ErrorOf([&] { Form1->ReadCubeFile(In("gone"), "x.cube"); }).text, QString("Ungültiger Dateiname."));
+    QCOMPARE(ErrorOf([&] { Form1->ReadCubeFile(In("gone/deeper"), "x.cube"); }).text, QString("Ungültiger Dateiname."));
+    QCOMPARE(ErrorOf([&] { Form1->ReadCubeFile(Dir(), "box.cube"); }).text, QString("Dateizugriff verweigert."));
+    QCOMPARE(CubeLine(), kVariedLine);
+}
+
+void TestFileCommands::saveErrorsThroughDialog_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("missing folder") << "gone/cube" << "Ungültiger Dateiname.";
+    QTest::newRow("a file as folder") << "plain.txt/cube" << "Ungültiger Dateiname.";
+    QTest::newRow("folder of that name") << "box" << "Dateizugriff verweigert.";
+}
+
+void TestFileCommands::saveErrorsThroughDialog() {
+    QFETCH(QString, typed);
+    QFETCH(QString, message);
+    QVERIFY(QDir().mkdir(In("box.cube")));
+    WriteBytes(In("plain.txt"), "x");
+    BoxSeen error, more;
+    QCOMPARE(AnswerInTurn([] { Form1->Speichern1->trigger(); }, {TypePath(In(typed)), Box(&error), Box(&more)}), 2);
+    QCOMPARE(error.objectName, QString("ErrorBox"));
+    QCOMPARE(error.text, message);
+    QCOMPARE(QDir(Dir()).entryList(QDir::Files | QDir::Hidden), QStringList{"plain.txt"});
+}
+
+void TestFileCommands::readOnlyFileSystem() {
+    if (::geteuid() != 0) QSKIP("needs root to bind-mount a folder read-only");
+    const QString folder = In("ro");
+    QVERIFY(QDir().mkdir(folder));
+    WriteBytes(folder + "/old.cube", "OLD");
+    Mount ro = Mount::ReadOnlyBind(folder);
+    if (!ro.mounted()) QSKIP("bind mounts are not permitted here");
+
+    BoxSeen question, error, more;
+    QCOMPARE(AnswerInTurn([] { Form1->Speichern1->trigger(); },
+                          {TypePath(folder + "/old"), Box(&question), Box(&error), Box(&more)}),
+             3);
+    QCOMPARE(question.objectName, QString("OverwriteQuestion"));
+    QCOMPARE(error.text, QString("Dateizugriff verweigert."));
+    QCOMPARE(FileBytes(folder + "/old.cube"), QByteArray("OLD"));
+    // A new file cannot be created there either.
+    QCOMPARE(ErrorOf([&] { Form1->WriteCubeFile(folder, "new.cube"); }).text, QString("Dateizugriff verweigert."));
+}
+
+void TestFileCommands::readOnlyFileAndNoRight() {
+    if (::geteuid() != 0) QSKIP("needs root to act as another user; as a user the rights apply anyway");
+    // Root may write any file; as "nobody" a read-only file is refused like it is to a user.
+    const QString open = In("open"), locked = In("locked");
+    QVERIFY(QDir().mkdir(open) && QDir().mkdir(locked));
+    WriteBytes(open + "/ro.cube", "OLD");
+    QVERIFY(::chmod(QFile::encodeName(Dir()).constData(), 0755) == 0);
+    QVERIFY(::chmod(QFile::encodeName(open).constData(), 0777) == 0);
+    QVERIFY(::chmod(QFile::encodeName(open + "/ro.cube").constData(), 0444) == 0);
+    QVERIFY(::chmod(QFile::encodeName(locked).constData(), 0755) == 0);
+
+    BoxSeen readOnly, noRight;
+    {
+        AsUser nobody(kNobody);
+        if (!nobody.ok()) QSKIP("cannot switch to user nobody");
+        readOnly = ErrorOf([&] { Form1->WriteCubeFile(open, "ro.cube"); });
+        noRight = ErrorOf([&] { Form1->WriteCubeFile(locked, "new.cube"); });
+    }
+    QCOMPARE(readOnly.text, QString("Dateizugriff verweigert."));
+    QCOMPARE(noRight.text, QString("Dateizugriff verweigert."));
+    QCOMPARE(FileBytes(open + "/ro.cube"), QByteArray("OLD"));
+    QVERIFY(QDir(locked).entryList(QDir::Files | QDir::Hidden).isEmpty());
+}
+
+void TestFileCommands::fullDiskKeepsOldFile() {
+    if (::geteuid() != 0) QSKIP("needs root to mount a small tmpfs");
+    const QString folder = In("small");
+    QVERIFY(QDir().mkdir(folder));
+    Mount small(folder, "tmpfs", "size=64k");
+    if (!small.mounted()) QSKIP("tmpfs mounts are not permitted here");
+
+    // An earlier save, then the disk fills up to its last byte.
+    Form1->SetStandardCube();
+    BoxSeen saved;
+    QCOMPARE(AnswerInTurn([] { Form1->Speichern1->trigger(); }, {TypePath(folder + "/kept"), Box(&saved)}), 2);
+    const QByteArray old = FileBytes(folder + "/kept.cube");
+    QVERIFY(old.endsWith(kSolvedLine + "\r\n"));
+    {
+        QFile filler(folder + "/filler");
+        QVERIFY(filler.open(QIODevice::WriteOnly));
+        const QByteArray block(4096, 'f');
+        while (filler.write(block) == block.size() && filler.flush()) {
+        }
+    }
+
+    Form1->ClearCube();
+    BoxSeen question, error, more;
+    QCOMPARE(AnswerInTurn([] { Form1->Speichern1->trigger(); },
+                          {TypePath(folder + "/kept"), Box(&question), Box(&error), Box(&more)}),
+             3);  // no success message after the failure
+    QCOMPARE(error.text, QString("Zu wenig Speicherplatz."));
+    QCOMPARE(FileBytes(folder + "/kept.cube"), old);
+    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), (QStringList{"filler", "kept.cube"}));
+}
+
+void TestFileCommands::tooManyOpenFiles() {
+    WriteBytes(In("some.cube"), kSolvedLine);
+    rlimit saved{};
+    QVERIFY(::getrlimit(RLIMIT_NOFILE, &saved) == 0);
+    // Use up every descriptor below a low limit, then try both commands.
+    rlimit low = saved;
+    low.rlim_cur = 64;
+    QVERIFY(::setrlimit(RLIMIT_NOFILE, &low) == 0);
+    std::vector<int> held;
+    for (int fd; (fd = ::dup(0)) >= 0;) held.push_back(fd);
+    QString readMessage, writeMessage;
+    try {
+        Form1->ReadCubeFile(Dir(), "some.cube");
+    } catch (const SystemError& e) {
+        readMessage = QString::fromUtf8(e.what());
+    }
+    try {
+        Form1->WriteCubeFile(Dir(), "other.cube");
+    } catch (const SystemError& e) {
+        writeMessage = QString::fromUtf8(e.what());
+    }
+    for (int fd : held) ::close(fd);
+    QVERIFY(::setrlimit(RLIMIT_NOFILE, &saved) == 0);
+    QCOMPARE(readMessage, QString("Zu viele geöffnete Dateien"));
+    QCOMPARE(writeMessage, QString("Zu viele geöffnete Dateien"));
+    QCOMPARE(ErrorBoxText(readMessage), QString("Zu viele geöffnete Dateien."));
+    QVERIFY(!QFile::exists(In("other.cube")));
+}
+
+void TestFileCommands::otherSystemErrorNumber() {
+    // A name longer than the file system allows: ENAMETOOLONG, 36 on Linux.
+    const QString longName = QString(300, 'n') + ".cube";
+    QCOMPARE(ErrorOf([&] { Form1->ReadCubeFile(Dir(), longName); }).text, QString("E/A-Fehler 36."));
+    QCOMPARE(ErrorOf([&] { Form1->WriteCubeFile(Dir(), longName); }).text, QString("E/A-Fehler 36."));
+    QVERIFY(QDir(Dir()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+}
+
+QTEST_MAIN(TestFileCommands)
+#include "tst_file_commands.moc"
