@@ -47,7 +47,8 @@ private Q_SLOTS:
                                                           reinterpret_cast<QWidget*>(Form4), reinterpret_cast<QWidget*>(Form5)})
             QVERIFY(!w->isVisible());
         QVERIFY(Form1->set_color->isChecked());
-        for (QAction* a : Form1->findChildren<QAction*>()) QVERIFY2(!a->isChecked(), qPrintable(a->objectName()));
+        for (QMenu* menu : Form1->menuBar()->findChildren<QMenu*>())
+            for (QAction* a : menu->actions()) QVERIFY2(!a->isChecked(), qPrintable(a->objectName()));
         for (int face = 1; face <= 6; ++face)
             for (int x = 0; x < 3; ++x)
                 for (int y = 0; y < 3; ++y) {
