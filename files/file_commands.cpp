@@ -177,6 +177,7 @@ QString ChooseFile(QFileDialog* dialog) {
 // Folder part and file-name part: what lies before and after the last separator.
 std::pair<QString, QString> SplitPath(const QString& path) {
     const qsizetype slash = path.lastIndexOf('/');
+    if (slash < 0) return {QStringLiteral("."), path};
     return {path.left(slash), path.mid(slash + 1)};
 }
 
