@@ -128,7 +128,10 @@ elsewhere="$E2E_TMP/elsewhere"
 mkdir -p "$elsewhere"
 cd "$elsewhere"
 start_xvfb
-start_app strace -f -qq -e trace=openat -o "$E2E_TMP/open.log" "$link"
+# the desktop entry's command, found on PATH as a launcher would find it
+exec_cmd=$(key Exec)
+[ "$(PATH="$prefix/bin:$PATH" command -v "$exec_cmd")" = "$link" ] || fail "Exec '$exec_cmd' does not reach bin/vardel-cube"
+PATH="$prefix/bin:$PATH" start_app strace -f -qq -e trace=openat -o "$E2E_TMP/open.log" "$exec_cmd"
 wait_window "Vardel Cube" >/dev/null
 sleep 0.3
 if [ "$have_cursors" = 1 ]; then
