@@ -26,8 +26,12 @@ qt_add_resources(vardel_app vardel_pictures_qrc
   BASE ${CMAKE_BINARY_DIR}/pictures
   FILES ${VARDEL_ABOUT_PICTURE}
   OUTPUT_TARGETS vardel_picture_targets)
-# One rule draws the files; everything that needs them waits for that target.
+# Qt attaches the drawing rule to its own helper targets too; with Makefiles
+# each of them would run it again at the same time. All of them wait for
+# vardel_pictures instead, so the rule runs once and they find it done.
 add_dependencies(vardel_app vardel_pictures)
-foreach(t IN LISTS vardel_picture_targets)
-  add_dependencies(${t} vardel_pictures)
+foreach(t IN LISTS vardel_picture_targets ITEMS vardel_app_vardel_pictures_qrc vardel_app_other_files)
+  if(TARGET ${t})
+    add_dependencies(${t} vardel_pictures)
+  endif()
 endforeach()
