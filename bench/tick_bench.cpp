@@ -1,0 +1,74 @@
+// One 3D tick against its floor, two bare 444 x 444 picture copies, measured in the same run.
+#include <benchmark/benchmark.h>
+
+#include <QImage>
+#include <QPainter>
+#include <cstring>
+
+#include "model/cube.h"
+#include "view3d/face_painter.h"
+#include "view3d/geometry.h"
+
+namespace {
+
+constexpr int kSize = 444;
+
+QImage Background() {
+    QImage image(kSize, kSize, QImage::Format_RGB32);
+    QPainter painter(&image);
+    painter.setPen(FramePen());
+    painter.setBrush(Qt::white);
+    painter.drawRect(0, 0, kSize - 1, kSize - 1);
+    return image;
+}
+
+// What the window's paint does with the frame: one image drawn at (0, 0).
+void CopyToWindow(QImage& window, const QImage& frame) {
+    QPainter painter(&window);
+    painter.drawImage(0, 0, frame);
+}
+
+void BM_Tick(benchmark::State& state) {
+    const QImage background = Background();
+    QImage frame(kSize, kSize, QImage::Format_RGB32);
+    QImage window(kSize, kSize, QImage::Format_RGB32);
+    CubeFaces cube;
+    FillStandardCube(cube);
+    ViewGeometry geometry;
+    InitCubeCorners(geometry.CubeCorners);
+    long double ax = 30, ay = 40, az = 0;
+    long visibleFaces = 0;
+    for (auto _ : state) {
+        ax += 0.5L;
+        ay += 0.3L;
+        az += 0.2L;
+        ProjectCorners(BuildRotationMatrix(DegreesToRadians(ax), DegreesToRadians(ay), DegreesToRadians(az)), geometry);
+        ComposeFrame(frame, background, geometry, cube, true);
+        CopyToWindow(window, frame);
+        benchmark::DoNotOptimize(window.constBits());
+        for (const auto& k : FaceCorners) {
+            const auto& R = geometry.RotatedCorners;
+            visibleFaces += IsFaceVisible(R[k[0]].z, R[k[1]].z, R[k[2]].z, R[k[3]].z);
+        }
+    }
+    state.counters["visible_faces"] =
+        benchmark::Counter(static_cast<double>(visibleFaces) / static_cast<double>(state.iterations()));
+}
+BENCHMARK(BM_Tick);
+
+// The floor: the background into the frame and the frame onto the window, nothing drawn.
+void BM_TwoPictureCopies(benchmark::State& state) {
+    const QImage background = Background();
+    QImage frame(kSize, kSize, QImage::Format_RGB32);
+    QImage window(kSize, kSize, QImage::Format_RGB32);
+    for (auto _ : state) {
+        std::memcpy(frame.bits(), background.constBits(), static_cast<std::size_t>(frame.sizeInBytes()));
+        CopyToWindow(window, frame);
+        benchmark::DoNotOptimize(window.constBits());
+    }
+}
+BENCHMARK(BM_TwoPictureCopies);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,3 @@
+# The running 3D window's tick rate and CPU use; run it on a real X server (Xvfb).
+add_executable(tick_rate ${CMAKE_CURRENT_LIST_DIR}/tick_rate.cpp)
+target_link_libraries(tick_rate PRIVATE vardel_app)

@@ -1,0 +1,70 @@
+// The running 3D window on a real display: ticks and frames shown per second with
+// all three speeds at 50, and the CPU the program uses meanwhile.
+#include <QAction>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QScrollBar>
+#include <QTimer>
+#include <cstdio>
+#include <ctime>
+
+#include "app/application.h"
+#include "app/main_window.h"
+#include "view3d/view_window.h"
+
+namespace {
+
+struct PaintCounter : QObject {
+    long paints = 0;
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint) ++paints;
+        return false;
+    }
+};
+
+double CpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    PrepareApplication(app);
+    CreateApplicationWindows();
+    Form1->show();
+    Form1->SetStandardCube();
+    Form5->XRot->setValue(50);
+    Form5->YRot->setValue(50);
+    Form5->ZRot->setValue(50);
+    Form1->N3DAnsicht1->trigger();
+
+    long ticks = 0;
+    QObject::connect(Form1->Timer1, &QTimer::timeout, [&] { ++ticks; });
+    PaintCounter counter;
+    Form5->installEventFilter(&counter);
+
+    const int seconds = argc > 1 ? std::atoi(argv[1]) : 5;
+    long ticks0 = 0, paints0 = 0;
+    double cpu0 = 0;
+    QElapsedTimer wall;
+    QTimer::singleShot(1000, [&] {  // after the windows have settled
+        ticks0 = ticks;
+        paints0 = counter.paints;
+        cpu0 = CpuSeconds();
+        wall.start();
+        QTimer::singleShot(seconds * 1000, [&] {
+            const double s = static_cast<double>(wall.nsecsElapsed()) / 1e9;
+            std::printf("ticks per second:  %.0f\n", static_cast<double>(ticks - ticks0) / s);
+            std::printf("frames painted per second: %.0f\n", static_cast<double>(counter.paints - paints0) / s);
+            std::printf("CPU use: %.0f %% of one core\n", 100 * (CpuSeconds() - cpu0) / s);
+            Form1->close();
+        });
+    });
+    const int result = QApplication::exec();
+    DestroyApplicationWindows();
+    return result;
+}
