@@ -167,6 +167,38 @@ private Q_SLOTS:
         QVERIFY(!colours.contains(Palette(2).rgb()));
     }
 
+    // At 100 degrees about x and 10 about y only faces 4, 5 and 6 are seen; the marker
+    // of corner 8 still belongs to faces 1, 2 and 3 and is drawn.
+    void markerDrawnWhileItsFacesAreHidden() {
+        Form1->SetStandardCube();
+        const auto frameAt100And10 = [] {
+            QTest::mouseClick(Form5->Button1, Qt::LeftButton);
+            Form5->XRot->setValue(50);
+            Form5->YRot->setValue(5);
+            Tick(20);
+            return FrameBitmap.copy();
+        };
+        const QImage withMarker = frameAt100And10();
+        QCOMPARE(AngleX, 100.0L);
+        QCOMPARE(AngleY, 10.0L);
+        Form5->CheckBox1->setChecked(false);
+        const QImage without = frameAt100And10();
+        QSet<QRgb> colours;
+        for (int y = 0; y < 444; ++y)
+            for (int x = 0; x < 444; ++x) colours.insert(without.pixel(x, y));
+        QVERIFY(colours.contains(Palette(4).rgb()));
+        QVERIFY(colours.contains(Palette(5).rgb()));
+        for (int face : {1, 2, 3}) QVERIFY(!colours.contains(Palette(face).rgb()));
+        int markerPixels = 0;
+        for (int y = 0; y < 444; ++y)
+            for (int x = 0; x < 444; ++x)
+                if (withMarker.pixel(x, y) != without.pixel(x, y)) {
+                    QCOMPARE(withMarker.pixelColor(x, y), kBlack);
+                    ++markerPixels;
+                }
+        QVERIFY(markerPixels > 40);
+    }
+
     void tickArithmetic() {
         Form5->XRot->setValue(10);
         Tick(9);
