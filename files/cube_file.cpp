@@ -46,6 +46,8 @@ std::int32_t ReadSticker(std::istream& in) {
     if (in.bad()) throw InOutError(EIO);  // a stream that failed has not ended the line
     const bool lineEnded = ch == std::char_traits<char>::eof() || ch == '\n' || (ch == '\r' && in.peek() == '\n');
     if (lineEnded) throw ConversionError("");  // the missing character converts like an empty text
+    // what() is a C string: a NUL byte quoted as itself would cut the message to "'".
+    if (ch == '\0') throw ConversionError("\u2400");
     if (ch < '0' || ch > '9') throw ConversionError(Cp1252ToUtf8(static_cast<unsigned char>(ch)));
     if (ch > '0' + kMaxColourIndex) throw ColourValueError(std::string(1, static_cast<char>(ch)));
     return ch - '0';

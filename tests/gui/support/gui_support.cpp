@@ -29,13 +29,16 @@ bool AnswerModal(const std::function<void()>& action, const std::function<void(Q
     QElapsedTimer clock;
     clock.start();
     timer->setInterval(20);
-    QObject::connect(timer.get(), &QTimer::timeout, [=] {
+    // The slot holds the timer by its plain pointer: a shared pointer in the
+    // timer's own slot would keep both alive for ever.
+    QTimer* ticking = timer.get();
+    QObject::connect(ticking, &QTimer::timeout, [=] {
         if (QWidget* modal = QApplication::activeModalWidget()) {
-            timer->stop();
+            ticking->stop();
             *answered = true;
             answer(modal);
         } else if (clock.elapsed() > timeoutMs) {
-            timer->stop();
+            ticking->stop();
         }
     });
     timer->start();
