@@ -41,7 +41,7 @@ CubeFaces Read(const std::string& bytes, const CubeFaces& current) {
 const std::string kHeaderBytes =
     "#\n"
     "#ein W\xFC" "rfel f\xFC" "r das Programm \"Vardel Cube\" von:\n"
-    "#Vardel-Cube-Team (siehe README.md)\n"
+    "#Vardel Cube (README.md)\n"
     "#";
 
 TEST(CubeFile, SolvedCubeByteImage) {
@@ -49,7 +49,7 @@ TEST(CubeFile, SolvedCubeByteImage) {
         "#01.02.2024 13:45:06\r\n"
         "#\n"
         "#ein W\xFC" "rfel f\xFC" "r das Programm \"Vardel Cube\" von:\n"
-        "#Vardel-Cube-Team (siehe README.md)\n"
+        "#Vardel Cube (README.md)\n"
         "#\r\n"
         "w111111111222222222333333333444444444555555555666666666\r\n";
     EXPECT_EQ(CubeFileText(Solved(), "01.02.2024 13:45:06"), expected);

@@ -35,7 +35,7 @@ const QByteArray kSolvedLine = "w11111111122222222233333333344444444455555555566
 const QByteArray kHeader =
     "#\n#ein W\xFC"
     "rfel f\xFC"
-    "r das Programm \"Vardel Cube\" von:\n#Vardel-Cube-Team (siehe README.md)\n#\r\n";
+    "r das Programm \"Vardel Cube\" von:\n#Vardel Cube (README.md)\n#\r\n";
 
 // What a message box showed and how it was answered.
 struct BoxSeen {
