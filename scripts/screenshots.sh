@@ -28,7 +28,6 @@ xdotool key --clearmodifiers ctrl+d ctrl+F2
 sleep 0.3
 grab "$main" "$out/main-window.png"
 
-if [ "${1:-}" != "--main-only" ]; then
   xdotool key --clearmodifiers ctrl+e
   grab "$(wait_window "Dreh-Formular")" "$out/turn-dialog.png"
   xdotool key --clearmodifiers ctrl+e
@@ -39,6 +38,19 @@ if [ "${1:-}" != "--main-only" ]; then
   xdotool windowfocus --sync "$main"
   xdotool key --clearmodifiers ctrl+a
   view=$(wait_window "3D Ansicht")
-  sleep 1.5
+  # a short drag turns the cube; the release stops it where it is
+  read -r vx vy _ _ < <(window_geometry "$view")
+  xdotool mousemove $((vx + 200)) $((vy + 150)) mousedown 1
+  xdotool mousemove $((vx + 170)) $((vy + 120))
+  sleep 0.15
+  xdotool mouseup 1
+  sleep 0.3
   grab "$view" "$out/view-3d.png"
-fi
+  xdotool key --clearmodifiers ctrl+a
+  # the about window through its menu
+  xdotool windowfocus --sync "$main"
+  read -r mx my _ _ < <(window_geometry "$main")
+  xdotool mousemove $((mx + 120)) $((my + 10)) click 1
+  sleep 0.3
+  xdotool key Down Return
+  grab "$(wait_window "Vardel Cube v1.0")" "$out/about.png"
