@@ -1,0 +1,270 @@
+// Random use: thousands of seeded user actions from the solved cube. After every
+// one the stickers still form a real cube, the log has grown by exactly one line
+// per turn, and nothing has crashed. A failure names the seed and the step, and
+// the same seed replays the same actions.
+#include <QAction>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTextDocument>
+#include <QTest>
+#include <QtGlobal>
+#include <array>
+#include <random>
+
+#include "app/application.h"
+#include "app/log_window.h"
+#include "app/main_window.h"
+#include "app/spin_edit.h"
+#include "app/turn_dialog.h"
+#include "gui/support/gui_support.h"
+#include "files/system_error.h"
+#include "model/real_cube.h"
+#include "netview/draw_grid.h"
+#include "view3d/view_window.h"
+
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;  // every step is many times slower there
+#else
+constexpr bool kSanitized = false;
+#endif
+constexpr int kSteps = kSanitized ? 1500 : 3000;
+
+int LogLineCount() { return Form3->log->document()->blockCount(); }
+
+class Soak {
+public:
+    Soak(quint32 seed, const QString& folder) : random_(seed), seed_(seed), folder_(folder) {}
+
+    // One random action; returns how many log lines it must add.
+    int Step() {
+        const int pick = Uniform(0, 99);
+        if (pick < 45) return Press();
+        if (pick < 52) return Hover();
+        if (pick < 62) return DialogTurn();
+        if (pick < 66) return Scramble();
+        if (pick < 68) return Standard();
+        if (pick < 71) return SaveAndLoad();
+        if (pick < 78) return ToggleWindow();
+        if (pick < 85) return ChangeSpeed();
+        if (pick < 93) return Tick();
+        return Drag();
+    }
+
+    QString Where(int step) const { return QStringLiteral("seed %1, step %2: %3").arg(seed_).arg(step).arg(action_); }
+    bool failed() const { return !fault_.isEmpty(); }
+    QString fault() const { return fault_; }
+
+private:
+    int Uniform(int low, int high) { return std::uniform_int_distribution<int>(low, high)(random_); }
+    template <typename T, std::size_t N>
+    T Any(const std::array<T, N>& items) {
+        return items[static_cast<std::size_t>(Uniform(0, static_cast<int>(N) - 1))];
+    }
+
+    Qt::KeyboardModifiers AnyModifiers() {
+        Qt::KeyboardModifiers mods;
+        if (Uniform(0, 1)) mods |= Qt::ShiftModifier;
+        if (Uniform(0, 1)) mods |= Qt::ControlModifier;
+        if (Uniform(0, 3) == 0) mods |= Qt::AltModifier;
+        return mods;
+    }
+
+    // A press in turn mode turns one slice, whatever button and modifiers.
+    int Press() {
+        DrawGrid* grid = Form1->FaceGrid(Uniform(1, 6));
+        const QPoint at = CellCentre(grid, Uniform(0, 2), Uniform(0, 2));
+        const Qt::MouseButton button = Any(std::array{Qt::LeftButton, Qt::RightButton, Qt::MiddleButton});
+        const Qt::KeyboardModifiers mods = AnyModifiers();
+        action_ = QStringLiteral("press %1 button %2 mods %3 at (%4, %5)")
+                      .arg(grid->objectName())
+                      .arg(int(button))
+                      .arg(int(mods))
+                      .arg(at.x())
+                      .arg(at.y());
+        QTest::mousePress(grid, button, mods, at);
+        QTest::mouseRelease(grid, button, mods, at);
+        return 1;
+    }
+
+    // Moving over a grid only changes the arrow cursor.
+    int Hover() {
+        DrawGrid* grid = Form1->FaceGrid(Uniform(1, 6));
+        const QPoint at(Uniform(0, grid->width() - 1), Uniform(0, grid->height() - 1));
+        action_ = QStringLiteral("move over %1 to (%2, %3)").arg(grid->objectName()).arg(at.x()).arg(at.y());
+        QTest::mouseMove(grid, at);
+        return 0;
+    }
+
+    // Any text the fields let through, in range or not; "Drehen" turns once.
+    int DialogTurn() {
+        static constexpr std::array<const char*, 12> kTyped{"1", "2", "3", "4", "0", "5", "9", "-1", "-", "", "2,5", "12"};
+        QStringList typed;
+        for (SpinEdit* spin : {Form2->SpinEdit1, Form2->SpinEdit2, Form2->SpinEdit3, Form2->SpinEdit4}) {
+            const QString text = QString::fromLatin1(Any(kTyped));
+            QLineEdit* editor = spin->Editor();
+            QTest::mouseClick(editor, Qt::LeftButton);
+            editor->selectAll();
+            if (text.isEmpty())
+                QTest::keyClick(editor, Qt::Key_Delete);
+            else
+                QTest::keyClicks(editor, text);
+            typed << text;
+        }
+        action_ = QStringLiteral("dialog turn typed [%1]").arg(typed.join(QStringLiteral("|")));
+        QTest::mouseClick(Form2->Button2, Qt::LeftButton);
+        return 1;
+    }
+
+    int Scramble() {
+        const int level = Uniform(1, 3);
+        QAction* entry = std::array{Form1->Verdrehen1, Form1->verdrehen2, Form1->verdrehen3}[level - 1];
+        action_ = QStringLiteral("scramble level %1").arg(level);
+        entry->trigger();
+        return 10 * level;
+    }
+
+    int Standard() {
+        action_ = QStringLiteral("set solved");
+        Form1->aufStanderdsetzten1->trigger();
+        return 1;
+    }
+
+    // The success message is answered like a user: its OK button.
+    int SaveAndLoad() {
+        const QString name = QStringLiteral("soak%1.cube").arg(Uniform(0, 2));
+        action_ = QStringLiteral("save and load %1").arg(name);
+        const CubeFaces before = Form1->Cube;
+        // Called directly, not guarded: an error box would wait for ever here.
+        const auto failing = [this](const char* what, const SystemError& e) {
+            fault_ = QStringLiteral("%1 failed: %2").arg(QLatin1String(what), QString::fromUtf8(e.what()));
+        };
+        const bool answered = AnswerModal(
+            [&] {
+                try {
+                    Form1->WriteCubeFile(folder_, name);
+                } catch (const SystemError& e) {
+                    failing("saving", e);
+                }
+            },
+                                          [](QWidget* box) {
+                                              auto* message = qobject_cast<QMessageBox*>(box);
+                                              if (message && message->defaultButton())
+                                                  message->defaultButton()->click();
+                                              else
+                                                  box->close();
+                                          });
+        if (!answered && fault_.isEmpty()) fault_ = QStringLiteral("no success message after saving");
+        try {
+            Form1->ReadCubeFile(folder_, name);
+        } catch (const SystemError& e) {
+            failing("loading", e);
+        }
+        if (!(Form1->Cube == before)) fault_ = QStringLiteral("the loaded cube differs from the saved one");
+        return 0;
+    }
+
+    int ToggleWindow() {
+        QAction* entry = Any(std::array{Form1->Control1, Form1->Ereignislogeinblenden1, Form1->N3DAnsicht1, Form1->ber1});
+        action_ = QStringLiteral("show or hide via %1").arg(entry->objectName());
+        entry->trigger();
+        return 0;
+    }
+
+    // The speed bars moved with the keys a user has for them.
+    int ChangeSpeed() {
+        QScrollBar* bar = Any(std::array{Form5->XRot, Form5->YRot, Form5->ZRot});
+        const Qt::Key key = Any(std::array{Qt::Key_Left, Qt::Key_Right, Qt::Key_PageUp, Qt::Key_PageDown, Qt::Key_Home,
+                                           Qt::Key_End});
+        action_ = QStringLiteral("key %1 on %2").arg(int(key)).arg(bar->objectName());
+        QTest::keyClick(bar, key);
+        return 0;
+    }
+
+    int Tick() {
+        const int ticks = Uniform(1, 5);
+        action_ = QStringLiteral("%1 ticks").arg(ticks);
+        for (int k = 0; k < ticks; ++k) Form1->Timer1Timer();
+        return 0;
+    }
+
+    // A left drag on the picture sets the speeds; other buttons do nothing.
+    int Drag() {
+        const auto point = [this] { return QPoint(Uniform(0, 435), Uniform(0, 409)); };
+        const QPoint from = point(), to = point();
+        const Qt::MouseButton button = Uniform(0, 3) ? Qt::LeftButton : Qt::RightButton;
+        action_ = QStringLiteral("drag button %1 from (%2, %3) to (%4, %5)")
+                      .arg(int(button))
+                      .arg(from.x())
+                      .arg(from.y())
+                      .arg(to.x())
+                      .arg(to.y());
+        QTest::mousePress(Form5, button, Qt::NoModifier, from);
+        QTest::mouseMove(Form5, (from + to) / 2);
+        QTest::mouseMove(Form5, to);
+        QTest::mouseRelease(Form5, button, Qt::NoModifier, to);
+        Form1->Timer1Timer();
+        return 0;
+    }
+
+    std::mt19937 random_;
+    quint32 seed_;
+    QString folder_;
+    QString action_;
+    QString fault_;
+};
+
+}  // namespace
+
+class TestSoak : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void randomUseKeepsARealCube_data();
+    void randomUseKeepsARealCube();
+};
+
+void TestSoak::randomUseKeepsARealCube_data() {
+    QTest::addColumn<quint32>("seed");
+    QTest::newRow("seed 1") << quint32{1};
+    QTest::newRow("seed 20240611") << quint32{20240611};
+    QTest::newRow("seed 987654321") << quint32{987654321};
+}
+
+void TestSoak::randomUseKeepsARealCube() {
+    QFETCH(quint32, seed);
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    AppWindows windows;
+    Form1->show();
+    QVERIFY(QTest::qWaitForWindowExposed(Form1));
+    Form1->SetStandardCube();
+    QVERIFY2(IsRealCube(Form1->Cube), "the solved cube is a real cube");
+    QVERIFY(!Form1->set_color->isChecked());  // turn mode
+
+    Soak soak(seed, folder.path());
+    int lines = LogLineCount();
+    for (int step = 1; step <= kSteps; ++step) {
+        const int added = soak.Step();
+        lines += added;
+        const QString where = soak.Where(step);
+        QVERIFY2(!soak.failed(), qPrintable(where + ": " + soak.fault()));
+        QVERIFY2(IsRealCube(Form1->Cube), qPrintable(where + ": no longer a real cube"));
+        QVERIFY2(LogLineCount() == lines, qPrintable(QStringLiteral("%1: log has %2 lines, expected %3")
+                                                         .arg(where)
+                                                         .arg(LogLineCount())
+                                                         .arg(lines)));
+        // The turn mode stays: nothing in the mix paints.
+        QVERIFY2(!Form1->set_color->isChecked(), qPrintable(where + ": paint mode switched on"));
+    }
+    // The memo's lines as text agree with the count kept.
+    QCOMPARE(LogLines().size(), lines);
+}
+
+QTEST_MAIN(TestSoak)
+#include "tst_soak.moc"
