@@ -130,6 +130,7 @@ void TForm1::BuildControls() {
     QWidget::setTabOrder(cubes6, colorbar);
     QWidget::setTabOrder(colorbar, set_color);
     QWidget::setTabOrder(set_color, cubes3);
+    cubes1->setFocus();  // the first in the tab order holds the focus when the window opens
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName("Timer1");

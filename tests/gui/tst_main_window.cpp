@@ -126,7 +126,7 @@ private Q_SLOTS:
     void tabOrder() {
         Form1->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(Form1));
-        Form1->cubes1->setFocus();
+        QCOMPARE(QApplication::focusWidget(), Form1->cubes1);
         const QStringList expected{"cubes5", "cubes2", "cubes4", "cubes6", "colorbar", "set_color", "cubes3", "cubes1"};
         for (const QString& name : expected) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
