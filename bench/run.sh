@@ -1,0 +1,71 @@
+#!/usr/bin/env bash
+# Builds the benchmarks (Release) and prints each figure beside its reference,
+# both measured in this run. Usage: bench/run.sh [build folder, default build-bench]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+dir=${1:-build-bench}
+export QT_QPA_PLATFORM=offscreen
+[ -f "$dir/CMakeCache.txt" ] || cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Release -DVARDEL_BUILD_TESTS=OFF >/dev/null
+targets=(turn_bench log_bench load_bench startup_probe minimal_qt)
+[ -f bench/tick_bench.cpp ] && targets+=(tick_bench)
+echo "bench: building ${targets[*]} in $dir"
+cmake --build "$dir" -j "$(nproc)" --target "${targets[@]}" >/dev/null
+b="$dir/bench"
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+
+# Google Benchmark's CSV: "name",iterations,real_time,cpu_time,time_unit,...
+csv() { "$@" --benchmark_format=csv 2>/dev/null | grep '^"'; }
+field() { awk -F, -v n="\"$2\"" '$1 == n {print $3 " " $5}' "$1"; }
+to_us() { awk -v v="$1" -v u="$2" 'BEGIN {f = (u == "ns") ? 0.001 : (u == "ms") ? 1000 : (u == "s") ? 1e6 : 1; printf "%.3f", v * f}'; }
+
+row() {  # figure value unit | reference value unit
+  printf '%-44s %12s %-4s | %-34s %12s %-4s | x%s\n' "$1" "$2" "$3" "$4" "$5" "$6" \
+    "$(awk -v a="$2" -v b="$5" 'BEGIN {if (b > 0) printf "%.2f", a / b; else print "-"}')"
+}
+pair() {  # file, figure label, figure name, reference label, reference name
+  read -r v1 u1 <<<"$(field "$1" "$3")"
+  read -r v2 u2 <<<"$(field "$1" "$5")"
+  row "$2" "$(to_us "$v1" "$u1")" us "$4" "$(to_us "$v2" "$u2")" us
+}
+
+median() { sort -n | awk '{a[NR] = $1} END {print a[int((NR + 1) / 2)]}'; }
+startup() {  # program: median in-process time to first show, median wall time, median peak
+  local prog=$1 i start end
+  : >"$tmp/s"
+  for i in 1 2 3 4 5 6 7; do
+    start=$(date +%s%N)
+    "$prog" >"$tmp/one" 2>/dev/null
+    end=$(date +%s%N)
+    echo "$(awk '/shown_after_ms/ {print $2}' "$tmp/one") $(( (end - start) / 1000 )) $(awk '/peak_kib/ {print $2}' "$tmp/one")" >>"$tmp/s"
+  done
+  echo "$(cut -d' ' -f1 "$tmp/s" | median) $(cut -d' ' -f2 "$tmp/s" | median) $(cut -d' ' -f3 "$tmp/s" | median)"
+}
+
+echo "bench: machine: $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ *//'), $(date -u +%Y-%m-%d)"
+printf '%-44s %12s %-4s | %-34s %12s %-4s | %s\n' figure value unit reference value unit ratio
+
+if [ -x "$b/tick_bench" ]; then
+  csv "$b/tick_bench" >"$tmp/tick"
+  pair "$tmp/tick" "3D tick" BM_Tick "two bare 444x444 picture copies" BM_TwoPictureCopies
+fi
+csv "$b/turn_bench" --benchmark_filter='ScrambleLevel3|RepaintNet30' >"$tmp/turn"
+pair "$tmp/turn" "level-3 scramble (30 turns, log, redraws)" BM_ScrambleLevel3 "30 bare net redraws" BM_RepaintNet30
+csv "$b/log_bench" >"$tmp/log"
+pair "$tmp/log" "log append at line 100,000" BM_LogAppendAtLine/100000 "log append at line 100" BM_LogAppendAtLine/100
+csv "$b/load_bench" >"$tmp/load"
+read -r lv lu <<<"$(field "$tmp/load" BM_Load100MB/iterations:5)"
+read -r rv ru <<<"$(field "$tmp/load" BM_ReadBare100MB/iterations:5)"
+row "100 MB cube file load (ReadCubeText)" "$(to_us "$lv" "$lu" | awk '{printf "%.1f", $1 / 1000}')" ms \
+    "bare read of the same 100 MB" "$(to_us "$rv" "$ru" | awk '{printf "%.1f", $1 / 1000}')" ms
+"$b/load_bench" --make "$tmp/big.cube"
+"$b/load_bench" --peak "$tmp/big.cube" >"$tmp/peak"
+row "100 MB load: peak memory added (VmHWM)" "$(awk '/peak_delta_kib/ {print $2}' "$tmp/peak")" KiB \
+    "process peak before the load" "$(awk '/peak_before_kib/ {print $2}' "$tmp/peak")" KiB
+rm -f "$tmp/big.cube"
+read -r vs vw vm <<<"$(startup "$b/startup_probe")"
+read -r ms mw mm <<<"$(startup "$b/minimal_qt")"
+row "start-up to first shown window, in main" "$vs" ms "minimal Qt Widgets program" "$ms" ms
+row "start-up, launch to exit (wall)" "$(awk -v v="$vw" 'BEGIN {printf "%.1f", v / 1000}')" ms \
+    "minimal Qt Widgets program" "$(awk -v v="$mw" 'BEGIN {printf "%.1f", v / 1000}')" ms
+row "start-up peak memory (VmHWM)" "$vm" KiB "minimal Qt Widgets program" "$mm" KiB
