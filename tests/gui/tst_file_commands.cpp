@@ -191,9 +191,7 @@ class TestFileCommands : public QObject {
 
 private Q_SLOTS:
     void init() {
-        windows_ = std::make_unique<AppWindows>();
-        Form1->show();
-        QVERIFY(QTest::qWaitForWindowExposed(Form1));
+        QVERIFY((windows_ = StartedWindows()));
         dir_ = std::make_unique<QTemporaryDir>();
         QVERIFY(dir_->isValid());
     }

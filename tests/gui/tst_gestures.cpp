@@ -74,12 +74,9 @@ class TestGestures : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { PrepareApplication(*qobject_cast<QApplication*>(QCoreApplication::instance())); }
 
     void init() {
-        windows = std::make_unique<AppWindows>();
-        Form1->show();
-        QVERIFY(QTest::qWaitForWindowExposed(Form1));
+        QVERIFY((windows = StartedWindows()));
         // The generated arrows, so every cursor number looks different.
         LoadArrowCursors(qEnvironmentVariable("VARDEL_BINARY_DIR"));
         for (int n = 1; n <= 6; ++n) QCOMPARE(RegisteredCursor(n).shape(), Qt::BitmapCursor);
@@ -272,9 +269,7 @@ private Q_SLOTS:
         windows.reset();
         QVERIFY2(!QDir(QCoreApplication::applicationDirPath() + "/cursors").exists(),
                  "the test program's folder must hold no cursors");
-        windows = std::make_unique<AppWindows>();
-        Form1->show();
-        QVERIFY(QTest::qWaitForWindowExposed(Form1));
+        QVERIFY((windows = StartedWindows()));
         QVERIFY(QApplication::activeModalWidget() == nullptr);
         for (int n = 1; n <= 6; ++n) QCOMPARE(RegisteredCursor(n).shape(), Qt::ArrowCursor);
         Form1->aufStanderdsetzten1->trigger();

@@ -32,12 +32,9 @@ class TestMainWindow : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { PrepareApplication(*qobject_cast<QApplication*>(QCoreApplication::instance())); }
 
     void init() {
-        windows = std::make_unique<AppWindows>();
-        Form1->show();
-        QVERIFY(QTest::qWaitForWindowExposed(Form1));
+        QVERIFY((windows = StartedWindows()));
     }
     void cleanup() { windows.reset(); }
 

@@ -77,12 +77,9 @@ class TestScramble : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { PrepareApplication(*qobject_cast<QApplication*>(QCoreApplication::instance())); }
 
     void init() {
-        windows = std::make_unique<AppWindows>();
-        Form1->show();
-        QVERIFY(QTest::qWaitForWindowExposed(Form1));
+        QVERIFY((windows = StartedWindows()));
         Form1->aufStanderdsetzten1->trigger();
         QCoreApplication::processEvents();  // no paint left pending to blur the counts
     }

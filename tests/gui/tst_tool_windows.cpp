@@ -83,11 +83,8 @@ class TestToolWindows : public QObject {
     }
 
 private Q_SLOTS:
-    void initTestCase() { PrepareApplication(*qobject_cast<QApplication*>(QCoreApplication::instance())); }
     void init() {
-        windows = std::make_unique<AppWindows>();
-        Form1->show();
-        QVERIFY(QTest::qWaitForWindowExposed(Form1));
+        QVERIFY((windows = StartedWindows()));
     }
     void cleanup() { windows.reset(); }
 

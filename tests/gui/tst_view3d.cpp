@@ -46,12 +46,9 @@ class TestView3D : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { PrepareApplication(*qobject_cast<QApplication*>(QCoreApplication::instance())); }
 
     void init() {
-        windows = std::make_unique<AppWindows>();
-        Form1->show();
-        QVERIFY(QTest::qWaitForWindowExposed(Form1));
+        QVERIFY((windows = StartedWindows()));
     }
 
     void cleanup() {

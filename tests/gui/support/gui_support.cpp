@@ -4,16 +4,30 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QPlainTextEdit>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
 #include <memory>
 
 #include "app/application.h"
 #include "app/log_window.h"
+#include "app/main_window.h"
 #include "netview/draw_grid.h"
 
 AppWindows::AppWindows() { CreateApplicationWindows(); }
 AppWindows::~AppWindows() { DestroyApplicationWindows(); }
+
+std::unique_ptr<AppWindows> StartedWindows() {
+    static const bool prepared = [] {
+        PrepareApplication(*qobject_cast<QApplication*>(QCoreApplication::instance()));
+        return true;
+    }();
+    (void)prepared;
+    auto windows = std::make_unique<AppWindows>();
+    Form1->show();
+    if (!QTest::qWaitForWindowExposed(Form1)) return nullptr;
+    return windows;
+}
 
 QStringList LogLines() { return Form3->log->toPlainText().split('\n'); }
 

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 
 class DrawGrid;
 
@@ -18,6 +19,10 @@ public:
     AppWindows(const AppWindows&) = delete;
     AppWindows& operator=(const AppWindows&) = delete;
 };
+
+// Starts as the program does: German translation, the five windows, the main
+// window shown and exposed. Null when the main window never showed.
+std::unique_ptr<AppWindows> StartedWindows();
 
 // The lines of the event log's memo.
 QStringList LogLines();
