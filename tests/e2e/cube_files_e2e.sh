@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# Save and open through the real dialogs and message boxes on a real X server.
+source "$(dirname "$0")/lib.sh"
+app=${1:?path to vardel-cube}
+
+start_xvfb
+start_app "$app"
+main=$(wait_window "Vardel Cube")
+sleep 0.3
+folder="$E2E_TMP/cubes.d"   # a dot in the folder does not count as an extension
+mkdir -p "$folder"
+
+focus_key() { xdotool windowfocus --sync "$1"; xdotool key --clearmodifiers "${@:2}"; }
+
+# the solved cube, saved under a name without a dot
+focus_key "$main" ctrl+d
+focus_key "$main" ctrl+s
+dialog=$(wait_window "Würfel Speichern")
+xdotool windowfocus --sync "$dialog"
+xdotool type --delay 5 "$folder/solved"
+xdotool key Return
+# the success message carries the application title, like the main window
+for _ in $(seq 100); do
+  [ "$(xdotool search --onlyvisible --name '^Vardel Cube$' | wc -l)" -ge 2 ] && break
+  sleep 0.05
+done
+[ -f "$folder/solved.cube" ] || fail "no solved.cube was written"
+data=$(sed -n 6p "$folder/solved.cube" | tr -d '\r')
+[ "$data" = "w111111111222222222333333333444444444555555555666666666" ] || fail "data line is '$data'"
+for id in $(xdotool search --onlyvisible --name '^Vardel Cube$'); do
+  [ "$id" = "$main" ] || { xdotool windowfocus --sync "$id"; xdotool key Return; }
+done
+sleep 0.3
+[ "$(xdotool search --onlyvisible --name '^Vardel Cube$' | wc -l)" -eq 1 ] || fail "the success message did not close"
+
+# empty the cube, then open the file again
+focus_key "$main" ctrl+c
+focus_key "$main" ctrl+o
+dialog=$(wait_window "einen Würfel Laden")
+xdotool windowfocus --sync "$dialog"
+xdotool key ctrl+a
+xdotool type --delay 5 "$folder/solved.cube"
+xdotool key Return
+sleep 0.5
+
+read -r x y _ h < <(window_geometry "$main")
+top=$((y + h - 371))
+shot="$E2E_TMP/opened.png"
+screenshot "$shot"
+# the centre of each face grid shows that face's colour again
+expect=("0,128,0" "128,128,128" "255,255,0" "0,0,255" "255,0,0" "255,255,255")
+grids=("23 128" "120 225" "120 128" "216 128" "120 31" "313 128")
+for f in 0 1 2 3 4 5; do
+  read -r gx gy <<<"${grids[$f]}"
+  got=$(pixel "$shot" $((x + gx + 2 + 31 + 15)) $((top + gy + 2 + 31 + 15)))
+  [ "$got" = "${expect[$f]}" ] || fail "face $((f + 1)) shows $got after opening, expected ${expect[$f]}"
+done
+echo "cube files e2e: ok"
