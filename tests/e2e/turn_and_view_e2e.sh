@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# On a real X server: a press in turn mode turns its slice; the 3D window turns while dragged and stops on release.
+source "$(dirname "$0")/lib.sh"
+app=${1:?path to vardel-cube}
+
+start_xvfb
+start_app "$app"
+main=$(wait_window "Vardel Cube")
+sleep 0.3
+read -r x y _ h < <(window_geometry "$main")
+top=$((y + h - 371))
+
+xdotool windowfocus --sync "$main"
+xdotool key --clearmodifiers ctrl+d   # solved, and turn mode
+sleep 0.2
+# left press on the top-left sticker of the centre face: column 1 moves up, face 2's grey arrives
+cx=$((x + 120 + 2 + 15)); cy=$((top + 128 + 2 + 15))
+xdotool mousemove "$cx" "$cy" click 1
+sleep 0.3
+shot="$E2E_TMP/turned.png"
+screenshot "$shot"
+got=$(pixel "$shot" "$cx" "$cy")
+[ "$got" = "128,128,128" ] || fail "after the press the cell shows $got, expected grey"
+got=$(pixel "$shot" $((cx + 31)) "$cy")
+[ "$got" = "255,255,0" ] || fail "the next column changed too: $got"
+
+# the 3D window: still at speed 0, turning while dragged, still again after the release
+xdotool key --clearmodifiers ctrl+a
+view=$(wait_window "3D Ansicht")
+read -r vx vy _ _ < <(window_geometry "$view")
+[ "$vx $vy" = "444 201" ] || fail "3D window at ($vx, $vy), expected (444, 201)"
+sleep 0.3
+crop() { screenshot "$E2E_TMP/s.png"; convert "$E2E_TMP/s.png" -crop "436x410+$vx+$vy" +repage "$1"; }
+same() { [ "$(compare -metric AE "$1" "$2" null: 2>&1)" = "0" ]; }
+crop "$E2E_TMP/a.png"; sleep 0.2; crop "$E2E_TMP/b.png"
+same "$E2E_TMP/a.png" "$E2E_TMP/b.png" || fail "the cube moves with all speeds at 0"
+xdotool mousemove $((vx + 200)) $((vy + 150)) mousedown 1
+xdotool mousemove $((vx + 170)) $((vy + 120))
+sleep 0.2
+crop "$E2E_TMP/c.png"; sleep 0.2; crop "$E2E_TMP/d.png"
+same "$E2E_TMP/c.png" "$E2E_TMP/d.png" && fail "the cube stands still while dragged"
+xdotool mouseup 1
+sleep 0.2
+crop "$E2E_TMP/e.png"; sleep 0.2; crop "$E2E_TMP/f.png"
+same "$E2E_TMP/e.png" "$E2E_TMP/f.png" || fail "the cube goes on turning after the release"
+echo "turn and view e2e: ok"
