@@ -4,15 +4,27 @@
 #include <QPainter>
 #include <QImage>
 #include <QPen>
+#include <array>
 #include <cstring>
 
 namespace {
 
 QPoint At(ScreenPoint p) { return {p.X, p.Y}; }
 
-QColor StickerColour(std::int32_t index) {
-    const Rgb c = ColourOf(index);
-    return {c.red, c.green, c.blue};
+// One brush per palette entry, made once: setting a brush that shares its data
+// with the current one costs the painter nothing, and no brush is built per sticker.
+const QBrush& StickerBrush(std::int32_t index) {
+    static const std::array<QBrush, FaceColors.size()> brushes = [] {
+        std::array<QBrush, FaceColors.size()> made;
+        for (std::size_t k = 0; k < made.size(); ++k)
+            made[k] = QBrush(QColor(FaceColors[k].red, FaceColors[k].green, FaceColors[k].blue));
+        return made;
+    }();
+    // ColourOf decides what an out-of-range value shows; its colour is found in the table.
+    const Rgb wanted = ColourOf(index);
+    for (std::size_t k = 0; k < FaceColors.size(); ++k)
+        if (FaceColors[k] == wanted) return brushes[k];
+    return brushes[0];
 }
 
 // [sticker # - 1]: the cell and the four grid points (i, j) of each quadrilateral,
@@ -37,7 +49,7 @@ void PaintStickers(QPainter& canvas, const FaceGrid& G, const FaceStickers& g) {
     for (const Quad& q : kQuads) {
         const QPoint points[4]{At(G(q.points[0][0], q.points[0][1])), At(G(q.points[1][0], q.points[1][1])),
                                At(G(q.points[2][0], q.points[2][1])), At(G(q.points[3][0], q.points[3][1]))};
-        canvas.setBrush(StickerColour(g(q.column, q.row)));
+        canvas.setBrush(StickerBrush(g(q.column, q.row)));
         canvas.drawPolygon(points, 4);
     }
 }
@@ -84,6 +96,10 @@ void ComposeFrame(QImage& frame, const QImage& background, const ViewGeometry& g
     QPainter canvas(&frame);
     canvas.setRenderHint(QPainter::Antialiasing, false);
     canvas.setPen(FramePen());
+    // A clip equal to the picture clips nothing, but with it Qt's cosmetic line
+    // drawer writes the pen's pixels directly instead of one span per pixel,
+    // which makes the lines several times cheaper.
+    canvas.setClipRect(frame.rect());
     for (int face : FacePaintOrder) {
         const auto& k = FaceCorners[face - 1];
         PaintFace(canvas, geometry, cube, showMarker, k[0], k[1], k[2], k[3], face);
