@@ -23,8 +23,14 @@ cp -n fuzz/corpus/* fuzz/regressions/* "$out/corpus/" 2>/dev/null || true
 export ASAN_OPTIONS=${ASAN_OPTIONS:-halt_on_error=1:abort_on_error=1:detect_leaks=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1}
 echo "fuzz: running for ${seconds} s"
-"$out/cube_file_fuzz" "$out/corpus" \
+# Its progress lines go to a log; a fault shows the log's end.
+if ! "$out/cube_file_fuzz" "$out/corpus" \
   -max_total_time="$seconds" -timeout=5 -rss_limit_mb=2048 -max_len=4096 \
   $( [ "$jobs" -gt 1 ] && echo "-jobs=$jobs -workers=$jobs" ) \
-  -artifact_prefix="$out/artifacts/" -print_final_stats=1
+  -artifact_prefix="$out/artifacts/" -print_final_stats=1 >"$out/fuzz.log" 2>&1; then
+  tail -n 80 "$out/fuzz.log"
+  echo "fuzz: fault found; the input is in $out/artifacts/"
+  exit 1
+fi
+grep '^stat::' "$out/fuzz.log" || true
 echo "fuzz: no fault found in ${seconds} s"
