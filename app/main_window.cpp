@@ -61,7 +61,6 @@ TForm1::TForm1() : QMainWindow(nullptr) {
     setFont(WindowsFont("Tahoma", 11));
     BuildControls();
     BuildMenus();
-    CreateFileDialogs();
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     move(337, 189);
     FormCreate();

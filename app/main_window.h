@@ -90,6 +90,10 @@ public:
                          QPoint client);
     void cubes3MouseMove(DrawGrid& grid, Qt::MouseButtons held, Qt::KeyboardModifiers mods, QPoint client);
 
+    // The two file dialogs are made when first needed: making them costs more
+    // than the rest of the start-up.
+    void CreateFileDialogs();
+
     // The colour index the colour bar offers now.
     int SelectedColour() const;
 
@@ -101,7 +105,6 @@ private:
     void FormClose();
     void BuildControls();
     void BuildMenus();
-    void CreateFileDialogs();
     QAction* AddEntry(QMenu* menu, const char* name, const QString& caption, const QKeySequence& shortcut,
                       void (TForm1::*handler)());
 };

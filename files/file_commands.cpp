@@ -197,6 +197,7 @@ bool AskOverwrite(QWidget* owner, const QString& name) {
 }  // namespace
 
 void TForm1::CreateFileDialogs() {
+    if (opendlg) return;
     opendlg = MakeFileDialog(this, "opendlg", QStringLiteral("einen Würfel Laden"), QStringLiteral("würfel (*.cube)"));
     opendlg->setAcceptMode(QFileDialog::AcceptOpen);
     opendlg->setFileMode(QFileDialog::ExistingFile);
@@ -210,6 +211,7 @@ void TForm1::CreateFileDialogs() {
 }
 
 void TForm1::Speichern1Click() {
+    CreateFileDialogs();
     const QString path = ChooseFile(savedlg);
     if (path.isEmpty()) return;
     auto [folder, name] = SplitPath(path);
@@ -221,6 +223,7 @@ void TForm1::Speichern1Click() {
 }
 
 void TForm1::Laden1Click() {
+    CreateFileDialogs();
     const QString path = ChooseFile(opendlg);
     if (path.isEmpty()) return;
     const auto [folder, name] = SplitPath(path);

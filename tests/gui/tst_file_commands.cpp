@@ -228,6 +228,7 @@ private:
 };
 
 void TestFileCommands::dialogsAsTabled() {
+    Form1->CreateFileDialogs();
     QFileDialog* open = Form1->opendlg;
     QFileDialog* save = Form1->savedlg;
     QVERIFY(open && save);
