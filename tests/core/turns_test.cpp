@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/known_cubes.h"
 #include "model/real_cube.h"
 #include "model/turns.h"
 
@@ -317,21 +318,11 @@ CubeFaces FromRows(const int (&rows)[6][3][3]) {  // [face][row][column]
     return cube;
 }
 
-// The solved cube after the first level-1 scramble of a run, a real cube since
-// the tables were mended.
 TEST(Scramble, FirstLevelOneFromSolved) {
-    const int rows[6][3][3]{
-        {{2, 1, 1}, {4, 1, 1}, {4, 1, 1}},
-        {{5, 3, 2}, {5, 3, 2}, {3, 1, 4}},
-        {{6, 5, 4}, {6, 5, 3}, {6, 5, 3}},
-        {{2, 3, 5}, {4, 4, 6}, {4, 4, 5}},
-        {{3, 4, 3}, {2, 6, 2}, {2, 6, 6}},
-        {{1, 6, 1}, {5, 2, 2}, {5, 3, 6}},
-    };
     CubeFaces cube = SolvedCube();
     RandomDraw draw;
     for (int k = 0; k < ScrambleTurnCount(1); ++k) TurnSlice(cube, DrawScrambleTurn(draw));
-    EXPECT_EQ(cube, FromRows(rows));
+    EXPECT_EQ(cube, FromRows(kAfterFirstScramble));
     EXPECT_TRUE(IsRealCube(cube));
 }
 

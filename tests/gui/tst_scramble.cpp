@@ -7,6 +7,7 @@
 
 #include "app/application.h"
 #include "app/main_window.h"
+#include "core/known_cubes.h"
 #include "gui/support/gui_support.h"
 #include "netview/draw_grid.h"
 
@@ -36,17 +37,6 @@ const QStringList kSecondScramble{
     "Drehe: Dimension: 3  Spalte: 3  Drehweite: 1  links rum",
     "Drehe: Dimension: 1  Spalte: 1  Drehweite: 2  rechts rum",
     "Drehe: Dimension: 3  Spalte: 2  Drehweite: 2  rechts rum",
-};
-
-// The solved cube after the first level-1 scramble of a run, stored stickers
-// as [face][row][column].
-constexpr int kAfterFirstScramble[6][3][3]{
-    {{2, 1, 1}, {4, 1, 1}, {4, 1, 1}},
-    {{5, 3, 2}, {5, 3, 2}, {3, 1, 4}},
-    {{6, 5, 4}, {6, 5, 3}, {6, 5, 3}},
-    {{2, 3, 5}, {4, 4, 6}, {4, 4, 5}},
-    {{3, 4, 3}, {2, 6, 2}, {2, 6, 6}},
-    {{1, 6, 1}, {5, 2, 2}, {5, 3, 6}},
 };
 
 QColor Palette(int index) {
