@@ -19,6 +19,7 @@ dialog=$(wait_window "Würfel Speichern")
 xdotool windowfocus --sync "$dialog"
 xdotool type --delay 5 "$folder/solved"
 xdotool key Return
+wait_gone "Würfel Speichern"
 # the success message carries the application title, like the main window
 for _ in $(seq 100); do
   [ "$(xdotool search --onlyvisible --name '^Vardel Cube$' | wc -l)" -ge 2 ] && break
@@ -41,6 +42,7 @@ xdotool windowfocus --sync "$dialog"
 xdotool key ctrl+a
 xdotool type --delay 5 "$folder/solved.cube"
 xdotool key Return
+wait_gone "einen Würfel Laden"
 sleep 0.5
 
 read -r x y _ h < <(window_geometry "$main")

@@ -43,6 +43,16 @@ wait_window() {
   fail "no window titled '$title' appeared"
 }
 
+# Waits until no mapped window has exactly this title.
+wait_gone() {
+  local title=$1
+  for _ in $(seq 200); do
+    [ -z "$(xdotool search --onlyvisible --name "^${title}\$" 2>/dev/null || true)" ] && return 0
+    sleep 0.05
+  done
+  fail "the window titled '$title' did not close"
+}
+
 # Ids of all mapped top-level windows.
 mapped_windows() {
   xwininfo -root -children | awk '/^ +0x/ {print $1}' | while read -r id; do
