@@ -372,6 +372,27 @@ private Q_SLOTS:
         QCOMPARE(LogLines(), (QStringList{"Ereignis Log:", "", "eins", "Würfel gelöscht"}));
     }
 
+    // Nothing is asked and nothing waits: the event loop ends with the main window.
+    void closingEndsTheProgramWithToolWindowsOpen() {
+        Form1->Control1->trigger();
+        Form1->Ereignislogeinblenden1->trigger();
+        Form1->ber1->trigger();
+        Form1->N3DAnsicht1->trigger();
+        bool timedOut = false;
+        QTimer watchdog;
+        watchdog.setSingleShot(true);
+        connect(&watchdog, &QTimer::timeout, [&] {
+            timedOut = true;
+            QApplication::exit(1);
+        });
+        watchdog.start(5000);
+        QTimer::singleShot(0, Form1, [] { Form1->close(); });
+        QCOMPARE(QApplication::exec(), 0);
+        QVERIFY(!timedOut);
+        QVERIFY(!Form1->isVisible());
+        QVERIFY(!Form1->Timer1->isActive());
+    }
+
 private:
     std::unique_ptr<AppWindows> windows;
 };
