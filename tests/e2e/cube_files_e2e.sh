@@ -3,10 +3,7 @@
 source "$(dirname "$0")/lib.sh"
 app=${1:?path to vardel-cube}
 
-start_xvfb
-start_app "$app"
-main=$(wait_window "Vardel Cube")
-sleep 0.3
+start_program "$app"
 folder="$E2E_TMP/cubes.d"   # a dot in the folder does not count as an extension
 mkdir -p "$folder"
 
@@ -45,8 +42,6 @@ xdotool key Return
 wait_gone "einen Würfel Laden"
 sleep 0.5
 
-read -r x y _ h < <(window_geometry "$main")
-top=$((y + h - 371))
 shot="$E2E_TMP/opened.png"
 screenshot "$shot"
 # the centre of each face grid shows that face's colour again

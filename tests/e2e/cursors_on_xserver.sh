@@ -4,12 +4,7 @@ source "$(dirname "$0")/lib.sh"
 app=${1:?path to vardel-cube}
 probe=${2:?path to cursor_probe}
 
-start_xvfb
-start_app "$app"
-main=$(wait_window "Vardel Cube")
-sleep 0.3
-read -r x y _ h < <(window_geometry "$main")
-top=$((y + h - 371))
+start_program "$app"
 
 # the pointer over cell (cx, cy) of the centre face; prints what the server shows
 cursor_at() {

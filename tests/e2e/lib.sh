@@ -43,6 +43,18 @@ wait_window() {
   fail "no window titled '$title' appeared"
 }
 
+# Starts Xvfb and the program and waits for the main window. Sets main (its id),
+# x and y (its top-left corner) and top (the top of the client area below the menu bar).
+start_program() {
+  start_xvfb
+  start_app "$1"
+  main=$(wait_window "Vardel Cube")
+  sleep 0.3
+  local h
+  read -r x y _ h < <(window_geometry "$main")
+  top=$((y + h - 371))
+}
+
 # Waits until no mapped window has exactly this title.
 wait_gone() {
   local title=$1

@@ -4,21 +4,11 @@
 source "$(dirname "$0")/lib.sh"
 app=${1:?path to vardel-cube}
 
-start_xvfb
-start_app "$app"
-main=$(wait_window "Vardel Cube")
-sleep 0.5
+start_program "$app"
 read -r mx my mw mh < <(window_geometry "$main")
 read -r sw sh < <(xdpyinfo | awk '/dimensions:/ {split($2, d, "x"); print d[1], d[2]}')
 
 focus_main() { xdotool windowfocus --sync "$main"; }
-gone() {
-  for _ in $(seq 100); do
-    [ -z "$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null)" ] && return 0
-    sleep 0.05
-  done
-  fail "window '$1' is still shown"
-}
 expect_at() {
   local id=$1 want=$2 x y w h
   read -r x y w h < <(window_geometry "$id")
@@ -56,7 +46,7 @@ xdotool windowmove --sync "$turn" 100 120
 sleep 0.2
 focus_main
 xdotool key --clearmodifiers ctrl+e
-gone "Dreh-Formular"
+wait_gone "Dreh-Formular"
 xdotool key --clearmodifiers ctrl+e
 turn=$(wait_window "Dreh-Formular")
 sleep 0.2
@@ -70,7 +60,7 @@ sleep 0.2
 expect_at "$log" "$(centred 335 143)"
 focus_main
 xdotool key --clearmodifiers ctrl+l
-gone "Ereignis Log"
+wait_gone "Ereignis Log"
 
 # ---- about window: "Hilfe" then "Über...", centred, picture shown, "Schließen" closes it
 # the main window's top edge is its menu bar's
@@ -89,7 +79,7 @@ screenshot "$E2E_TMP/s.png"
 [ "$(pixel "$E2E_TMP/s.png" $((ax + 4)) $((ay + 200)))" = "0,0,0" ] || fail "the about window is not black"
 [ "$(pixel "$E2E_TMP/s.png" $((ax + 8 + 120)) $((ay + 8 + 150)))" != "0,0,0" ] || fail "the about picture is not shown"
 xdotool mousemove $((ax + 416 + 70)) $((ay + 296 + 24)) click 1
-gone "Vardel Cube v1.0"
+wait_gone "Vardel Cube v1.0"
 open_about
 about=$(wait_window "Vardel Cube v1.0")
 sleep 0.2

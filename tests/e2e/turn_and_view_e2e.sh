@@ -3,12 +3,7 @@
 source "$(dirname "$0")/lib.sh"
 app=${1:?path to vardel-cube}
 
-start_xvfb
-start_app "$app"
-main=$(wait_window "Vardel Cube")
-sleep 0.3
-read -r x y _ h < <(window_geometry "$main")
-top=$((y + h - 371))
+start_program "$app"
 
 xdotool windowfocus --sync "$main"
 xdotool key --clearmodifiers ctrl+d   # solved, and turn mode
