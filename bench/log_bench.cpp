@@ -2,15 +2,13 @@
 // holds 100,000: the memo's cost per line must not grow with its length.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
-#include <QElapsedTimer>
 #include <QPlainTextEdit>
 #include <QTextCursor>
 #include <QTextDocument>
-#include <QWindow>
 
 #include "app/application.h"
 #include "app/log_window.h"
+#include "bench/windows_bench_main.h"
 
 namespace {
 
@@ -58,19 +56,6 @@ BENCHMARK(BM_LogAppendAtLine)->Arg(100)->Arg(100000)->Unit(benchmark::kMicroseco
 }  // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    PrepareApplication(app);
-    CreateApplicationWindows();
     // The log window open, as when a user watches it.
-    Form3->show();
-    QElapsedTimer wait;
-    wait.start();
-    while (!Form3->windowHandle()->isExposed() && wait.elapsed() < 5000) QCoreApplication::processEvents();
-
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    DestroyApplicationWindows();
-    return 0;
+    return RunWindowBenchmarks(argc, argv, [] { return static_cast<QWidget*>(Form3); });
 }

@@ -2,14 +2,12 @@
 // beside its floor: the 30 net redraws alone.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
-#include <QElapsedTimer>
 #include <QPlainTextEdit>
-#include <QWindow>
 
 #include "app/application.h"
 #include "app/log_window.h"
 #include "app/main_window.h"
+#include "bench/windows_bench_main.h"
 #include "model/turns.h"
 #include "netview/draw_grid.h"
 
@@ -67,20 +65,6 @@ BENCHMARK(BM_RepaintNet30)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    PrepareApplication(app);
-    CreateApplicationWindows();
-    // Shown and exposed, so that every repaint really paints.
-    Form1->show();
-    QElapsedTimer wait;
-    wait.start();
-    while (!Form1->windowHandle()->isExposed() && wait.elapsed() < 5000) QCoreApplication::processEvents();
-    QCoreApplication::processEvents();
-
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    DestroyApplicationWindows();
-    return 0;
+    // The main window shown, so that every repaint really paints.
+    return RunWindowBenchmarks(argc, argv, [] { return static_cast<QWidget*>(Form1); });
 }
