@@ -13,6 +13,7 @@
 
 #include "app/about_window.h"
 #include "app/application.h"
+#include "app/colours.h"
 #include "app/error_box.h"
 #include "app/fonts.h"
 #include "app/log_window.h"
@@ -248,13 +249,11 @@ void TForm1::ber1Click() { ToggleToolWindow(*ber1, *Form4); }
 // ---- grid handlers
 
 void TForm1::cubes3DrawCell(DrawGrid& grid, int x, int y, QPainter& painter, const QRect& rect) {
-    const Rgb c = ColourOf(ShownSticker(Cube, FaceOfGrid(grid), x, y));
-    painter.fillRect(rect, QColor(c.red, c.green, c.blue));
+    painter.fillRect(rect, StickerColour(ShownSticker(Cube, FaceOfGrid(grid), x, y)));
 }
 
 void TForm1::colorbarDrawCell(DrawGrid&, int x, int y, QPainter& painter, const QRect& rect) {
-    const Rgb c = ColourOf(ColourBarIndex(x, y));
-    painter.fillRect(rect, QColor(c.red, c.green, c.blue));
+    painter.fillRect(rect, StickerColour(ColourBarIndex(x, y)));
 }
 
 int TForm1::SelectedColour() const {

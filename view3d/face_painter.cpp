@@ -7,6 +7,8 @@
 #include <array>
 #include <cstring>
 
+#include "app/colours.h"
+
 namespace {
 
 QPoint At(ScreenPoint p) { return {p.X, p.Y}; }
@@ -17,7 +19,7 @@ const QBrush& StickerBrush(std::int32_t index) {
     static const std::array<QBrush, FaceColors.size()> brushes = [] {
         std::array<QBrush, FaceColors.size()> made;
         for (std::size_t k = 0; k < made.size(); ++k)
-            made[k] = QBrush(QColor(FaceColors[k].red, FaceColors[k].green, FaceColors[k].blue));
+            made[k] = QBrush(ToQColor(FaceColors[k]));
         return made;
     }();
     // ColourOf decides what an out-of-range value shows; its colour is found in the table.

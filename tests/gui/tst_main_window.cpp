@@ -19,11 +19,6 @@
 
 namespace {
 
-QColor Palette(int index) {
-    const Rgb c = FaceColors[static_cast<std::size_t>(index)];
-    return {c.red, c.green, c.blue};
-}
-
 QStringList LinesAfterStart() { return LogLines().mid(2); }
 
 }  // namespace

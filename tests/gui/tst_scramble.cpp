@@ -39,11 +39,6 @@ const QStringList kSecondScramble{
     "Drehe: Dimension: 3  Spalte: 2  Drehweite: 2  rechts rum",
 };
 
-QColor Palette(int index) {
-    const Rgb c = FaceColors[static_cast<std::size_t>(index)];
-    return {c.red, c.green, c.blue};
-}
-
 std::array<int, 6> PaintCounts() {
     std::array<int, 6> counts{};
     for (int face = 1; face <= 6; ++face) counts[face - 1] = Form1->FaceGrid(face)->paintCount();

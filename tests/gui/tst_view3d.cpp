@@ -17,11 +17,6 @@
 
 namespace {
 
-QColor Palette(int index) {
-    const Rgb c = FaceColors[static_cast<std::size_t>(index)];
-    return {c.red, c.green, c.blue};
-}
-
 const QColor kBlack(0, 0, 0);
 const QColor kWhite(255, 255, 255);
 

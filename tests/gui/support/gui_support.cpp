@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "app/application.h"
+#include "app/colours.h"
 #include "app/log_window.h"
 #include "app/main_window.h"
 #include "netview/draw_grid.h"
@@ -28,6 +29,8 @@ std::unique_ptr<AppWindows> StartedWindows() {
     if (!QTest::qWaitForWindowExposed(Form1)) return nullptr;
     return windows;
 }
+
+QColor Palette(int index) { return StickerColour(index); }
 
 QStringList LogLines() { return Form3->log->toPlainText().split('\n'); }
 

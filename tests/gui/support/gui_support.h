@@ -24,6 +24,9 @@ public:
 // window shown and exposed. Null when the main window never showed.
 std::unique_ptr<AppWindows> StartedWindows();
 
+// The display colour of a colour index 0..6.
+QColor Palette(int index);
+
 // The lines of the event log's memo.
 QStringList LogLines();
 
