@@ -12,13 +12,9 @@ focus_key() { xdotool windowfocus --sync "$1"; xdotool key --clearmodifiers "${@
 # the solved cube, saved under a name without a dot
 focus_key "$main" ctrl+d
 focus_key "$main" ctrl+s
-dialog=$(wait_window "Würfel Speichern")
-xdotool windowfocus --sync "$dialog"
-xdotool type --delay 5 "$folder/solved"
-xdotool key Return
-wait_gone "Würfel Speichern"
+enter_path "Würfel Speichern" "$folder/solved"
 # the success message carries the application title, like the main window
-for _ in $(seq 100); do
+for _ in $(seq 200); do
   [ "$(xdotool search --onlyvisible --name '^Vardel Cube$' | wc -l)" -ge 2 ] && break
   sleep 0.05
 done
@@ -28,28 +24,29 @@ data=$(sed -n 6p "$folder/solved.cube" | tr -d '\r')
 for id in $(xdotool search --onlyvisible --name '^Vardel Cube$'); do
   [ "$id" = "$main" ] || { xdotool windowfocus --sync "$id"; xdotool key Return; }
 done
-sleep 0.3
+for _ in $(seq 100); do
+  [ "$(xdotool search --onlyvisible --name '^Vardel Cube$' | wc -l)" -eq 1 ] && break
+  sleep 0.05
+done
 [ "$(xdotool search --onlyvisible --name '^Vardel Cube$' | wc -l)" -eq 1 ] || fail "the success message did not close"
 
 # empty the cube, then open the file again
 focus_key "$main" ctrl+c
 focus_key "$main" ctrl+o
-dialog=$(wait_window "einen Würfel Laden")
-xdotool windowfocus --sync "$dialog"
-xdotool key ctrl+a
-xdotool type --delay 5 "$folder/solved.cube"
-xdotool key Return
-wait_gone "einen Würfel Laden"
-sleep 0.5
+enter_path "einen Würfel Laden" "$folder/solved.cube"
 
-shot="$E2E_TMP/opened.png"
-screenshot "$shot"
 # the centre of each face grid shows that face's colour again
 expect=("0,128,0" "128,128,128" "255,255,0" "0,0,255" "255,0,0" "255,255,255")
 grids=("23 128" "120 225" "120 128" "216 128" "120 31" "313 128")
-for f in 0 1 2 3 4 5; do
-  read -r gx gy <<<"${grids[$f]}"
-  got=$(pixel "$shot" $((x + gx + 2 + 31 + 15)) $((top + gy + 2 + 31 + 15)))
-  [ "$got" = "${expect[$f]}" ] || fail "face $((f + 1)) shows $got after opening, expected ${expect[$f]}"
-done
+shot="$E2E_TMP/opened.png"
+net_shows_solved() {
+  screenshot "$shot"
+  for f in 0 1 2 3 4 5; do
+    read -r gx gy <<<"${grids[$f]}"
+    got=$(pixel "$shot" $((x + gx + 2 + 31 + 15)) $((top + gy + 2 + 31 + 15)))
+    [ "$got" = "${expect[$f]}" ] || { wrong="face $((f + 1)) shows $got after opening, expected ${expect[$f]}"; return 1; }
+  done
+}
+for _ in $(seq 20); do net_shows_solved && break; sleep 0.1; done
+net_shows_solved || fail "$wrong"
 echo "cube files e2e: ok"

@@ -12,17 +12,26 @@ e2e_cleanup() {
 }
 trap e2e_cleanup EXIT
 
-fail() { echo "FAIL: $*" >&2; exit 1; }
+fail() {
+  echo "FAIL: $*" >&2
+  if [ -s "$E2E_TMP/app.log" ]; then echo "--- the program's output:" >&2; tail -n 30 "$E2E_TMP/app.log" >&2; fi
+  exit 1
+}
 
-# Starts Xvfb on the first free display from :90 on.
+# Starts Xvfb on a display it picks itself (-displayfd), so two tests, or a
+# server still shutting down, never share a number.
 start_xvfb() {
-  local n=90
-  while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
-  Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >"$E2E_TMP/xvfb.log" 2>&1 &
+  local fifo="$E2E_TMP/displayfd" n=""
+  mkfifo "$fifo"
+  # -noreset: the server would otherwise reset when xdpyinfo, its only client, leaves,
+  # and refuse the program that connects during the reset.
+  Xvfb -displayfd 3 -noreset -screen 0 1280x1024x24 -nolisten tcp 3>"$fifo" >"$E2E_TMP/xvfb.log" 2>&1 &
   E2E_PIDS+=($!)
+  read -r -t 20 n <"$fifo" || true
+  [ -n "$n" ] || fail "Xvfb did not start: $(tail -n 5 "$E2E_TMP/xvfb.log")"
   export DISPLAY=":$n"
   for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && return 0; sleep 0.05; done
-  fail "Xvfb did not start on $DISPLAY"
+  fail "Xvfb did not answer on $DISPLAY"
 }
 
 # Starts the program on the real X server; its pid is in APP_PID.
@@ -55,14 +64,33 @@ start_program() {
   top=$((y + h - 371))
 }
 
-# Waits until no mapped window has exactly this title.
-wait_gone() {
-  local title=$1
-  for _ in $(seq 200); do
+# Whether, within about $2 seconds, no mapped window has exactly the title $1.
+gone_within() {
+  local title=$1 tries=$(( ${2:-10} * 20 ))
+  for _ in $(seq "$tries"); do
     [ -z "$(xdotool search --onlyvisible --name "^${title}\$" 2>/dev/null || true)" ] && return 0
     sleep 0.05
   done
-  fail "the window titled '$title' did not close"
+  return 1
+}
+
+# Waits until no mapped window has exactly this title.
+wait_gone() { gone_within "$1" 10 || fail "the window titled '$1' did not close"; }
+
+# Types a path into the file dialog titled $1 and accepts it. A slow machine
+# can drop keys that arrive before the dialog is ready, so it tries again.
+enter_path() {
+  local title=$1 path=$2 dialog
+  for _ in 1 2 3; do
+    dialog=$(wait_window "$title")
+    xdotool windowfocus --sync "$dialog"
+    sleep 0.3
+    xdotool key ctrl+a
+    xdotool type --delay 5 "$path"
+    xdotool key Return
+    gone_within "$title" 5 && return 0
+  done
+  fail "the dialog '$title' did not take the path $path"
 }
 
 # Ids of all mapped top-level windows.
