@@ -5,11 +5,11 @@
 #include <QLibraryInfo>
 #include <QTranslator>
 
-#include "app/about_window.h"
-#include "app/log_window.h"
-#include "app/main_window.h"
-#include "app/turn_dialog.h"
-#include "view3d/view_window.h"
+#include "windows/about_window.h"
+#include "windows/event_log_window.h"
+#include "windows/main_window.h"
+#include "windows/turn_dialog.h"
+#include "windows/cube_view_window.h"
 
 TForm1* Form1 = nullptr;
 TForm2* Form2 = nullptr;

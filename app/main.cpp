@@ -2,7 +2,7 @@
 #include <QApplication>
 
 #include "app/application.h"
-#include "app/main_window.h"
+#include "windows/main_window.h"
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);

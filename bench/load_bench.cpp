@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "files/cube_file.h"
-#include "model/cube.h"
+#include "core/cube_file.h"
+#include "core/cube.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <QTextDocument>
 
 #include "app/application.h"
-#include "app/log_window.h"
+#include "windows/event_log_window.h"
 #include "bench/windows_bench_main.h"
 
 namespace {

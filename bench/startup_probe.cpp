@@ -4,7 +4,7 @@
 #include <QTimer>
 
 #include "app/application.h"
-#include "app/main_window.h"
+#include "windows/main_window.h"
 #include "bench/startup_report.h"
 
 int main(int argc, char* argv[]) {

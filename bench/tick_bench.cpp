@@ -5,9 +5,9 @@
 #include <QPainter>
 #include <cstring>
 
-#include "model/cube.h"
-#include "view3d/face_painter.h"
-#include "view3d/geometry.h"
+#include "core/cube.h"
+#include "ui/face_painter.h"
+#include "core/geometry.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <ctime>
 
 #include "app/application.h"
-#include "app/main_window.h"
-#include "view3d/view_window.h"
+#include "windows/main_window.h"
+#include "windows/cube_view_window.h"
 
 namespace {
 

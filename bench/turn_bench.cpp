@@ -5,11 +5,11 @@
 #include <QPlainTextEdit>
 
 #include "app/application.h"
-#include "app/log_window.h"
-#include "app/main_window.h"
+#include "windows/event_log_window.h"
+#include "windows/main_window.h"
 #include "bench/windows_bench_main.h"
-#include "model/turns.h"
-#include "netview/draw_grid.h"
+#include "core/turns.h"
+#include "ui/draw_grid.h"
 
 namespace {
 

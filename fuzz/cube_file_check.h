@@ -7,9 +7,9 @@
 #include <string>
 #include <string_view>
 
-#include "files/cube_file.h"
-#include "files/system_error.h"
-#include "model/cube.h"
+#include "core/cube_file.h"
+#include "core/system_error.h"
+#include "core/cube.h"
 
 namespace cube_file_check {
 

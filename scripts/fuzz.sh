@@ -14,7 +14,7 @@ mkdir -p "$out/corpus" "$out/artifacts"
 echo "fuzz: building $out/cube_file_fuzz"
 clang++ -std=c++20 -O1 -g -fno-omit-frame-pointer \
   -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all \
-  -I. fuzz/cube_file_fuzz.cpp files/cube_file.cpp files/system_error.cpp model/cube.cpp \
+  -I. fuzz/cube_file_fuzz.cpp core/cube_file.cpp core/system_error.cpp core/cube.cpp \
   -o "$out/cube_file_fuzz"
 
 # The seeds stay untouched; what the fuzzer adds goes to the build folder.

@@ -10,6 +10,6 @@ if(VARDEL_SANITIZE)
   if(TARGET tst_file_commands)
     target_compile_options(tst_file_commands PRIVATE -fno-sanitize=vptr)
   endif()
-  set_source_files_properties(${PROJECT_SOURCE_DIR}/files/system_error.cpp
+  set_source_files_properties(${PROJECT_SOURCE_DIR}/core/system_error.cpp
     DIRECTORY ${PROJECT_SOURCE_DIR} PROPERTIES COMPILE_OPTIONS -fno-sanitize=vptr)
 endif()

@@ -13,8 +13,8 @@
 #include <cmath>
 #include <cstdio>
 
-#include "model/cube.h"
-#include "model/turns.h"
+#include "core/cube.h"
+#include "core/turns.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The whole-cube states and the quarter turn and mirror of one face's grid.
 #include <gtest/gtest.h>
 
-#include "model/cube.h"
+#include "core/cube.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The 3D view's corners, matrix, projection, visibility, grid and marker points,
 // against the worked numbers of the cube's known poses.
-#include "view3d/geometry.h"
+#include "core/geometry.h"
 
 #include <gtest/gtest.h>
 

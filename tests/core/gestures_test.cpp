@@ -5,9 +5,9 @@
 #include <string>
 
 #include "core/gesture_cases.h"
-#include "model/turns.h"
-#include "netview/gestures.h"
-#include "netview/net.h"
+#include "core/turns.h"
+#include "core/gestures.h"
+#include "core/net.h"
 
 using namespace gesture_cases;
 

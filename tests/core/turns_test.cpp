@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "core/known_cubes.h"
-#include "model/real_cube.h"
-#include "model/turns.h"
+#include "core/pieces.h"
+#include "core/turns.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "netview/cursors.h"
+#include "ui/cursors.h"
 
 namespace {
 

@@ -12,9 +12,9 @@
 #include <random>
 #include <vector>
 
-#include "model/cube.h"
-#include "view3d/face_painter.h"
-#include "view3d/geometry.h"
+#include "core/cube.h"
+#include "ui/face_painter.h"
+#include "core/geometry.h"
 
 namespace ReferenceRasterisation {
 

@@ -9,12 +9,12 @@
 #include <memory>
 
 #include "app/application.h"
-#include "app/main_window.h"
+#include "windows/main_window.h"
 #include "core/gesture_cases.h"
 #include "gui/support/gui_support.h"
-#include "model/turns.h"
-#include "netview/cursors.h"
-#include "netview/draw_grid.h"
+#include "core/turns.h"
+#include "ui/cursors.h"
+#include "ui/draw_grid.h"
 
 using namespace gesture_cases;
 

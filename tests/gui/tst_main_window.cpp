@@ -11,11 +11,11 @@
 #include <QtTest>
 
 #include "app/application.h"
-#include "app/error_box.h"
-#include "app/main_window.h"
-#include "files/system_error.h"
+#include "ui/error_box.h"
+#include "windows/main_window.h"
+#include "core/system_error.h"
 #include "gui/support/gui_support.h"
-#include "netview/draw_grid.h"
+#include "ui/draw_grid.h"
 
 namespace {
 

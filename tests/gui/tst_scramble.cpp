@@ -6,10 +6,10 @@
 #include <memory>
 
 #include "app/application.h"
-#include "app/main_window.h"
+#include "windows/main_window.h"
 #include "core/known_cubes.h"
 #include "gui/support/gui_support.h"
-#include "netview/draw_grid.h"
+#include "ui/draw_grid.h"
 
 namespace {
 

@@ -17,15 +17,15 @@
 #include <random>
 
 #include "app/application.h"
-#include "app/log_window.h"
-#include "app/main_window.h"
-#include "app/spin_edit.h"
-#include "app/turn_dialog.h"
+#include "windows/event_log_window.h"
+#include "windows/main_window.h"
+#include "ui/spin_edit.h"
+#include "windows/turn_dialog.h"
 #include "gui/support/gui_support.h"
-#include "files/system_error.h"
-#include "model/real_cube.h"
-#include "netview/draw_grid.h"
-#include "view3d/view_window.h"
+#include "core/system_error.h"
+#include "core/pieces.h"
+#include "ui/draw_grid.h"
+#include "windows/cube_view_window.h"
 
 namespace {
 

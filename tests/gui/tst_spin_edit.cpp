@@ -10,7 +10,7 @@
 #include <QtTest>
 #include <memory>
 
-#include "app/spin_edit.h"
+#include "ui/spin_edit.h"
 
 namespace {
 

@@ -12,13 +12,13 @@
 #include <QtTest>
 #include <memory>
 
-#include "app/about_window.h"
+#include "windows/about_window.h"
 #include "app/application.h"
-#include "app/log_window.h"
-#include "app/main_window.h"
-#include "app/spin_edit.h"
-#include "app/turn_dialog.h"
-#include "files/credits.h"
+#include "windows/event_log_window.h"
+#include "windows/main_window.h"
+#include "ui/spin_edit.h"
+#include "windows/turn_dialog.h"
+#include "core/credits.h"
 #include "gui/support/gui_support.h"
 
 namespace {

@@ -11,9 +11,9 @@
 #include <memory>
 
 #include "app/application.h"
-#include "app/main_window.h"
+#include "windows/main_window.h"
 #include "gui/support/gui_support.h"
-#include "view3d/view_window.h"
+#include "windows/cube_view_window.h"
 
 namespace {
 

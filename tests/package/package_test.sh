@@ -116,8 +116,8 @@ needs_package "the German Qt translation" "$(find /usr/share/qt6/translations -n
 needs_package "the xcb platform plugin" "$(find /usr/lib -path '*qt6/plugins/platforms/libqxcb.so' | head -n 1)"
 needs_package "the cursor image plugin" "$(find /usr/lib -path '*qt6/plugins/imageformats/libqico.so' | head -n 1)"
 # every stand-in font the windows ask for
-fonts=$(sed -n 's/.*return {family, \(.*\)};.*/\1/p' "$src/app/fonts.cpp" | grep -o '"[^"]*"' | tr -d '"' | sort -u)
-[ -n "$fonts" ] || fail "found no stand-in font families in app/fonts.cpp"
+fonts=$(sed -n 's/.*return {family, \(.*\)};.*/\1/p' "$src/ui/fonts.cpp" | grep -o '"[^"]*"' | tr -d '"' | sort -u)
+[ -n "$fonts" ] || fail "found no stand-in font families in ui/fonts.cpp"
 while read -r family; do
   [ "$(fc-match -f '%{family[0]}' "$family")" = "$family" ] || fail "font '$family' is not installed"
   needs_package "font '$family'" "$(fc-match -f '%{file}' "$family")"

@@ -10,10 +10,10 @@
 #include <memory>
 
 #include "app/application.h"
-#include "app/colours.h"
-#include "app/log_window.h"
-#include "app/main_window.h"
-#include "netview/draw_grid.h"
+#include "ui/colours.h"
+#include "windows/event_log_window.h"
+#include "windows/main_window.h"
+#include "ui/draw_grid.h"
 
 AppWindows::AppWindows() { CreateApplicationWindows(); }
 AppWindows::~AppWindows() { DestroyApplicationWindows(); }

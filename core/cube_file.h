@@ -1,0 +1,29 @@
+// Reader and writer of the cube-file text: bytes in, bytes out, no windows.
+#pragma once
+
+#include <istream>
+#include <string>
+#include <string_view>
+
+#include "core/cube.h"
+
+// Lines 2 to 5 as one piece, a bare LF between them and none at the end; in
+// Windows-1252, so "ü" is the byte 0xFC.
+std::string CubeFileHeader();
+
+// "w" and the 54 sticker digits in the natural order (face, column, row).
+std::string CubeDataLine(const CubeFaces& cube);
+
+// The whole file. `dateTime` is line 1 after its "#", already in Windows-1252.
+std::string CubeFileText(const CubeFaces& cube, std::string_view dateTime);
+
+// Reads a cube file line by line and returns the cube its last data line
+// describes, or `current` when it holds no data line. Raises ConversionError or
+// ColourValueError for a bad data line, InOutError when the stream fails; the
+// caller's cube is never touched, so a refused file changes nothing.
+CubeFaces ReadCubeText(std::istream& in, const CubeFaces& current);
+
+// One byte of Windows-1252 text as UTF-8, for messages that quote it.
+std::string Cp1252ToUtf8(unsigned char byte);
+// A Unicode code point as its Windows-1252 byte; '?' when the code page lacks it.
+char Cp1252FromCodePoint(char32_t code);
