@@ -7,6 +7,7 @@
 #include <exception>
 
 #include "ui/application_title.h"
+#include "ui/modal.h"
 
 QString ErrorBoxText(const QString& message) {
     if (!message.isEmpty() && message.back().unicode() > u'.') return message + '.';
@@ -27,5 +28,5 @@ void RunGuarded(const std::function<void()>& command) {
                     QApplication::activeWindow());
     box.setObjectName("ErrorBox");
     box.button(QMessageBox::Ok)->setText("OK");
-    box.exec();
+    ExecModal(box);
 }

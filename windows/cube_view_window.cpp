@@ -81,7 +81,8 @@ CubeViewWindow::CubeViewWindow(const CubeDocument& document) : document_(documen
 
     timer_ = new QTimer(this);
     timer_->setObjectName("Timer1");
-    timer_->setInterval(1);
+    // The screen's pace: the speed bars are made for about 60 ticks a second.
+    timer_->setInterval(16);
     timer_->setTimerType(Qt::PreciseTimer);
     connect(timer_, &QTimer::timeout, this, [this] { RunGuarded([this] { tick(); }); });
 }

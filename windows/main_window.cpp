@@ -18,6 +18,7 @@
 #include "ui/draw_grid.h"
 #include "ui/error_box.h"
 #include "ui/fonts.h"
+#include "ui/menu_shortcuts.h"
 #include "ui/tool_window.h"
 #include "windows/about_window.h"
 #include "windows/cube_view_window.h"
@@ -62,7 +63,12 @@ MainWindow::MainWindow(CubeDocument& document) : QMainWindow(nullptr), document_
     buildControls();
     buildMenus();
     layout()->setSizeConstraint(QLayout::SetFixedSize);
+    // The layout fixes the size now, not at the first show: a later resize of a
+    // window not yet on screen would make Qt place its client area, not its
+    // frame, at the position below.
+    layout()->activate();
     move(337, 189);
+    new MenuShortcutRelay(*this, this);
     cursors_.loadArrowCursors();
     tips_->setText(QString::fromUtf8(kTips));
     tips_->adjustSize();
@@ -249,6 +255,17 @@ void MainWindow::drawFaceCell(DrawGrid& grid, int x, int y, QPainter& painter, c
 
 void MainWindow::drawColourBarCell(int x, int y, QPainter& painter, const QRect& rect) {
     painter.fillRect(rect, StickerColour(ColourBarIndex(x, y)));
+    // The chosen colour is marked, with or without the focus: black and white
+    // read on each of the six colours.
+    if (QPoint(x, y) == colourBar_->currentCell()) {
+        painter.save();
+        painter.setPen(QPen(Qt::black, 1));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(rect.adjusted(0, 0, -1, -1));
+        painter.setPen(QPen(Qt::white, 1));
+        painter.drawRect(rect.adjusted(1, 1, -2, -2));
+        painter.restore();
+    }
 }
 
 int MainWindow::selectedColour() const {

@@ -18,6 +18,7 @@
 #include "core/cube_file.h"
 #include "core/system_error.h"
 #include "ui/application_title.h"
+#include "ui/modal.h"
 #include "windows/main_window.h"
 
 // The file work goes straight to the system calls: Qt's file classes report
@@ -167,7 +168,7 @@ QFileDialog* MakeFileDialog(QWidget* owner, const char* name, const QString& tit
 QString ChooseFile(QFileDialog* dialog) {
     const QString last = dialog->property("lastChoice").toString();
     if (!last.isEmpty()) dialog->selectFile(last);
-    if (dialog->exec() != QDialog::Accepted) return {};
+    if (ExecModal(*dialog) != QDialog::Accepted) return {};
     const QString chosen = dialog->selectedFiles().value(0);
     dialog->setProperty("lastChoice", chosen);
     return chosen;
@@ -189,7 +190,7 @@ bool AskOverwrite(QWidget* owner, const QString& name) {
     QPushButton* no = box.addButton(QStringLiteral("&Nein"), QMessageBox::NoRole);
     box.setDefaultButton(yes);
     box.setEscapeButton(no);
-    box.exec();
+    ExecModal(box);
     return box.clickedButton() == yes;
 }
 
@@ -236,7 +237,7 @@ void MainWindow::writeCubeFile(const QString& folder, const QString& name) {
                     QMessageBox::NoButton, this);
     box.setObjectName("SavedMessage");
     box.setDefaultButton(box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole));
-    box.exec();
+    ExecModal(box);
 }
 
 void MainWindow::readCubeFile(const QString& folder, const QString& name) {

@@ -111,3 +111,22 @@ screenshot() { import -window root "$1"; }
 pixel() {
   convert "$1" -format "%[fx:int(255*p{$2,$3}.r)],%[fx:int(255*p{$2,$3}.g)],%[fx:int(255*p{$2,$3}.b)]" info:
 }
+
+# Starts openbox on the display and waits until it manages windows.
+start_openbox() {
+  openbox --sm-disable >"$E2E_TMP/openbox.log" 2>&1 &
+  E2E_PIDS+=($!)
+  for _ in $(seq 100); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+    sleep 0.05
+  done
+  fail "openbox did not start: $(tail -n 5 "$E2E_TMP/openbox.log")"
+}
+
+# The outer frame of a managed window as "x y": its client's corner less the frame extents.
+frame_corner() {
+  local x y left top
+  read -r x y _ _ < <(window_geometry "$1")
+  read -r left _ top _ < <(xprop -id "$1" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,/ /g')
+  echo "$((x - ${left:-0})) $((y - ${top:-0}))"
+}

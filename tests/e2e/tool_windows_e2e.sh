@@ -31,7 +31,7 @@ expect_at "$turn" "$(centred 217 145)"
 read -r tx ty _ _ < <(window_geometry "$turn")
 xdotool mousemove $((tx + 88 + 40)) $((ty + 8 + 11)) click 1
 sleep 0.1
-xdotool key --clearmodifiers ctrl+a
+xdotool key --clearmodifiers End shift+Home   # Strg+A is the 3D view's shortcut
 xdotool type 7
 xdotool mousemove $((tx + 88 + 60)) $((ty + 112 + 12)) click 1
 sleep 0.3

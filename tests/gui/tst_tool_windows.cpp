@@ -75,7 +75,9 @@ class TestToolWindows : public QObject {
     static void TypeInto(SpinEdit* spin, const QString& text) {
         QLineEdit* editor = spin->Editor();
         QTest::mouseClick(editor, Qt::LeftButton, {}, QPoint(10, editor->height() / 2));
-        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+        // Strg+A is the 3D view's shortcut here, so the text is selected from its end.
+        QTest::keyClick(editor, Qt::Key_End);
+        QTest::keyClick(editor, Qt::Key_Home, Qt::ShiftModifier);
         if (text.isEmpty())
             QTest::keyClick(editor, Qt::Key_Backspace);
         else

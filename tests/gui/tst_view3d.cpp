@@ -85,7 +85,7 @@ private Q_SLOTS:
         QVERIFY(View()->stopOnReleaseBox()->isChecked());
         QCOMPARE(View()->stopOnReleaseBox()->toolTip(),
                  QString::fromUtf8("hält den Würfel an, wenn die mittlere Maustaste nach den drehen los gelassen wird"));
-        QCOMPARE(View()->timer()->interval(), 1);
+        QCOMPARE(View()->timer()->interval(), 16);  // the screen's pace
         QCOMPARE(View()->timer()->timerType(), Qt::PreciseTimer);
     }
 
