@@ -356,7 +356,8 @@ private:
 
 class Expander {
 public:
-    Expander(const std::vector<Node>& nodes, std::vector<PlacedMove>& out) : nodes_(nodes), out_(out) {}
+    Expander(std::string_view input, const std::vector<Node>& nodes, std::vector<PlacedMove>& out)
+        : in_(input), nodes_(nodes), out_(out) {}
 
     void emit(std::uint32_t index, bool inverse) {
         const Node& n = nodes_[index];
@@ -409,6 +410,7 @@ public:
     }
 
 private:
+    std::string_view in_;
     const std::vector<Node>& nodes_;
     std::vector<PlacedMove>& out_;
 
@@ -417,8 +419,7 @@ private:
         const std::string limit = "1.000.000 Z\u00FCge";
         static_assert(kMaxSequenceMoves == 1'000'000, "the limit is written out in the message");
         if (byCount)
-            Fail(at.span.begin + 1, at.span.length, "mit der Anzahl " + std::string(kOpen) + std::to_string(at.count) +
-                                                        std::string(kClose) + " wird die Folge l\u00E4nger als " + limit);
+            Fail(at.span.begin + 1, at.span.length, "mit der Anzahl " + Shown(in_.substr(at.span.byteBegin, at.span.byteLength)) + " wird die Folge l\u00E4nger als " + limit);
         Fail(at.span.begin + 1, at.span.length, "die Folge wird l\u00E4nger als " + limit);
     }
 
@@ -515,9 +516,9 @@ Move InverseOf(const Move& move) {
 std::string MoveText(const Move& move) {
     std::string s;
     if (move.kind == MoveKind::Rotation) {
-        s = move.layer == Layer::R ? "x" : move.layer == Layer::U ? "y" : "z";
+        s += move.layer == Layer::R ? 'x' : move.layer == Layer::U ? 'y' : 'z';
     } else {
-        s = LayerLetters[static_cast<std::size_t>(move.layer)];
+        s += LayerLetters[static_cast<std::size_t>(move.layer)];
         if (move.kind == MoveKind::Wide) s += 'w';
     }
     if (move.quarters == 2) s += '2';
@@ -530,7 +531,7 @@ ParsedMoves ParseMoves(std::string_view input) {
     try {
         Reader reader(input);
         const std::uint32_t root = reader.readAll();
-        Expander(reader.nodes, result.moves).emit(root, false);
+        Expander(input, reader.nodes, result.moves).emit(root, false);
     } catch (const Failure& f) {
         result.moves.clear();
         result.moves.shrink_to_fit();
@@ -554,7 +555,7 @@ InvertedText InvertNotation(std::string_view input) {
         const std::uint32_t root = reader.readAll();
         // Written out only to refuse what the reader would refuse as too long.
         std::vector<PlacedMove> flat;
-        Expander(reader.nodes, flat).emit(root, false);
+        Expander(input, reader.nodes, flat).emit(root, false);
         Printer printer(reader.nodes);
         printer.print(root, true);
         result.text = std::move(printer.text);
