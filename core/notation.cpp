@@ -37,10 +37,13 @@ constexpr std::uint8_t kPrime = 3;
 
 constexpr std::string_view kOpen = "\u201E", kClose = "\u201C";  // „ “
 
+// A text field may hand over any of the line separators.
+bool IsLineEnd(char32_t c) { return c == '\n' || c == '\r' || c == 0x2028 || c == 0x2029; }
+
 bool IsSpace(char32_t c) {
     // Pasted text brings no-break and other typographic spaces along.
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f' || c == 0xA0 ||
-           (c >= 0x2000 && c <= 0x200A) || c == 0x202F || c == 0x205F || c == 0x3000 || c == 0xFEFF;
+           (c >= 0x2000 && c <= 0x200A) || c == 0x202F || c == 0x205F || c == 0x3000 || c == 0xFEFF || IsLineEnd(c);
 }
 
 bool IsDelimiter(char32_t c) {
@@ -66,9 +69,12 @@ struct Failure {
     NotationError error;
 };
 
-[[noreturn]] void Fail(std::size_t position, std::size_t length, const std::string& text) {
-    throw Failure{{position, length, "Zeichen " + std::to_string(position) + ": " + text}};
+[[noreturn]] void Fail(const TextSpan& at, const std::string& text) {
+    const std::size_t position = std::size_t{at.begin} + 1;
+    throw Failure{{position, at, "Zeichen " + std::to_string(position) + ": " + text}};
 }
+
+std::string CharacterNumber(const TextSpan& at) { return std::to_string(std::size_t{at.begin} + 1); }
 
 // ---- the tree of an input
 
@@ -120,7 +126,7 @@ bool HasTypographicPrime(std::string_view s) {
 class Reader {
 public:
     explicit Reader(std::string_view input) : in_(input) {
-        if (input.size() >= std::numeric_limits<std::uint32_t>::max()) Fail(1, 0, "die Eingabe ist zu lang");
+        if (input.size() >= std::numeric_limits<std::uint32_t>::max()) Fail(TextSpan{}, "die Eingabe ist zu lang");
     }
 
     // The whole input as one sequence; the root is its node.
@@ -128,9 +134,9 @@ public:
         const std::uint32_t root = readSequence(0);
         if (!atEnd()) {
             const char c = in_[byte_];
-            if (c == ')') Fail(here(), 1, Quoted(')') + " ohne " + Quoted('('));
-            if (c == ']') Fail(here(), 1, Quoted(']') + " ohne " + Quoted('['));
-            Fail(here(), 1, Quoted(c) + std::string(" au\u00DFerhalb einer eckigen Klammer ") +
+            if (c == ')') Fail(here(), Quoted(')') + " ohne " + Quoted('('));
+            if (c == ']') Fail(here(), Quoted(']') + " ohne " + Quoted('['));
+            Fail(here(), Quoted(c) + std::string(" au\u00DFerhalb einer eckigen Klammer ") +
                                 (c == ',' ? "[A, B]" : "[A: B]"));
         }
         return root;
@@ -140,10 +146,11 @@ public:
 
 private:
     std::string_view in_;
-    std::uint32_t byte_ = 0, codePoint_ = 0;
+    std::uint32_t byte_ = 0, codePoint_ = 0, utf16_ = 0;
 
     bool atEnd() const { return byte_ >= in_.size(); }
-    std::size_t here() const { return std::size_t{codePoint_} + 1; }
+    // The one character at the read position, where that is ASCII or a byte that is no UTF-8.
+    TextSpan here() const { return {codePoint_, 1, byte_, 1, utf16_, 1}; }
 
     // The code point at the read position and its length in bytes; an invalid
     // UTF-8 sequence stops the reading, since its place could not be named.
@@ -153,20 +160,22 @@ private:
         if (lead < 0x80) return {lead, 1};
         const std::uint32_t length = lead >= 0xF0 && lead < 0xF5 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 && lead < 0xE0 ? 2 : 0;
         if (length == 0 || lead >= 0xF5 || byte_ + length > in_.size())
-            Fail(here(), 1, "ung\u00FCltige UTF-8-Folge");
+            Fail(here(), "ung\u00FCltige UTF-8-Folge");
         char32_t c = lead & (0x7F >> length);
         for (std::uint32_t k = 1; k < length; ++k) {
-            if ((b(k) & 0xC0) != 0x80) Fail(here(), 1, "ung\u00FCltige UTF-8-Folge");
+            if ((b(k) & 0xC0) != 0x80) Fail(here(), "ung\u00FCltige UTF-8-Folge");
             c = (c << 6) | (b(k) & 0x3F);
         }
         const char32_t least = length == 2 ? 0x80 : length == 3 ? 0x800 : 0x10000;
-        if (c < least || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) Fail(here(), 1, "ung\u00FCltige UTF-8-Folge");
+        if (c < least || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) Fail(here(), "ung\u00FCltige UTF-8-Folge");
         return {c, length};
     }
     char32_t current() const { return atEnd() ? 0 : peek().first; }
     void advance() {
-        byte_ += peek().second;
+        const auto [c, length] = peek();
+        byte_ += length;
         ++codePoint_;
+        utf16_ += c > 0xFFFF ? 2 : 1;
     }
 
     // Spaces, line breaks and // comments; whether any were passed.
@@ -177,7 +186,7 @@ private:
             if (IsSpace(c)) {
                 advance();
             } else if (c == '/' && byte_ + 1 < in_.size() && in_[byte_ + 1] == '/') {
-                while (!atEnd() && current() != '\n') advance();
+                while (!atEnd() && !IsLineEnd(current())) advance();
             } else {
                 break;
             }
@@ -188,11 +197,15 @@ private:
 
     // The run of characters up to the next space, bracket, separator or end.
     TextSpan readToken() {
-        TextSpan s{codePoint_, 0, byte_, 0};
+        const TextSpan start = here();
         while (!atEnd() && !IsDelimiter(current())) advance();
-        s.length = codePoint_ - s.begin;
-        s.byteLength = byte_ - s.byteBegin;
-        return s;
+        return through(start, false);
+    }
+    // From `start` to the read position, or through the character there.
+    TextSpan through(const TextSpan& start, bool withCurrent) const {
+        const std::uint32_t more = withCurrent ? 1 : 0;
+        return {start.begin, codePoint_ + more - start.begin, start.byteBegin, byte_ + more - start.byteBegin,
+                start.utf16Begin, utf16_ + more - start.utf16Begin};
     }
     std::string_view textOf(const TextSpan& s) const { return in_.substr(s.byteBegin, s.byteLength); }
 
@@ -210,11 +223,10 @@ private:
             if (atEnd()) return sequence;
             const char32_t c = current();
             if (c == ')' || c == ']' || c == ',' || c == ':') return sequence;
-            if (c == '/') Fail(here(), 1, "einzelnes " + Quoted('/') + ", ein Kommentar beginnt mit " + Shown("//"));
+            if (c == '/') Fail(here(), "einzelnes " + Quoted('/') + ", ein Kommentar beginnt mit " + Shown("//"));
             if (glued) {
-                const std::size_t at = here();
-                const std::string shown = c == '(' || c == '[' ? Quoted(static_cast<char>(c)) : Shown(textOf(readToken()));
-                Fail(at, 1, "Leerzeichen fehlt vor " + shown);
+                const TextSpan at = c == '(' || c == '[' ? here() : readToken();
+                Fail(at, "Leerzeichen fehlt vor " + Shown(textOf(at)));
             }
             std::uint32_t item;
             if (c == '(')
@@ -230,34 +242,34 @@ private:
 
     void checkDepth(int depth) const {
         if (depth >= kMaxNesting)
-            Fail(here(), 1, "zu tief verschachtelt (h\u00F6chstens " + std::to_string(kMaxNesting) + " Klammern ineinander)");
+            Fail(here(), "zu tief verschachtelt (h\u00F6chstens " + std::to_string(kMaxNesting) + " Klammern ineinander)");
     }
 
     // After a closing bracket: the end of the input, or one of the brackets
     // or separators that may follow it.
-    void expectClose(char close, std::size_t open, char opening) {
-        if (atEnd()) Fail(open, 1, Quoted(opening) + " wird nicht geschlossen");
+    void expectClose(char close, const TextSpan& open, char opening) {
+        if (atEnd()) Fail(open, Quoted(opening) + " wird nicht geschlossen");
         const char c = in_[byte_];
         if (c == close) return;
         if (c == ')' || c == ']')
-            Fail(here(), 1, Quoted(c) + " passt nicht zu " + Quoted(opening) + " an Zeichen " + std::to_string(open));
+            Fail(here(), Quoted(c) + " passt nicht zu " + Quoted(opening) + " an Zeichen " + CharacterNumber(open));
         if (opening == '(')
-            Fail(here(), 1, Quoted(c) + " geh\u00F6rt nicht in runde Klammern, nur in " + (c == ',' ? "[A, B]" : "[A: B]"));
-        Fail(here(), 1, "zweites Trennzeichen " + Quoted(c) + " in der eckigen Klammer an Zeichen " + std::to_string(open));
+            Fail(here(), Quoted(c) + " geh\u00F6rt nicht in runde Klammern, nur in " + (c == ',' ? "[A, B]" : "[A: B]"));
+        Fail(here(), "zweites Trennzeichen " + Quoted(c) + " in der eckigen Klammer an Zeichen " + CharacterNumber(open));
     }
 
     std::uint32_t readGroup(int depth) {
         checkDepth(depth);
-        const std::size_t open = here();
+        const TextSpan open = here();
         advance();
         const std::uint32_t body = readSequence(depth + 1);
         expectClose(')', open, '(');
-        if (nodes[body].children.empty()) Fail(open, here() + 1 - open, "leere Klammer " + Shown("( )"));
+        if (nodes[body].children.empty()) Fail(through(open, true), "leere Klammer " + Shown("( )"));
         advance();
         const std::uint32_t group = addNode(NodeKind::Group);
         nodes[group].children.push_back(body);
 
-        const std::uint32_t byte = byte_, codePoint = codePoint_;
+        const std::uint32_t byte = byte_, codePoint = codePoint_, utf16 = utf16_;
         const TextSpan countSpan = readToken();
         const std::string_view count = textOf(countSpan);
         if (count.empty()) return group;
@@ -265,12 +277,12 @@ private:
             // Not a count but the next item, written without a space: said as such there.
             byte_ = byte;
             codePoint_ = codePoint;
+            utf16_ = utf16;
             return group;
         }
         const Amount a = ReadAmount(count);
-        const std::size_t at = countSpan.begin + 1;
-        if (!a.valid) Fail(at, countSpan.length, "ung\u00FCltige Anzahl " + Shown(count) + " nach " + Quoted(')'));
-        if (a.value == 0) Fail(at, countSpan.length, "Anzahl " + Shown(count) + " ist zu klein (mindestens 1)");
+        if (!a.valid) Fail(countSpan, "ung\u00FCltige Anzahl " + Shown(count) + " nach " + Quoted(')'));
+        if (a.value == 0) Fail(countSpan, "Anzahl " + Shown(count) + " ist zu klein (mindestens 1)");
         Node& g = nodes[group];
         g.count = a.value;
         g.countWritten = a.digits;
@@ -281,37 +293,34 @@ private:
 
     std::uint32_t readBrackets(int depth) {
         checkDepth(depth);
-        const std::size_t open = here();
-        TextSpan bracket{codePoint_, 1, byte_, 1};
+        const TextSpan open = here();
         advance();
         const std::uint32_t first = readSequence(depth + 1);
-        if (atEnd()) Fail(open, 1, Quoted('[') + " wird nicht geschlossen");
+        if (atEnd()) Fail(open, Quoted('[') + " wird nicht geschlossen");
         const char separator = in_[byte_];
-        if (separator == ')') Fail(here(), 1, Quoted(')') + " passt nicht zu " + Quoted('[') + " an Zeichen " + std::to_string(open));
-        if (separator == ']') Fail(here(), 1, Quoted(',') + " oder " + Quoted(':') + " fehlt vor " + Quoted(']'));
-        const std::size_t separatorAt = here();
-        if (nodes[first].children.empty()) Fail(separatorAt, 1, "leerer Teil vor " + Quoted(separator));
+        if (separator == ')') Fail(here(), Quoted(')') + " passt nicht zu " + Quoted('[') + " an Zeichen " + CharacterNumber(open));
+        if (separator == ']') Fail(here(), Quoted(',') + " oder " + Quoted(':') + " fehlt vor " + Quoted(']'));
+        const TextSpan separatorAt = here();
+        if (nodes[first].children.empty()) Fail(separatorAt, "leerer Teil vor " + Quoted(separator));
         advance();
         const std::uint32_t second = readSequence(depth + 1);
         expectClose(']', open, '[');
-        if (nodes[second].children.empty()) Fail(separatorAt, 1, "leerer Teil nach " + Quoted(separator));
+        if (nodes[second].children.empty()) Fail(separatorAt, "leerer Teil nach " + Quoted(separator));
         advance();
         if (!atEnd() && (IsDigit(in_[byte_]) || in_[byte_] == '\'')) {
             const TextSpan s = readToken();
-            Fail(s.begin + 1, s.length,
-                 "Anzahl " + Shown(textOf(s)) + " nach " + Quoted(']') + " nicht erlaubt, zum Wiederholen " +
+            Fail(s, "Anzahl " + Shown(textOf(s)) + " nach " + Quoted(']') + " nicht erlaubt, zum Wiederholen " +
                      Shown("( … )") + " verwenden");
         }
         const std::uint32_t node = addNode(separator == ',' ? NodeKind::Commutator : NodeKind::Conjugate);
         nodes[node].children = {first, second};
-        nodes[node].span = bracket;
+        nodes[node].span = open;
         return node;
     }
 
     std::uint32_t readMove() {
         const TextSpan s = readToken();
         const std::string_view t = textOf(s);
-        const std::size_t at = s.begin + 1;
         Node n;
         n.kind = NodeKind::Move;
         n.span = s;
@@ -330,15 +339,15 @@ private:
         } else if (const auto axis = kRotations.find(c); axis != std::string_view::npos) {
             n.move = {MoveKind::Rotation, axis == 0 ? Layer::R : axis == 1 ? Layer::U : Layer::F, 1};
         } else {
-            if (IsDigit(c) || c == '\'') Fail(at, s.length, "Anzahl " + Shown(t) + " ohne Zug davor");
-            unknown(at, s, t);
+            if (IsDigit(c) || c == '\'') Fail(s, "Anzahl " + Shown(t) + " ohne Zug davor");
+            unknown(s, t);
         }
         const std::string_view rest = t.substr(letters);
         if (!rest.empty()) {
             const Amount a = ReadAmount(rest);
-            if (!a.valid) unknown(at, s, t);
+            if (!a.valid) unknown(s, t);
             if (a.digits && (a.value < 1 || a.value > 3))
-                Fail(at, s.length, "Zug " + Shown(t) + ": als Anzahl nur 1, 2 oder 3");
+                Fail(s, "Zug " + Shown(t) + ": als Anzahl nur 1, 2 oder 3");
             const int q = a.prime ? 4 - static_cast<int>(a.value) : static_cast<int>(a.value);
             n.move.quarters = static_cast<std::uint8_t>(q);
         }
@@ -346,9 +355,8 @@ private:
         return static_cast<std::uint32_t>(nodes.size() - 1);
     }
 
-    [[noreturn]] void unknown(std::size_t at, const TextSpan& s, std::string_view t) const {
-        Fail(at, s.length,
-             "unbekannter Zug " + Shown(t) + (HasTypographicPrime(t) ? " (den Strich als ' schreiben)" : ""));
+    [[noreturn]] void unknown(const TextSpan& s, std::string_view t) const {
+        Fail(s, "unbekannter Zug " + Shown(t) + (HasTypographicPrime(t) ? " (den Strich als ' schreiben)" : ""));
     }
 };
 
@@ -419,8 +427,8 @@ private:
         const std::string limit = "1.000.000 Z\u00FCge";
         static_assert(kMaxSequenceMoves == 1'000'000, "the limit is written out in the message");
         if (byCount)
-            Fail(at.span.begin + 1, at.span.length, "mit der Anzahl " + Shown(in_.substr(at.span.byteBegin, at.span.byteLength)) + " wird die Folge l\u00E4nger als " + limit);
-        Fail(at.span.begin + 1, at.span.length, "die Folge wird l\u00E4nger als " + limit);
+            Fail(at.span, "mit der Anzahl " + Shown(in_.substr(at.span.byteBegin, at.span.byteLength)) + " wird die Folge l\u00E4nger als " + limit);
+        Fail(at.span, "die Folge wird l\u00E4nger als " + limit);
     }
 
     void appendInverse(std::size_t from, std::size_t to) {

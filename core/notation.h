@@ -42,11 +42,13 @@ Move InverseOf(const Move& move);
 // "R", "U2", "M'", "Rw", "x'".
 std::string MoveText(const Move& move);
 
-// Where a move stands in the input: `begin` counts code points from 0 (the
-// error texts count from 1), the byte fields the same span in the UTF-8 input.
+// A stretch of the input: `begin` counts code points from 0 (the error texts
+// count from 1); the same stretch in bytes of the UTF-8 input, and in UTF-16
+// units as a QString counts them (a character outside the BMP is two).
 struct TextSpan {
     std::uint32_t begin = 0, length = 0;
     std::uint32_t byteBegin = 0, byteLength = 0;
+    std::uint32_t utf16Begin = 0, utf16Length = 0;
     bool operator==(const TextSpan&) const = default;
 };
 
@@ -57,11 +59,11 @@ struct PlacedMove {
     std::uint8_t turnCount;
 };
 
-// `position` (1-based code point) and `length` (code points) mark the token
-// the message names; `message` is the whole text for the user, position included.
+// `position` is the 1-based code point the message names (span.begin + 1),
+// `span` the token it names; `message` the whole text for the user, "Zeichen 7: …".
 struct NotationError {
     std::size_t position = 0;
-    std::size_t length = 0;
+    TextSpan span;
     std::string message;
 };
 

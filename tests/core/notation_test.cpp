@@ -77,6 +77,7 @@ constexpr ReadCase kReads[]{
     {"undone group of a conjugate", "([R: [U, F]])2'", "R F U F' U' R' R F U F' U' R'", "([R: [U, F]])2"},
     {"comments", "R // U\nF // bis zum Ende", "R F", "F' R'"},
     {"comment glued to a move", "R// U\nF", "R F", "F' R'"},
+    {"comment ended by other line breaks", "R // U\rF // D\u2029B", "R F B", "B' F' R'"},
     {"spaces, tabs, line breaks", "  R\tU\n\r\nF\u00A0B ", "R U F B", "B' F' U' R'"},
     {"empty input", "", "", ""},
     {"only a comment", "// nichts", "", ""},
@@ -178,11 +179,14 @@ TEST(Notation, ErrorMarksTheWholeToken) {
     const ParsedMoves p = ParseMoves("R Rw3 U2'x");  // Rw3 is a wide move turned three times
     ASSERT_FALSE(p.ok());
     EXPECT_EQ(p.error->position, 7u);
-    EXPECT_EQ(p.error->length, 4u);
+    EXPECT_EQ(p.error->span, (TextSpan{6, 4, 6, 4, 6, 4}));
     const ParsedMoves q = ParseMoves("(R U) ( )");
     ASSERT_FALSE(q.ok());
     EXPECT_EQ(q.error->position, 7u);
-    EXPECT_EQ(q.error->length, 3u);
+    EXPECT_EQ(q.error->span, (TextSpan{6, 3, 6, 3, 6, 3}));
+    const ParsedMoves u = ParseMoves("R ä\U0001F600");  // a QString selects it as three units
+    ASSERT_FALSE(u.ok());
+    EXPECT_EQ(u.error->span, (TextSpan{2, 2, 2, 6, 2, 3}));
 }
 
 TEST(Notation, NestingHasALimit) {
@@ -208,16 +212,19 @@ TEST(Notation, MovesKnowWhereTheyAreWritten) {
     const ParsedMoves p = ParseMoves("R  U2'\n(F)2 [L, D]");
     ASSERT_TRUE(p.ok());
     const TextSpan expected[]{
-        {0, 1, 0, 1}, {3, 3, 3, 3}, {8, 1, 8, 1}, {8, 1, 8, 1},  // R U2' F F
-        {13, 1, 13, 1}, {16, 1, 16, 1}, {13, 1, 13, 1}, {16, 1, 16, 1},  // L D L' D'
+        {0, 1, 0, 1, 0, 1},    {3, 3, 3, 3, 3, 3},    {8, 1, 8, 1, 8, 1},    {8, 1, 8, 1, 8, 1},    // R U2' F F
+        {13, 1, 13, 1, 13, 1}, {16, 1, 16, 1, 16, 1}, {13, 1, 13, 1, 13, 1}, {16, 1, 16, 1, 16, 1},  // L D L' D'
     };
     ASSERT_EQ(p.moves.size(), std::size(expected));
     for (std::size_t i = 0; i < std::size(expected); ++i) EXPECT_EQ(p.moves[i].span, expected[i]) << i;
 
-    // Code points and bytes part after a letter outside ASCII.
+    // Code points, bytes and UTF-16 units part after characters outside ASCII and outside the BMP.
     const ParsedMoves q = ParseMoves("// äö\nR");
     ASSERT_EQ(q.moves.size(), 1u);
-    EXPECT_EQ(q.moves[0].span, (TextSpan{6, 1, 8, 1}));
+    EXPECT_EQ(q.moves[0].span, (TextSpan{6, 1, 8, 1, 6, 1}));
+    const ParsedMoves r = ParseMoves("// \U0001F600\nR2");
+    ASSERT_EQ(r.moves.size(), 1u);
+    EXPECT_EQ(r.moves[0].span, (TextSpan{5, 2, 8, 2, 6, 2}));
 }
 
 TEST(Notation, EachMoveHasItsSliceTurns) {
