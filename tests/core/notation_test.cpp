@@ -407,3 +407,35 @@ TEST(NotationKeys, LetterKeysTurnLikeTheNotation) {
 }
 
 }  // namespace
+
+namespace {
+
+// Inputs pieced together at random from the grammar's tokens, well formed or
+// not: an error always names a character of the input with its own number,
+// and whatever reads has an inverse that reads and undoes it.
+TEST(Notation, RandomInputsReadOrFailCleanly) {
+    constexpr const char* kPieces[]{"R", "U'", "F2", "M", "x", "Rw", "r2'", "(", ")", ")2", ")'", "[",
+                                    "]", ",", ":", " ", " ", " ", "\n", "// c\n", "3'", "Q"};
+    RandomDraw draw;
+    int read = 0;
+    for (int k = 0; k < 3000; ++k) {
+        std::string input;
+        const int n = static_cast<int>(draw(16));
+        for (int i = 0; i < n; ++i) input += kPieces[draw(std::size(kPieces))];
+        SCOPED_TRACE(input);
+        const ParsedMoves p = ParseMoves(input);
+        if (!p.ok()) {
+            ASSERT_GE(p.error->position, 1u);
+            ASSERT_LE(p.error->position, input.size() + 1);
+            EXPECT_EQ(p.error->message.rfind("Zeichen " + std::to_string(p.error->position) + ": ", 0), 0u);
+            continue;
+        }
+        ++read;
+        const InvertedText inverse = InvertNotation(input);
+        ASSERT_TRUE(inverse.ok());
+        EXPECT_EQ(After(inverse.text, After(input, Labelled())), Labelled()) << inverse.text;
+    }
+    EXPECT_GT(read, 300) << read;  // enough of them read to test the inverse
+}
+
+}  // namespace
