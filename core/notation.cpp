@@ -440,6 +440,40 @@ private:
     }
 };
 
+// How many moves and slice turns the input writes out to, counted up to just
+// past the limit, so the sequence can be allotted its room at once.
+struct Size {
+    std::uint64_t moves = 0, turns = 0;
+};
+
+Size SizeOf(const std::vector<Node>& nodes, std::uint32_t index) {
+    constexpr std::uint64_t kPast = kMaxSequenceMoves + 1;
+    const auto times = [](std::uint64_t a, std::uint64_t b) { return a == 0 || b <= kPast * 3 / a ? a * b : kPast * 3; };
+    const Node& n = nodes[index];
+    Size size;
+    switch (n.kind) {
+        case NodeKind::Move: return {1, static_cast<std::uint64_t>(TurnsOf(n.move).count)};
+        case NodeKind::Sequence:
+            for (const std::uint32_t child : n.children) {
+                const Size c = SizeOf(nodes, child);
+                size.moves = std::min(size.moves + c.moves, kPast);
+                size.turns = std::min(size.turns + c.turns, kPast * 3);
+            }
+            return size;
+        case NodeKind::Group: {
+            const Size body = SizeOf(nodes, n.children[0]);
+            return {std::min(times(body.moves, n.count), kPast), times(body.turns, n.count)};
+        }
+        case NodeKind::Commutator:
+        case NodeKind::Conjugate: {
+            const Size a = SizeOf(nodes, n.children[0]), b = SizeOf(nodes, n.children[1]);
+            const std::uint64_t bTimes = n.kind == NodeKind::Commutator ? 2 : 1;
+            return {std::min(2 * a.moves + bTimes * b.moves, kPast), std::min(2 * a.turns + bTimes * b.turns, kPast * 3)};
+        }
+    }
+    return size;
+}
+
 // ---- the inverse as text
 
 class Printer {
@@ -539,6 +573,11 @@ ParsedMoves ParseMoves(std::string_view input) {
     try {
         Reader reader(input);
         const std::uint32_t root = reader.readAll();
+        const Size size = SizeOf(reader.nodes, root);
+        if (size.moves <= kMaxSequenceMoves) {
+            result.moves.reserve(size.moves);
+            result.turns.reserve(size.turns);
+        }
         Expander(input, reader.nodes, result.moves).emit(root, false);
     } catch (const Failure& f) {
         result.moves.clear();
@@ -546,7 +585,6 @@ ParsedMoves ParseMoves(std::string_view input) {
         result.error = f.error;
         return result;
     }
-    result.turns.reserve(result.moves.size());
     for (PlacedMove& m : result.moves) {
         m.firstTurn = static_cast<std::uint32_t>(result.turns.size());
         const MoveTurns t = TurnsOf(m.move);
@@ -561,9 +599,11 @@ InvertedText InvertNotation(std::string_view input) {
     try {
         Reader reader(input);
         const std::uint32_t root = reader.readAll();
-        // Written out only to refuse what the reader would refuse as too long.
-        std::vector<PlacedMove> flat;
-        Expander(input, reader.nodes, flat).emit(root, false);
+        if (SizeOf(reader.nodes, root).moves > kMaxSequenceMoves) {
+            // Written out to its limit only to find the error the reader gives.
+            std::vector<PlacedMove> flat;
+            Expander(input, reader.nodes, flat).emit(root, false);
+        }
         Printer printer(reader.nodes);
         printer.print(root, true);
         result.text = std::move(printer.text);
