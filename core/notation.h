@@ -113,4 +113,5 @@ std::string HistoryLine(std::span<const Turn> turns);
 // key code for a letter is its capital's ASCII code). None for any other key.
 std::optional<Move> MoveForKey(int key, bool shift);
 
+// Every turn through TurnSlice, in order: for tests and tools; the program turns through its document.
 void ApplyTurns(CubeFaces& cube, std::span<const Turn> turns);
