@@ -6,7 +6,7 @@ cd "$(dirname "$0")/.."
 dir=${1:-build-bench}
 export QT_QPA_PLATFORM=offscreen
 [ -f "$dir/CMakeCache.txt" ] || cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Release -DVARDEL_BUILD_TESTS=OFF >/dev/null
-targets=(turn_bench log_bench load_bench startup_probe minimal_qt)
+targets=(turn_bench log_bench load_bench notation_bench startup_probe minimal_qt)
 [ -f bench/tick_bench.cpp ] && targets+=(tick_bench)
 echo "bench: building ${targets[*]} in $dir"
 cmake --build "$dir" -j "$(nproc)" --target "${targets[@]}" >/dev/null
@@ -63,6 +63,11 @@ row "100 MB cube file load (ReadCubeText)" "$(to_us "$lv" "$lu" | awk '{printf "
 row "100 MB load: peak memory added (VmHWM)" "$(awk '/peak_delta_kib/ {print $2}' "$tmp/peak")" KiB \
     "process peak before the load" "$(awk '/peak_before_kib/ {print $2}' "$tmp/peak")" KiB
 rm -f "$tmp/big.cube"
+csv "$b/notation_bench" --benchmark_filter='ParseAndApply100k|ApplyOnly100k' >"$tmp/notation"
+read -r nv nu <<<"$(field "$tmp/notation" BM_ParseAndApply100k)"
+read -r av au <<<"$(field "$tmp/notation" BM_ApplyOnly100k)"
+row "100,000 moves read and applied (notation)" "$(to_us "$nv" "$nu" | awk '{printf "%.1f", $1 / 1000}')" ms \
+    "their slice turns applied alone" "$(to_us "$av" "$au" | awk '{printf "%.1f", $1 / 1000}')" ms
 read -r vs vw vm <<<"$(startup "$b/startup_probe")"
 read -r ms mw mm <<<"$(startup "$b/minimal_qt")"
 row "start-up to first shown window, in main" "$vs" ms "minimal Qt Widgets program" "$ms" ms
