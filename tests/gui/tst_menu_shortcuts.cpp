@@ -1,0 +1,154 @@
+// The main window's menu shortcuts from every window of the program, before a
+// text field's own Strg+A and Strg+C, and not while a modal dialog is open.
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QtTest>
+
+#include "core/document.h"
+#include "gui/support/gui_support.h"
+#include "ui/draw_grid.h"
+#include "ui/spin_edit.h"
+#include "windows/about_window.h"
+#include "windows/cube_view_window.h"
+#include "windows/event_log_window.h"
+#include "windows/main_window.h"
+#include "windows/turn_dialog.h"
+
+namespace {
+
+bool Solved() {
+    CubeFaces solved;
+    FillStandardCube(solved);
+    return Doc().stickers() == solved;
+}
+
+bool Empty() {
+    CubeFaces empty;
+    FillEmptyCube(empty);
+    return Doc().stickers() == empty;
+}
+
+// Shows a tool window through its menu entry and gives it the keyboard.
+bool Activate(QAction* entry, QWidget* window) {
+    if (!window->isVisible()) entry->trigger();
+    window->activateWindow();
+    return QTest::qWaitForWindowActive(window);
+}
+
+}  // namespace
+
+class TestMenuShortcuts : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init() { QVERIFY((windows = StartedWindows())); }
+    void cleanup() { windows.reset(); }
+
+    // Whichever window has the keyboard, Strg+D sets the solved cube and Strg+C empties it.
+    void wholeCubeCommandsFromEveryWindow_data() {
+        QTest::addColumn<QString>("window");
+        for (const char* name : {"main", "turn dialog field", "event log", "about", "3D view"}) QTest::newRow(name) << name;
+    }
+    void wholeCubeCommandsFromEveryWindow() {
+        QFETCH(QString, window);
+        QWidget* target = nullptr;
+        if (window == "main") {
+            target = Main()->faceGrid(1);
+        } else if (window == "turn dialog field") {
+            QVERIFY(Activate(Main()->turnDialogAction(), Dialog()));
+            target = Dialog()->dimensionField()->Editor();
+        } else if (window == "event log") {
+            QVERIFY(Activate(Main()->eventLogAction(), EventLog()));
+            target = EventLog()->memo();
+        } else if (window == "about") {
+            QVERIFY(Activate(Main()->aboutAction(), About()));
+            target = About();
+        } else {
+            QVERIFY(Activate(Main()->cubeViewAction(), View()));
+            target = View();
+        }
+        target->setFocus();
+        QTest::keyClick(target, Qt::Key_D, Qt::ControlModifier);
+        QVERIFY(Solved());
+        QTest::keyClick(target, Qt::Key_C, Qt::ControlModifier);
+        QVERIFY(Empty());
+    }
+
+    // Strg+A switches the 3D view; in a text field it selects nothing, so a
+    // digit typed next cannot replace the event log.
+    void ctrlAInTextFieldsSwitchesTheView() {
+        QVERIFY(Activate(Main()->eventLogAction(), EventLog()));
+        QPlainTextEdit* memo = EventLog()->memo();
+        const QString before = memo->toPlainText();
+        memo->setFocus();
+        QTest::keyClick(memo, Qt::Key_A, Qt::ControlModifier);
+        QVERIFY(View()->isVisible());
+        QVERIFY(Main()->cubeViewAction()->isChecked());
+        QVERIFY(!memo->textCursor().hasSelection());
+        QTest::keyClick(memo, Qt::Key_A, Qt::ControlModifier);
+        QVERIFY(!View()->isVisible());
+
+        QVERIFY(Activate(Main()->turnDialogAction(), Dialog()));
+        QLineEdit* field = Dialog()->dimensionField()->Editor();
+        field->setFocus();
+        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+        QVERIFY(!field->hasSelectedText());
+        QVERIFY(View()->isVisible());
+        QVERIFY(memo->toPlainText().startsWith(before));
+    }
+
+    // Strg+C in a text field copies nothing: it empties the cube.
+    void ctrlCInTextFieldsNeverCopies() {
+        QVERIFY(Activate(Main()->turnDialogAction(), Dialog()));
+        QLineEdit* field = Dialog()->distanceField()->Editor();
+        field->setFocus();
+        field->selectAll();
+        QApplication::clipboard()->setText("before");
+        Doc().setSolved();
+        QTest::keyClick(field, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QApplication::clipboard()->text(), QString("before"));
+        QVERIFY(Empty());
+    }
+
+    // While a modal dialog is open, keys keep their meaning in it: Strg+C in a
+    // file dialog's name field copies and leaves the cube as it is.
+    void modalDialogKeepsItsKeys() {
+        Doc().setSolved();
+        Main()->createFileDialogs();
+        QFileDialog* dialog = Main()->saveDialog();
+        bool copied = false;
+        const bool appeared = AnswerModal([&] { Main()->saveAction()->trigger(); },
+                                          [&](QWidget* modal) {
+                                              auto* name = modal->findChild<QLineEdit*>("fileNameEdit");
+                                              if (name) {
+                                                  name->setText("kopiert");
+                                                  name->selectAll();
+                                                  QTest::keyClick(name, Qt::Key_C, Qt::ControlModifier);
+                                                  QTest::keyClick(name, Qt::Key_D, Qt::ControlModifier);
+                                                  copied = QApplication::clipboard()->text() == "kopiert";
+                                              }
+                                              modal->close();
+                                          });
+        QVERIFY(appeared);
+        QVERIFY(dialog);
+        QVERIFY(copied);
+        QVERIFY(Solved());
+    }
+
+    // The menus still show the shortcuts.
+    void menusShowTheirShortcuts() {
+        QCOMPARE(Main()->clearAction()->shortcut().toString(QKeySequence::NativeText), QString("Strg+C"));
+        QCOMPARE(Main()->cubeViewAction()->shortcut().toString(QKeySequence::NativeText), QString("Strg+A"));
+    }
+
+private:
+    std::unique_ptr<AppWindows> windows;
+};
+
+QTEST_MAIN(TestMenuShortcuts)
+#include "tst_menu_shortcuts.moc"
