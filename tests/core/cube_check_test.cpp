@@ -102,6 +102,12 @@ CubeFaces With(std::initializer_list<std::pair<ShownCell, int>> cells, CubeFaces
     return c;
 }
 
+CubeFaces AfterU() {
+    CubeFaces c = Solved();
+    TurnSlice(c, *LayerTurn(Layer::U, 1));
+    return c;
+}
+
 CubeFaces Twisted(int x, int y, int z, int thirds) {
     CubeFaces c = Solved();
     for (int i = 0; i < thirds; ++i) painting::TwistClockwise(c, x, y, z);
@@ -182,6 +188,26 @@ const std::vector<MessageCase>& MessageCases() {
          "nicht.\n"
          "Die Kante Gelb-Rot gibt es zweimal: bei Fläche 3, Spalte 2, Zeile 1 und bei Fläche 5, Spalte 3, Zeile 2.\n\n"
          "Die Felder Fläche 3, Spalte 1, Zeile 1 und Fläche 4, Spalte 2, Zeile 1 sind wohl vertauscht."},
+        // After U: the top rows of faces 1, 3, 4, 6 show yellow, blue, white, green.
+        {"face 3 painted turned clockwise after U",
+         [] { CubeFaces c = AfterU(); painting::PaintTurned(c, 3, 1); return c; }(),
+         "Die Ecke bei Fläche 3, Spalte 1, Zeile 1 hat zweimal Gelb: so ein Stein existiert nicht.\n"
+         "Die Ecke bei Fläche 3, Spalte 3, Zeile 3 hat zweimal Blau: so ein Stein existiert nicht.\n"
+         "Die Kante bei Fläche 3, Spalte 3, Zeile 2 hat zweimal Blau: so ein Stein existiert nicht.\n"
+         "Die Kante Gelb-Rot gibt es zweimal: bei Fläche 5, Spalte 1, Zeile 2 und bei Fläche 3, Spalte 2, Zeile 1.\n\n"
+         "Fläche 3 ist wohl um 90° im Uhrzeigersinn gedreht gemalt."},
+        {"face 4 painted upside down after U",
+         [] { CubeFaces c = AfterU(); painting::PaintMirrored(c, 4, 1); return c; }(),
+         "Die Ecke bei Fläche 2, Spalte 3, Zeile 3 hat zweimal Weiß: so ein Stein existiert nicht.\n"
+         "Die Ecke bei Fläche 3, Spalte 3, Zeile 3 hat zwei Gegenfarben (Weiß und Gelb): so ein Stein existiert "
+         "nicht.\n"
+         "Die Ecke bei Fläche 5, Spalte 3, Zeile 1 hat zwei Gegenfarben (Blau und Grün): so ein Stein existiert "
+         "nicht.\n"
+         "Die Ecke bei Fläche 3, Spalte 3, Zeile 1 hat zweimal Blau: so ein Stein existiert nicht.\n"
+         "Die Kante Grau-Weiß gibt es zweimal: bei Fläche 2, Spalte 2, Zeile 3 und bei Fläche 2, Spalte 3, Zeile 2.\n"
+         "Die Kante Blau-Rot gibt es zweimal: bei Fläche 3, Spalte 2, Zeile 1 und bei Fläche 5, Spalte 3, Zeile 2.\n\n"
+         // Its rows are one colour each, so a half turn would give the same and is not named twice.
+         "Fläche 4 ist wohl gespiegelt gemalt (oben und unten vertauscht)."},
     };
     return cases;
 }
