@@ -448,10 +448,13 @@ public:
     explicit Repairs(const CubeFaces& cube) : cube_(cube) {}
 
     // Keeps the repair if it yields a valid cube that no simpler repair already gives.
-    bool Try(CheckRepair r, const CubeFaces& after) {
+    // `make` builds the repair's words only for the few that work.
+    template <class Make>
+    bool Try(const CubeFaces& after, Make make) {
         if (!IsValidCube(after)) return false;
         for (const auto& k : found_)
             if (k.repaired == after) return false;
+        CheckRepair r = make();
         r.repaired = after;
         found_.push_back(std::move(r));
         return true;
@@ -462,9 +465,11 @@ public:
         CubeFaces after = cube_;
         Set(after, p, At(cube_, q));
         Set(after, q, At(cube_, p));
-        const auto [a, b] = SwapCells(p, q);
-        return Try({RepairKind::Swap, {a, b}, 0, 0, "Die Felder " + CellName(a) + " und " + CellName(b) + " sind wohl vertauscht.", {}},
-                   after);
+        return Try(after, [&] {
+            const auto [a, b] = SwapCells(p, q);
+            return CheckRepair{RepairKind::Swap, {a, b}, 0, 0,
+                               "Die Felder " + CellName(a) + " und " + CellName(b) + " sind wohl vertauscht.", {}};
+        });
     }
 
     // The simplest of each kind first, so that one kind's many near-alike
@@ -509,17 +514,22 @@ void TryRepaints(const CubeFaces& cube, const Analysis& a, Repairs& found) {
             if (At(cube, s) != overColour) continue;
             CubeFaces after = cube;
             Set(after, s, underColour);
-            const ShownCell c = ShownCellOf(s);
-            found.Try({RepairKind::Repaint, {c}, 0, underColour,
-                       "Das Feld " + CellName(c) + " ist wohl " + ColourName(underColour) + " statt " + ColourName(overColour) + ".", {}},
-                      after);
+            found.Try(after, [&] {
+                const ShownCell c = ShownCellOf(s);
+                return CheckRepair{RepairKind::Repaint, {c}, 0, underColour,
+                                   "Das Feld " + CellName(c) + " ist wohl " + ColourName(underColour) + " statt " +
+                                       ColourName(overColour) + ".",
+                                   {}};
+            });
         }
     } else if (overs == 0 && a.empties.size() == 1) {
         CubeFaces after = cube;
         Set(after, a.empties[0], underColour);
-        const ShownCell c = ShownCellOf(a.empties[0]);
-        found.Try({RepairKind::Repaint, {c}, 0, underColour, "Das leere Feld " + CellName(c) + " ist wohl " + ColourName(underColour) + ".", {}},
-                  after);
+        found.Try(after, [&] {
+            const ShownCell c = ShownCellOf(a.empties[0]);
+            return CheckRepair{RepairKind::Repaint, {c}, 0, underColour,
+                               "Das leere Feld " + CellName(c) + " ist wohl " + ColourName(underColour) + ".", {}};
+        });
     }
 }
 
@@ -591,21 +601,26 @@ void TrySwaps(const CubeFaces& cube, const Analysis& a, Repairs& found) {
 
 void TryFaces(const CubeFaces& cube, Repairs& found) {
     for (int f = 1; f <= 6; ++f) {
-        const std::string name = "Fläche " + std::to_string(f);
+        const auto name = [f] { return "Fläche " + std::to_string(f); };
         for (int mode = 0; mode < 2; ++mode) {
             CubeFaces after = cube;
             MirrorFaceGrid(mode, after[f]);
-            found.Try({RepairKind::FaceMirrored, {}, f, mode,
-                       name + " ist wohl gespiegelt gemalt (" + (mode == 0 ? "links und rechts" : "oben und unten") + " vertauscht).", {}},
-                      after);
+            found.Try(after, [&] {
+                return CheckRepair{RepairKind::FaceMirrored, {}, f, mode,
+                                   name() + " ist wohl gespiegelt gemalt (" + (mode == 0 ? "links und rechts" : "oben und unten") +
+                                       " vertauscht).",
+                                   {}};
+            });
         }
         // Painted turned by q quarter turns clockwise as the net shows it: undone by
         // turning it back; face 6 is stored mirrored, so its sense is the other one.
         for (int q = 1; q <= 3; ++q) {
             CubeFaces after = cube;
             for (int k = 0; k < 4 - q; ++k) RotateFaceGrid(f == 6 ? 0 : 1, after[f]);
-            const std::string how = q == 2 ? "um 180°" : q == 1 ? "um 90° im Uhrzeigersinn" : "um 90° gegen den Uhrzeigersinn";
-            found.Try({RepairKind::FaceTurned, {}, f, q, name + " ist wohl " + how + " gedreht gemalt.", {}}, after);
+            found.Try(after, [&] {
+                const std::string how = q == 2 ? "um 180°" : q == 1 ? "um 90° im Uhrzeigersinn" : "um 90° gegen den Uhrzeigersinn";
+                return CheckRepair{RepairKind::FaceTurned, {}, f, q, name() + " ist wohl " + how + " gedreht gemalt.", {}};
+            });
         }
     }
 }
@@ -624,17 +639,20 @@ void TryTwistAndFlip(const CubeFaces& cube, const Analysis& a, Repairs& found) {
         // Clockwise moves each colour to the sticker before it in anticlockwise order.
         if (clockwise == 1) Set(after, s[0], v1), Set(after, s[1], v2), Set(after, s[2], v0);
         else Set(after, s[0], v2), Set(after, s[1], v0), Set(after, s[2], v1);
-        found.Try({RepairKind::TwistAnyCorner, {}, 0, clockwise,
-                   std::string("Dreht man irgendeine Ecke um ein Drittel ") + (clockwise == 1 ? "im" : "gegen den") +
-                       " Uhrzeigersinn (von außen gesehen), ist der Würfel gültig.",
-                   {}},
-                  after);
+        found.Try(after, [&] {
+            return CheckRepair{RepairKind::TwistAnyCorner, {}, 0, clockwise,
+                               std::string("Dreht man irgendeine Ecke um ein Drittel ") + (clockwise == 1 ? "im" : "gegen den") +
+                                   " Uhrzeigersinn (von außen gesehen), ist der Würfel gültig.",
+                               {}};
+        });
     }
     if (a.flip != 0 && a.twist == 0) {
         CubeFaces after = cube;
         Set(after, t.edge[0][0], At(cube, t.edge[0][1]));
         Set(after, t.edge[0][1], At(cube, t.edge[0][0]));
-        found.Try({RepairKind::FlipAnyEdge, {}, 0, 0, "Kippt man irgendeine Kante, ist der Würfel gültig.", {}}, after);
+        found.Try(after, [] {
+            return CheckRepair{RepairKind::FlipAnyEdge, {}, 0, 0, "Kippt man irgendeine Kante, ist der Würfel gültig.", {}};
+        });
     }
 }
 

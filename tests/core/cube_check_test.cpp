@@ -188,6 +188,18 @@ const std::vector<MessageCase>& MessageCases() {
          "nicht.\n"
          "Die Kante Gelb-Rot gibt es zweimal: bei Fläche 3, Spalte 2, Zeile 1 und bei Fläche 5, Spalte 3, Zeile 2.\n\n"
          "Die Felder Fläche 3, Spalte 1, Zeile 1 und Fläche 4, Spalte 2, Zeile 1 sind wohl vertauscht."},
+        {"front and top centres swapped",  // yellow now up and red in front: many pieces read wrong
+         With({{{3, 2, 2}, 5}, {{5, 2, 2}, 3}}),
+         "Die Ecke bei Fläche 3, Spalte 1, Zeile 3 hat zwei Gegenfarben (Grau und Gelb): so ein Stein existiert "
+         "nicht.\n"
+         "Die Ecke bei Fläche 5, Spalte 1, Zeile 1 hat zwei Gegenfarben (Rot und Weiß): so ein Stein existiert "
+         "nicht.\n"
+         "Die Ecke bei Fläche 3, Spalte 1, Zeile 1 zeigt ihre Farben in gespiegelter Reihenfolge: so ein Stein "
+         "existiert nicht.\n"
+         "Die Ecke bei Fläche 3, Spalte 3, Zeile 3 hat zwei Gegenfarben (Grau und Gelb): so ein Stein existiert "
+         "nicht.\n"
+         "4 weitere Steine existieren so nicht.\n\n"
+         "Die Felder Fläche 3, Spalte 2, Zeile 2 und Fläche 5, Spalte 2, Zeile 2 sind wohl vertauscht."},
         // After U: the top rows of faces 1, 3, 4, 6 show yellow, blue, white, green.
         {"face 3 painted turned clockwise after U",
          [] { CubeFaces c = AfterU(); painting::PaintTurned(c, 3, 1); return c; }(),
