@@ -61,12 +61,12 @@ Tables BuildTables() {
                 const Vec3 p{x, y, z};
                 const Vec3 nx{x, 0, 0}, ny{0, y, 0}, nz{0, 0, z};
                 const auto at = [&](Vec3 n) { return *AddressAt({p, n}); };
-                const int moving = (x != 0) + (y != 0) + (z != 0);
-                if (moving == 3) {
+                const int faces = (x != 0) + (y != 0) + (z != 0);  // stickers of the piece
+                if (faces == 3) {
                     t.cornerAt[nc] = p;
                     t.corner[nc++] = Det(ny, nx, nz) == 1 ? std::array{at(ny), at(nx), at(nz)}
                                                           : std::array{at(ny), at(nz), at(nx)};
-                } else if (moving == 2) {
+                } else if (faces == 2) {
                     t.edgeAt[ne] = p;
                     if (y != 0)
                         t.edge[ne++] = {at(ny), at(x != 0 ? nx : nz)};
@@ -111,12 +111,10 @@ const Tables& T() {
 int At(const CubeFaces& cube, StickerAddress a) { return cube(a.face, a.column, a.row); }
 void Set(CubeFaces& cube, StickerAddress a, int v) { cube(a.face, a.column, a.row) = v; }
 
-constexpr int kCentreFace[6]{1, 2, 3, 4, 5, 6};
-
 // faceOf[colour]: the face whose centre shows the colour; false unless the centres show six distinct colours 1..6.
 bool SchemeOf(const CubeFaces& cube, std::array<int, 7>& faceOf) {
     faceOf.fill(0);
-    for (int f : kCentreFace) {
+    for (int f = 1; f <= 6; ++f) {
         const int v = cube(f, 2, 2);
         if (v < 1 || v > 6 || faceOf[v] != 0) return false;
         faceOf[v] = f;
@@ -242,7 +240,6 @@ std::string PieceWord(bool capital) {
 }
 
 // "Gelb-Rot-Blau": the piece that belongs at a place, in colour order.
-template <std::size_t N>
 std::string PieceColours(const Analysis& a, Vec3 home) {
     std::vector<int> colours;
     for (int v = 1; v <= 6; ++v) {
@@ -280,6 +277,26 @@ std::string ImpossibleText(const CubeFaces& cube, const Analysis& a, const std::
         text += " zeigt ihre Farben in gespiegelter Reihenfolge";
     }
     return text + ": so ein Stein existiert nicht.";
+}
+
+// "Die Kante Gelb-Rot gibt es zweimal: bei …": each piece that more than one place shows.
+template <std::size_t N, std::size_t Places>
+void DescribeTwice(const Analysis& a, const std::array<PieceRead, Places>& reads, const std::array<int, Places>& counts,
+                   const std::array<std::array<StickerAddress, N>, Places>& stickers, const std::array<Vec3, Places>& places,
+                   std::vector<CheckProblem>& out) {
+    for (std::size_t home = 0; home < Places; ++home) {
+        if (counts[home] < 2) continue;
+        CheckProblem p{CheckProblemKind::PieceTwice, {}, {}};
+        std::vector<std::string> names;
+        for (std::size_t i = 0; i < Places; ++i)
+            if (reads[i].fault == kOk && reads[i].home == static_cast<int>(home)) {
+                p.cells.push_back(NamingCell(stickers[i]));
+                names.push_back("bei " + CellName(p.cells.back()));
+            }
+        p.text = PieceWord<N>(true) + " " + PieceColours(a, places[home]) + " gibt es " + Times(counts[home]) + ": " +
+                 JoinAnd(names) + ".";
+        out.push_back(p);
+    }
 }
 
 std::vector<CheckProblem> Describe(const CubeFaces& cube, const Analysis& a) {
@@ -372,23 +389,8 @@ std::vector<CheckProblem> Describe(const CubeFaces& cube, const Analysis& a) {
                                  : std::to_string(rest) + " weitere Steine existieren so nicht."});
     }
     // Pieces in two places, and the ones that are therefore missing.
-    const auto twice = [&]<std::size_t N>(const auto& reads, const auto& counts, const auto& stickers, const auto& places) {
-        for (std::size_t home = 0; home < counts.size(); ++home) {
-            if (counts[home] < 2) continue;
-            CheckProblem p{CheckProblemKind::PieceTwice, {}, {}};
-            std::vector<std::string> names;
-            for (std::size_t i = 0; i < reads.size(); ++i)
-                if (reads[i].fault == kOk && reads[i].home == static_cast<int>(home)) {
-                    p.cells.push_back(NamingCell(stickers[i]));
-                    names.push_back("bei " + CellName(p.cells.back()));
-                }
-            p.text = PieceWord<N>(true) + " " + PieceColours<N>(a, places[home]) + " gibt es " + Times(counts[home]) +
-                     ": " + JoinAnd(names) + ".";
-            out.push_back(p);
-        }
-    };
-    twice.template operator()<3>(a.corners, a.cornerCount, t.corner, t.cornerAt);
-    twice.template operator()<2>(a.edges, a.edgeCount, t.edge, t.edgeAt);
+    DescribeTwice(a, a.corners, a.cornerCount, t.corner, t.cornerAt, out);
+    DescribeTwice(a, a.edges, a.edgeCount, t.edge, t.edgeAt, out);
     const bool anyImpossible = !impossible.empty() || centresMirrored;
     bool anyTwice = false;
     for (int n : a.cornerCount) anyTwice = anyTwice || n > 1;
@@ -397,10 +399,10 @@ std::vector<CheckProblem> Describe(const CubeFaces& cube, const Analysis& a) {
         // A missing piece is worth saying only where the places are otherwise readable.
         std::vector<std::string> missing;
         for (int i = 0; i < 8; ++i)
-            if (a.cornerCount[i] == 0) missing.push_back(PieceColours<3>(a, t.cornerAt[i]));
+            if (a.cornerCount[i] == 0) missing.push_back(PieceColours(a, t.cornerAt[i]));
         std::vector<std::string> missingEdges;
         for (int i = 0; i < 12; ++i)
-            if (a.edgeCount[i] == 0) missingEdges.push_back(PieceColours<2>(a, t.edgeAt[i]));
+            if (a.edgeCount[i] == 0) missingEdges.push_back(PieceColours(a, t.edgeAt[i]));
         if (!anyImpossible) {
             if (missing.size() == 1) out.push_back({CheckProblemKind::PieceMissing, {}, "Die Ecke " + missing[0] + " fehlt."});
             else if (missing.size() > 1)
