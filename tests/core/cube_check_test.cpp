@@ -142,6 +142,12 @@ const std::vector<MessageCase>& MessageCases() {
          "Die Kante bei Fläche 3, Spalte 2, Zeile 1 hat zwei Gegenfarben (Rot und Grau): so ein Stein existiert "
          "nicht.\n\n"
          "Das Feld Fläche 3, Spalte 2, Zeile 1 ist wohl Gelb statt Grau."},
+        {"two stickers of the wrong colour: no single repair",
+         With({{{2, 1, 2}, 3}, {{4, 2, 1}, 5}}),
+         "Gelb kommt zehnmal vor, Rot zehnmal, Grau nur achtmal, Blau nur achtmal. Jede Farbe gehört auf genau neun "
+         "Felder.\n"
+         "Die Kante bei Fläche 5, Spalte 3, Zeile 2 hat zweimal Rot: so ein Stein existiert nicht.\n"
+         "Die Kante Grün-Gelb gibt es zweimal: bei Fläche 2, Spalte 1, Zeile 2 und bei Fläche 3, Spalte 1, Zeile 2."},
         {"one empty sticker on the mirrored face",
          With({{{6, 1, 1}, 0}}),
          "Weiß kommt nur achtmal vor. Jede Farbe gehört auf genau neun Felder.\n"
@@ -311,6 +317,26 @@ TEST(CubeCheck, SwapRepairNamesShownCells) {
     EXPECT_EQ(r.repairs[0].kind, RepairKind::Swap);
     EXPECT_EQ(r.repairs[0].cells, (std::vector<ShownCell>{{4, 2, 3}, {6, 3, 2}}));
     EXPECT_EQ(StoredAddressOf({6, 3, 2}), (StickerAddress{6, 1, 2}));
+}
+
+// The findings behind the words, for windows that mark the cells.
+TEST(CubeCheck, ProblemsNameTheirCells) {
+    const CheckResult r = CheckCube(With({{{3, 1, 1}, 4}, {{4, 2, 1}, 3}}));
+    ASSERT_EQ(r.problems.size(), 2u);
+    EXPECT_EQ(r.problems[0].kind, CheckProblemKind::PieceImpossible);
+    EXPECT_EQ(r.problems[0].cells, (std::vector<ShownCell>{{3, 1, 1}}));
+    EXPECT_EQ(r.problems[1].kind, CheckProblemKind::PieceTwice);
+    EXPECT_EQ(r.problems[1].cells, (std::vector<ShownCell>{{3, 2, 1}, {5, 3, 2}}));
+    ASSERT_EQ(r.repairs.size(), 1u);
+    EXPECT_EQ(r.repairs[0].cells, (std::vector<ShownCell>{{3, 1, 1}, {4, 2, 1}}));
+    EXPECT_EQ(r.repairs[0].repaired, Solved());
+
+    const CheckResult twist = CheckCube(Twisted(1, -1, 1, 1));
+    ASSERT_EQ(twist.problems.size(), 1u);
+    EXPECT_EQ(twist.problems[0].kind, CheckProblemKind::CornerTwist);
+    ASSERT_EQ(twist.repairs.size(), 1u);
+    EXPECT_EQ(twist.repairs[0].kind, RepairKind::TwistAnyCorner);
+    EXPECT_EQ(twist.repairs[0].detail, 2);  // painted a third clockwise: one corner back anticlockwise
 }
 
 // ---- over many painted cubes, the true repair is among the named ones
