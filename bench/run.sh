@@ -6,7 +6,7 @@ cd "$(dirname "$0")/.."
 dir=${1:-build-bench}
 export QT_QPA_PLATFORM=offscreen
 [ -f "$dir/CMakeCache.txt" ] || cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Release -DVARDEL_BUILD_TESTS=OFF >/dev/null
-targets=(turn_bench log_bench load_bench notation_bench startup_probe minimal_qt)
+targets=(turn_bench log_bench load_bench notation_bench check_bench startup_probe minimal_qt)
 [ -f bench/tick_bench.cpp ] && targets+=(tick_bench)
 echo "bench: building ${targets[*]} in $dir"
 cmake --build "$dir" -j "$(nproc)" --target "${targets[@]}" >/dev/null
@@ -16,6 +16,8 @@ trap 'rm -rf "$tmp"' EXIT
 
 # Google Benchmark's CSV: "name",iterations,real_time,cpu_time,time_unit,...
 csv() { "$@" --benchmark_format=csv 2>/dev/null | grep '^"'; }
+# A user counter of one benchmark from the full CSV (header included): file, benchmark name, counter name.
+counter() { awk -F, -v n="\"$2\"" -v c="\"$3\"" 'NR == 1 {for (i = 1; i <= NF; i++) if ($i == c) k = i} $1 == n {print $k}' "$1"; }
 field() { awk -F, -v n="\"$2\"" '$1 == n {print $3 " " $5}' "$1"; }
 to_us() { awk -v v="$1" -v u="$2" 'BEGIN {f = (u == "ns") ? 0.001 : (u == "ms") ? 1000 : (u == "s") ? 1e6 : 1; printf "%.3f", v * f}'; }
 
@@ -74,3 +76,9 @@ row "start-up to first shown window, in main" "$vs" ms "minimal Qt Widgets progr
 row "start-up, launch to exit (wall)" "$(awk -v v="$vw" 'BEGIN {printf "%.1f", v / 1000}')" ms \
     "minimal Qt Widgets program" "$(awk -v v="$mw" 'BEGIN {printf "%.1f", v / 1000}')" ms
 row "start-up peak memory (VmHWM)" "$vm" KiB "minimal Qt Widgets program" "$mm" KiB
+"$b/check_bench" --benchmark_format=csv 2>/dev/null | grep -E '^(name|")' >"$tmp/check"
+pair "$tmp/check" "check per painted cube (1,000 seeded)" BM_CheckPainted "check per valid scrambled cube" BM_CheckValid
+row "check per painted cube, p99" "$(counter "$tmp/check" BM_CheckPainted p99_us)" us \
+    "check per painted cube, median" "$(counter "$tmp/check" BM_CheckPainted median_us)" us
+row "check per painted cube, slowest" "$(counter "$tmp/check" BM_CheckPainted max_us)" us \
+    "check per valid cube, slowest" "$(counter "$tmp/check" BM_CheckValid max_us)" us
