@@ -6,7 +6,7 @@ cd "$(dirname "$0")/.."
 dir=${1:-build-bench}
 export QT_QPA_PLATFORM=offscreen
 [ -f "$dir/CMakeCache.txt" ] || cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Release -DVARDEL_BUILD_TESTS=OFF >/dev/null
-targets=(turn_bench log_bench load_bench notation_bench check_bench startup_probe minimal_qt)
+targets=(turn_bench log_bench load_bench notation_bench check_bench startup_probe minimal_qt tick_rate bare_tick_rate)
 [ -f bench/tick_bench.cpp ] && targets+=(tick_bench)
 echo "bench: building ${targets[*]} in $dir"
 cmake --build "$dir" -j "$(nproc)" --target "${targets[@]}" >/dev/null
@@ -82,3 +82,19 @@ row "check per painted cube, p99" "$(counter "$tmp/check" BM_CheckPainted p99_us
     "check per painted cube, median" "$(counter "$tmp/check" BM_CheckPainted median_us)" us
 row "check per painted cube, slowest" "$(counter "$tmp/check" BM_CheckPainted max_us)" us \
     "check per valid cube, slowest" "$(counter "$tmp/check" BM_CheckValid max_us)" us
+
+# The running 3D window on a real X server (speeds 50/50/50) beside a bare
+# widget that copies one 444 x 444 picture per tick on the same timer.
+if command -v Xvfb >/dev/null; then
+  Xvfb -displayfd 3 -noreset -screen 0 1280x1024x24 -nolisten tcp 3>"$tmp/display" >/dev/null 2>&1 &
+  xvfb=$!
+  for _ in $(seq 100); do [ -s "$tmp/display" ] && break; sleep 0.05; done
+  display=":$(cat "$tmp/display")"
+  DISPLAY=$display QT_QPA_PLATFORM=xcb "$b/tick_rate" 5 >"$tmp/rate" 2>/dev/null
+  DISPLAY=$display QT_QPA_PLATFORM=xcb "$b/bare_tick_rate" 5 >"$tmp/bare" 2>/dev/null
+  kill "$xvfb" 2>/dev/null || true
+  row "3D view ticks per second (Xvfb, 50/50/50)" "$(awk '/^ticks per second/ {print $4}' "$tmp/rate")" 1/s \
+      "bare widget, same timer" "$(awk '/^ticks per second/ {print $4}' "$tmp/bare")" 1/s
+  row "3D view CPU while turning (Xvfb)" "$(awk '/^CPU use/ {print $3}' "$tmp/rate")" % \
+      "bare widget, one picture copy a tick" "$(awk '/^CPU use/ {print $3}' "$tmp/bare")" %
+fi

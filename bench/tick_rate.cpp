@@ -60,7 +60,7 @@ int main(int argc, char* argv[]) {
             const double s = static_cast<double>(wall.nsecsElapsed()) / 1e9;
             std::printf("ticks per second:  %.0f\n", static_cast<double>(ticks - ticks0) / s);
             std::printf("frames painted per second: %.0f\n", static_cast<double>(counter.paints - paints0) / s);
-            std::printf("CPU use: %.0f %% of one core\n", 100 * (CpuSeconds() - cpu0) / s);
+            std::printf("CPU use: %.1f %% of one core\n", 100 * (CpuSeconds() - cpu0) / s);
             windows.mainWindow().close();
         });
     });
