@@ -51,10 +51,9 @@ inline Outcome Expected(std::string_view bytes, const CubeFaces& current) {
                 for (int r = 1; r <= 3; ++r, ++pos) {
                     if (pos >= line.size()) return {true, Quoted("", "ist kein gültiger Integerwert"), {}};
                     const unsigned char ch = static_cast<unsigned char>(line[pos]);
-                    // A NUL byte is quoted by its symbol, since what() ends at a NUL.
-                    if (ch == 0) return {true, Quoted("\u2400", "ist kein gültiger Integerwert"), {}};
+                    // Control bytes and unassigned ones are quoted by their code, as "#0".
                     if (ch < '0' || ch > '9')
-                        return {true, Quoted(Cp1252ToUtf8(ch), "ist kein gültiger Integerwert"), {}};
+                        return {true, Quoted(ReadableByte(ch), "ist kein gültiger Integerwert"), {}};
                     if (ch > '6') return {true, Quoted(std::string(1, static_cast<char>(ch)), "ist kein gültiger Farbwert"), {}};
                     cube(f, c, r) = ch - '0';
                 }
@@ -102,6 +101,16 @@ inline bool IsReaderMessage(const std::string& message) {
     if (quotedThen(kNoNumber, inner)) {
         if (inner == 0) return true;  // the line ended before position 55
         const std::string one = message.substr(1, inner);
+        // A byte quoted by its code: "#" and 1 to 3 digits, the code of a byte no one could read.
+        if (one[0] == '#' && inner >= 2 && inner <= 4) {
+            int code = 0;
+            for (std::size_t k = 1; k < inner; ++k) {
+                if (one[k] < '0' || one[k] > '9') return false;
+                code = code * 10 + (one[k] - '0');
+            }
+            return code < 0x20 || code == 0x7F || code == 0x81 || code == 0x8D || code == 0x8F || code == 0x90 ||
+                   code == 0x9D;
+        }
         // Exactly one character, and not a digit.
         if (inner == 1) return !(one[0] >= '0' && one[0] <= '9');
         const unsigned char lead = static_cast<unsigned char>(one[0]);

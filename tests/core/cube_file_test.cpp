@@ -115,6 +115,14 @@ const ReadCase kReadCases[] = {
     {"MinusAtPosition55", Digits(kSolvedLine, 55, '-') + "\r\n", kBeforeLine, "'-' ist kein gültiger Integerwert"},
     {"UmlautByteQuotedAsUtf8", Digits(kSolvedLine, 30, '\xFC') + "\r\n", kBeforeLine, "'ü' ist kein gültiger Integerwert"},
     {"EuroByteQuotedAsUtf8", Digits(kSolvedLine, 31, '\x80') + "\r\n", kBeforeLine, "'€' ist kein gültiger Integerwert"},
+    // Bytes without a visible glyph are quoted by their code, never as an empty box.
+    {"NulByteQuotedByCode", Digits(kSolvedLine, 20, '\0') + "\r\n", kBeforeLine, "'#0' ist kein gültiger Integerwert"},
+    {"UnassignedByte0x81QuotedByCode", Digits(kSolvedLine, 21, '\x81') + "\r\n", kBeforeLine,
+     "'#129' ist kein gültiger Integerwert"},
+    {"TabQuotedByCode", Digits(kSolvedLine, 3, '\t') + "\r\n", kBeforeLine, "'#9' ist kein gültiger Integerwert"},
+    {"LoneCrQuotedByCode", Digits(kSolvedLine, 4, '\r') + "\r\n", kBeforeLine, "'#13' ist kein gültiger Integerwert"},
+    {"CrAtEndOfDataInput", kSolvedLine.substr(0, 7) + "\r", kBeforeLine, "'#13' ist kein gültiger Integerwert"},
+    {"DeleteQuotedByCode", Digits(kSolvedLine, 5, '\x7F') + "\r\n", kBeforeLine, "'#127' ist kein gültiger Integerwert"},
     {"BadSecondDataLine", kSolvedLine + "\r\n" + Digits(kEmptyLine, 40, 'O') + "\r\n", kBeforeLine,
      "'O' ist kein gültiger Integerwert"},
     {"FirstBadCharacterNamed", Digits(Digits(kSolvedLine, 12, '8'), 11, 'q'), kBeforeLine, "'q' ist kein gültiger Integerwert"},
@@ -137,6 +145,23 @@ TEST_P(CubeFileRead, FollowsTheReadingRules) {
     }
     EXPECT_EQ(error, k.error);
     // A refused file changes no sticker.
+    EXPECT_EQ(CubeDataLine(after), k.result);
+}
+
+// The file loader hands the reader blocks cut anywhere, even between a CR and
+// its LF; one byte at a time is the worst cut.
+TEST_P(CubeFileRead, SameResultFedOneByteAtATime) {
+    const ReadCase& k = GetParam();
+    std::string error;
+    CubeFaces after = Before();
+    try {
+        CubeTextReader reader(Before());
+        for (char c : k.bytes) reader.Feed(&c, 1);
+        after = reader.Finish();
+    } catch (const SystemError& e) {
+        error = e.what();
+    }
+    EXPECT_EQ(error, k.error);
     EXPECT_EQ(CubeDataLine(after), k.result);
 }
 
