@@ -194,10 +194,15 @@ void OverwriteInPlace(int fd, const std::string& folder, const std::string& byte
     const off_t oldSize = st.st_size;
     const std::size_t keep = std::min<std::size_t>(bytes.size(), static_cast<std::size_t>(oldSize));
     std::string oldStart(keep, '\0');
+    bool canUndo = true;
     for (std::size_t done = 0; done < keep;) {
         const ssize_t n = ::pread(fd, oldStart.data() + done, keep - done, static_cast<off_t>(done));
         if (n < 0 && errno == EINTR) continue;
-        // Without the old bytes no failure could be undone: touch nothing.
+        if (n < 0 && errno == EBADF) {  // a file we may write but not read: no undo
+            canUndo = false;
+            break;
+        }
+        // A file whose old bytes cannot be read is not touched.
         if (n < 0) RaiseFileError(errno, folder);
         if (n == 0) {  // the file was cut meanwhile
             oldStart.resize(done);
@@ -212,6 +217,7 @@ void OverwriteInPlace(int fd, const std::string& folder, const std::string& byte
         RaiseFileError(errno, folder);
 #endif
     const auto undo = [&] {
+        if (!canUndo) return;
         WriteAllAt(fd, oldStart.data(), oldStart.size(), 0);
         if (::ftruncate(fd, oldSize) == 0) ::fsync(fd);
     };
@@ -329,7 +335,9 @@ SaveWay SaveCubeFileAt(const std::string& path, const std::string& bytes) {
     // a read-only file or one on a read-only file system is refused.
     Descriptor probe;
     if (exists) {
-        probe.reset(::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC));
+        // Read access too, where granted, so an overwrite in place can be undone.
+        probe.reset(::open(target.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC));
+        if (probe.get() < 0 && errno == EACCES) probe.reset(::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC));
         if (probe.get() < 0) {
             if (errno == ENXIO) throw CannotHoldCubeError(SpecialFile::Pipe);  // became a pipe meanwhile
             RaiseFileError(errno, folder);
