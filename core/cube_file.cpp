@@ -112,9 +112,23 @@ void CubeTextReader::Feed(const char* data, std::size_t size) {
                 break;
             }
             case State::Skip: {
-                // Whatever is not a data line, and what follows position 55, is
-                // passed over unkept: one memchr per line.
-                const void* lf = std::memchr(p, '\n', static_cast<std::size_t>(end - p));
+                // Inside a line that is no data line, the byte before `p` being
+                // no LF. Only a "w" right after an LF can start a data line, so
+                // the search jumps from "w" to "w", and past the end of any
+                // line a "w" shows to be no data line: at most two memchr calls
+                // a line, and none for text without a "w".
+                const auto* w = static_cast<const char*>(std::memchr(p, 'w', static_cast<std::size_t>(end - p)));
+                if (!w) {
+                    if (end[-1] == '\n') state_ = State::LineStart;
+                    return;
+                }
+                if (w > p && w[-1] == '\n') {
+                    p = w + 1;
+                    state_ = State::Data;
+                    next_ = 0;
+                    break;
+                }
+                const void* lf = std::memchr(w + 1, '\n', static_cast<std::size_t>(end - w - 1));
                 if (!lf) return;
                 p = static_cast<const char*>(lf) + 1;
                 state_ = State::LineStart;

@@ -3,6 +3,7 @@
 // it, and take the 54 characters after a leading "w" of each line in turn.
 #pragma once
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -66,6 +67,19 @@ inline Outcome Actual(std::string_view bytes, const CubeFaces& current) {
     std::istringstream in{std::string(bytes)};
     try {
         return {false, {}, ReadCubeText(in, current)};
+    } catch (const SystemError& e) {
+        return {true, e.what(), {}};
+    }
+}
+
+// The same bytes handed to the piecewise reader in pieces of `piece` bytes, as
+// the file loader hands it blocks cut anywhere.
+inline Outcome ActualInPieces(std::string_view bytes, const CubeFaces& current, std::size_t piece) {
+    try {
+        CubeTextReader reader(current);
+        for (std::size_t at = 0; at < bytes.size(); at += piece)
+            reader.Feed(bytes.data() + at, std::min(piece, bytes.size() - at));
+        return {false, {}, reader.Finish()};
     } catch (const SystemError& e) {
         return {true, e.what(), {}};
     }
@@ -139,6 +153,13 @@ inline std::string Check(std::string_view bytes) {
         return got.failed ? "refused a good file: " + got.message : "accepted a bad file, expected: " + want.message;
     if (got.failed && got.message != want.message) return "message " + got.message + ", expected " + want.message;
     if (!got.failed && !(got.cube == want.cube)) return "read another cube than the last data line";
+    // Cut into pieces of a length the input itself picks, and into single bytes.
+    const std::size_t piece = bytes.empty() ? 1 : 1 + static_cast<unsigned char>(bytes[0]) % 61;
+    for (std::size_t size : {piece, std::size_t{1}}) {
+        const Outcome cut = ActualInPieces(bytes, current, size);
+        if (cut.failed != got.failed || cut.message != got.message || (!cut.failed && !(cut.cube == got.cube)))
+            return "another outcome when read in pieces of " + std::to_string(size) + " bytes";
+    }
     return {};
 }
 

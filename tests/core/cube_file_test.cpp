@@ -105,6 +105,7 @@ const ReadCase kReadCases[] = {
     {"IndentedWSkipped", " " + kSolvedLine + "\r\n", kBeforeLine, ""},
     {"ExtraCharactersIgnored", kSolvedLine + "xyz987 \x01\r\n", kSolvedLine, ""},
     {"ExtraCharactersNoLineEnd", kSolvedLine + "9", kSolvedLine, ""},
+    {"LowerWInsideCommentsThenData", "#a w b\r\n#w\r\nx w\n" + kSolvedLine + "\r\n#ww\r\n", kSolvedLine, ""},
     {"BadCommentAfterData", kSolvedLine + "\r\n#w\xFC" "x9\r\n", kSolvedLine, ""},
     {"ShortLineCrLf", kSolvedLine.substr(0, 54) + "\r\n", kBeforeLine, "'' ist kein gültiger Integerwert"},
     {"ShortLineLf", kSolvedLine.substr(0, 30) + "\n" + kSolvedLine, kBeforeLine, "'' ist kein gültiger Integerwert"},
