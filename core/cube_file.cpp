@@ -156,6 +156,16 @@ void CubeTextReader::Feed(const char* data, std::size_t size) {
     }
 }
 
+void CubeTextReader::FeedZeros(std::uint64_t count) {
+    if (count == 0) return;
+    if (state_ == State::Data || state_ == State::DataCr) {
+        const char zero = '\0';
+        Feed(&zero, 1);  // raises for the data line
+        return;
+    }
+    state_ = State::Skip;  // a NUL is neither an LF nor a "w"
+}
+
 CubeFaces CubeTextReader::Finish() const {
     if (state_ == State::Data) throw ConversionError("");
     if (state_ == State::DataCr) throw ConversionError(ReadableByte('\r'));  // a CR at the end ends no line

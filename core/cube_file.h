@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <istream>
 #include <string>
 #include <string_view>
@@ -27,6 +28,9 @@ public:
     // Takes the next bytes; raises ConversionError or ColourValueError at the
     // first bad character of a data line.
     void Feed(const char* data, std::size_t size);
+    // Takes `count` NUL bytes, as a hole in a sparse file holds, in no time:
+    // they continue a line that is no data line, or make a data line bad.
+    void FeedZeros(std::uint64_t count);
     // The end of the text: raises for a data line cut short, else the cube.
     CubeFaces Finish() const;
 

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <limits>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -266,15 +267,41 @@ CubeFaces ReadCubeFileAt(const std::string& path, const CubeFaces& current, cons
     const std::uint64_t size = static_cast<std::uint64_t>(st.st_size);
     const auto buffer = std::make_unique<char[]>(kCubeReadBlock);
     CubeTextReader reader(current);
-    std::uint64_t done = 0;
+    // The holes of a sparse file hold only NUL bytes: they are handed to the
+    // reader by their length instead of being read, which the system would do
+    // by filling pages with zeros.
+    constexpr off_t kNoHole = std::numeric_limits<off_t>::max();
+    const auto nextHole = [&](off_t from) {
+        const off_t hole = ::lseek(file.get(), from, SEEK_HOLE);
+        return hole >= from ? hole : kNoHole;  // unsupported, or at the end: just read on
+    };
+    off_t offset = 0;
+    off_t hole = nextHole(0);
     for (;;) {
-        const ssize_t n = ::read(file.get(), buffer.get(), kCubeReadBlock);
+        if (offset >= hole) {
+            off_t data = ::lseek(file.get(), offset, SEEK_DATA);
+            if (data < 0 && errno == ENXIO) {  // a hole up to the end
+                struct stat now {};
+                data = ::fstat(file.get(), &now) == 0 ? std::max(now.st_size, offset) : offset;
+            }
+            if (data > offset) {
+                reader.FeedZeros(static_cast<std::uint64_t>(data - offset));
+                offset = data;
+                const std::uint64_t done = static_cast<std::uint64_t>(offset);
+                if (progress && !progress(done, std::max(size, done))) throw ReadCancelled();
+                hole = nextHole(offset);
+            }
+            if (hole <= offset) hole = kNoHole;  // the system tells nothing sensible: read on
+        }
+        const std::size_t want = static_cast<std::size_t>(std::min<off_t>(static_cast<off_t>(kCubeReadBlock), hole - offset));
+        const ssize_t n = ::pread(file.get(), buffer.get(), want, offset);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) throw InOutError(errno);
         if (n == 0) break;
         reader.Feed(buffer.get(), static_cast<std::size_t>(n));
-        done += static_cast<std::uint64_t>(n);
+        offset += n;
         // A file that grows while it is read is read to its new end.
+        const std::uint64_t done = static_cast<std::uint64_t>(offset);
         if (progress && !progress(done, std::max(size, done))) throw ReadCancelled();
     }
     const CubeFaces loaded = reader.Finish();

@@ -169,6 +169,43 @@ TEST_P(CubeFileRead, SameResultFedOneByteAtATime) {
 INSTANTIATE_TEST_SUITE_P(Table, CubeFileRead, testing::ValuesIn(kReadCases),
                          [](const testing::TestParamInfo<ReadCase>& info) { return std::string(info.param.name); });
 
+// A run of NUL bytes told by its length (a hole of a sparse file) reads as
+// the bytes themselves would.
+TEST(CubeFile, ZerosByLengthReadLikeZeroBytes) {
+    struct Case { const char* name; std::string before, after; };
+    const Case kCases[]{
+        {"AtTheStart", "", "\r\n" + kSolvedLine + "\r\n"},
+        {"StartingALine", "#a\n", "\n" + kSolvedLine},
+        {"InAComment", "#a", "b\n" + kSolvedLine + "\r\n"},
+        {"BeforeTheLfOfAComment", "#", "\nw1"},
+        {"AfterPosition55", kSolvedLine, "\r\n#"},
+        {"InsideADataLine", kSolvedLine.substr(0, 9), kSolvedLine.substr(9)},
+        {"AfterACrInADataLine", "w12\r", "\n"},
+        {"AtTheEnd", kEmptyLine + "\r\n", ""},
+        {"BeforeW", "#\n", "w" + kSolvedLine},
+    };
+    for (const Case& k : kCases)
+        for (std::size_t zeros : {1u, 5000u}) {
+            const auto outcome = [&](bool byLength) {
+                try {
+                    CubeTextReader reader(Before());
+                    reader.Feed(k.before.data(), k.before.size());
+                    if (byLength) {
+                        reader.FeedZeros(zeros);
+                    } else {
+                        const std::string bytes(zeros, '\0');
+                        reader.Feed(bytes.data(), bytes.size());
+                    }
+                    reader.Feed(k.after.data(), k.after.size());
+                    return CubeDataLine(reader.Finish());
+                } catch (const SystemError& e) {
+                    return std::string(e.what());
+                }
+            };
+            EXPECT_EQ(outcome(true), outcome(false)) << k.name << " " << zeros;
+        }
+}
+
 // Serves `size` copies of one byte, then `tail`, without ever holding them.
 class ConstantBuffer : public std::streambuf {
 public:

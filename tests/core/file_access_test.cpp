@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -240,11 +241,12 @@ TEST_P(OpenFile, TellsTheUserAndKeepsTheCube) {
 INSTANTIATE_TEST_SUITE_P(Table, OpenFile, testing::ValuesIn(kOpenCases),
                          [](const testing::TestParamInfo<OpenCase>& info) { return std::string(info.param.name); });
 
-// Sparse zeros read fast, yet the file is read to its very end: the last data
-// line, after half a gigabyte of nothing, is the one that counts.
+// The 8 GB sparse file of the report: read to its very end, for the last data
+// line after gigabytes of nothing is the one that counts; its holes are NUL
+// bytes the reader is told of rather than reads.
 class HugeFile : public FileAccess {
 protected:
-    static constexpr std::uint64_t kHole = 512ull << 20;
+    static constexpr std::uint64_t kHole = 8ull << 30;
     void SetUp() override {
         FileAccess::SetUp();
         path = box.In("huge.cube");
@@ -261,7 +263,48 @@ protected:
     std::uint64_t size = 0;
 };
 
-TEST_F(HugeFile, ReadToTheEndWithProgress) {
+TEST_F(HugeFile, LastDataLineCountsAfterGigabytesOfHoles) {
+    std::uint64_t last = 0;
+    const CubeFaces cube = ReadCubeFileAt(path, Before(), [&](std::uint64_t done, std::uint64_t total) {
+        EXPECT_EQ(total, size);
+        last = done;
+        return true;
+    });
+    EXPECT_EQ(cube, Solved());
+    EXPECT_EQ(last, size);
+}
+
+TEST_F(HugeFile, HoleInsideADataLineIsANulByte) {
+    const std::string cut = kSolvedLine.substr(0, 20);
+    const int fd = ::open(path.c_str(), O_WRONLY | O_TRUNC);
+    ASSERT_EQ(::pwrite(fd, cut.data(), cut.size(), 0), static_cast<ssize_t>(cut.size()));
+    ASSERT_EQ(::ftruncate(fd, 1 << 30), 0);
+    ::close(fd);
+    CubeFaces cube = Before();
+    EXPECT_EQ(MessageOf([&] { cube = ReadCubeFileAt(path, cube); }), "'#0' ist kein gültiger Integerwert");
+    EXPECT_EQ(cube, Before());
+}
+
+// Real bytes, so the progress comes block by block and a cancel lands midway.
+class LongFile : public FileAccess {
+protected:
+    void SetUp() override {
+        FileAccess::SetUp();
+        path = box.In("long.cube");
+        const std::string comment = "#" + std::string(97, 'c') + "\r\n";
+        std::string block;
+        while (block.size() < (1u << 20)) block += comment;
+        std::ofstream out(path, std::ios::binary);
+        for (int i = 0; i < 64; ++i) out << block;
+        out << kSolvedLine << "\r\n";
+        out.close();
+        size = Stat(path).st_size;
+    }
+    std::string path;
+    std::uint64_t size = 0;
+};
+
+TEST_F(LongFile, ProgressComesBlockByBlock) {
     std::vector<std::uint64_t> seen;
     const CubeFaces cube = ReadCubeFileAt(path, Before(), [&](std::uint64_t done, std::uint64_t total) {
         EXPECT_EQ(total, size);
@@ -272,16 +315,14 @@ TEST_F(HugeFile, ReadToTheEndWithProgress) {
     ASSERT_FALSE(seen.empty());
     EXPECT_EQ(seen.back(), size);
     EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
-    EXPECT_GE(seen.size(), size / (4u << 20)) << "too few signs of life for a progress dialog";
+    EXPECT_GE(seen.size(), size >> 20) << "too few signs of life for a progress dialog";
 }
 
-TEST_F(HugeFile, CancelStopsAtOnceAndChangesNothing) {
-    int calls = 0;
+TEST_F(LongFile, CancelStopsAtOnceAndChangesNothing) {
     std::uint64_t last = 0;
     CubeFaces cube = Before();
     try {
         cube = ReadCubeFileAt(path, cube, [&](std::uint64_t done, std::uint64_t) {
-            ++calls;
             last = done;
             return done < size / 4;
         });
