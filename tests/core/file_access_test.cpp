@@ -224,6 +224,7 @@ const OpenCase kOpenCases[] = {
          return b.In("x81.cube");
      },
      "'#129' ist kein gültiger Integerwert", false},
+    {"NameTooLong", [](const Sandbox& b) { return b.In(std::string(300, 'n') + ".cube"); }, "E/A-Fehler 36", false},
 };
 
 void PrintTo(const OpenCase& k, std::ostream* os) { *os << k.name; }
@@ -517,6 +518,8 @@ const SaveCase kSaveCases[] = {
      [](const Sandbox& b) { EXPECT_TRUE(fs::is_empty(b.In("locked"))); }},
     {"MissingFolder", false, [](const Sandbox& b) { return b.In("gone/x.cube"); }, "Ungültiger Dateiname",
      [](const Sandbox& b) { EXPECT_FALSE(fs::exists(b.In("gone"))); }},
+    {"NameTooLong", false, [](const Sandbox& b) { return b.In(std::string(300, 'n') + ".cube"); }, "E/A-Fehler 36",
+     [](const Sandbox& b) { EXPECT_TRUE(fs::is_empty(b.root())); }},
 };
 
 void PrintTo(const SaveCase& k, std::ostream* os) { *os << k.name; }
