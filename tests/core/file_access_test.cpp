@@ -337,9 +337,13 @@ TEST_F(LongFile, CancelStopsAtOnceAndChangesNothing) {
 
 // ---- save
 
+// Who saves: the test's own user, or nobody in a child process; some cases
+// need root to give a file to another user first.
+enum class Saver { Self, Nobody, RootForOthersFile };
+
 struct SaveCase {
     const char* name;
-    bool asNobody;
+    Saver saver;
     std::function<std::string(const Sandbox&)> make;  // the path the user saves to
     const char* message;                              // "" when it is saved
     std::function<void(const Sandbox&)> check;        // every file afterwards
@@ -349,9 +353,9 @@ struct SaveCase {
 ino_t gInode = 0;
 
 const SaveCase kSaveCases[] = {
-    {"NewFile", false, [](const Sandbox& b) { return b.In("new.cube"); }, "",
+    {"NewFile", Saver::Self, [](const Sandbox& b) { return b.In("new.cube"); }, "",
      [](const Sandbox& b) { EXPECT_EQ(Slurp(b.In("new.cube")), kNew); }},
-    {"OverFileKeepsMode", false,
+    {"OverFileKeepsMode", Saver::Self,
      [](const Sandbox& b) {
          Put(b.In("old.cube"), kOld, 0640);
          return b.In("old.cube");
@@ -361,7 +365,7 @@ const SaveCase kSaveCases[] = {
          EXPECT_EQ(Slurp(b.In("old.cube")), kNew);
          EXPECT_EQ(Stat(b.In("old.cube")).st_mode & 07777, 0640u);
      }},
-    {"SymlinkStaysItsFileGetsTheCube", false,
+    {"SymlinkStaysItsFileGetsTheCube", Saver::Self,
      [](const Sandbox& b) {
          Put(b.In("real.cube"), kOld);
          ::symlink("real.cube", b.In("link.cube").c_str());
@@ -373,7 +377,7 @@ const SaveCase kSaveCases[] = {
          EXPECT_EQ(fs::read_symlink(b.In("link.cube")), "real.cube");
          EXPECT_EQ(Slurp(b.In("real.cube")), kNew);
      }},
-    {"SymlinkChainIntoOtherFolder", false,
+    {"SymlinkChainIntoOtherFolder", Saver::Self,
      [](const Sandbox& b) {
          b.Folder("sub", 0755);
          Put(b.In("sub/real.cube"), kOld);
@@ -388,7 +392,7 @@ const SaveCase kSaveCases[] = {
          EXPECT_EQ(Slurp(b.In("sub/real.cube")), kNew);
          EXPECT_TRUE(Temporaries(b.In("sub")).empty());
      }},
-    {"DanglingSymlinkCreatesItsFile", false,
+    {"DanglingSymlinkCreatesItsFile", Saver::Self,
      [](const Sandbox& b) {
          ::symlink("made.cube", b.In("link.cube").c_str());
          return b.In("link.cube");
@@ -398,7 +402,7 @@ const SaveCase kSaveCases[] = {
          EXPECT_TRUE(S_ISLNK(Stat(b.In("link.cube"), false).st_mode));
          EXPECT_EQ(Slurp(b.In("made.cube")), kNew);
      }},
-    {"WritableFileInFolderNobodyMayWrite", true,
+    {"WritableFileInFolderNobodyMayWrite", Saver::Nobody,
      [](const Sandbox& b) {
          b.Folder("locked", 0755);  // root's
          Put(b.In("locked/f.cube"), kOld, 0666);
@@ -413,7 +417,7 @@ const SaveCase kSaveCases[] = {
          EXPECT_EQ(st.st_uid, 0u);
          EXPECT_EQ(st.st_mode & 07777, 0666u);
      }},
-    {"StickyFolderOfAnotherOwner", true,
+    {"StickyFolderOfAnotherOwner", Saver::Nobody,
      [](const Sandbox& b) {
          b.Folder("tmp", 01777);  // like /tmp, root's
          Put(b.In("tmp/f.cube"), kOld, 0666);
@@ -428,7 +432,7 @@ const SaveCase kSaveCases[] = {
          EXPECT_EQ(st.st_uid, 0u);
          EXPECT_TRUE(Temporaries(b.In("tmp")).empty());
      }},
-    {"FileOfAnotherUserSavedByRoot", false,
+    {"FileOfAnotherUserSavedByRoot", Saver::RootForOthersFile,
      [](const Sandbox& b) {
          Put(b.In("theirs.cube"), kOld, 0640);
          EXPECT_EQ(::chown(b.In("theirs.cube").c_str(), kNobody.uid, kNobody.gid), 0);
@@ -442,7 +446,7 @@ const SaveCase kSaveCases[] = {
          EXPECT_EQ(st.st_gid, kNobody.gid);
          EXPECT_EQ(st.st_mode & 07777, 0640u);
      }},
-    {"FileOfAnotherUserInOpenFolder", true,
+    {"FileOfAnotherUserInOpenFolder", Saver::Nobody,
      [](const Sandbox& b) {
          b.Folder("open", 0777);  // a rename would work here, and make the file nobody's
          Put(b.In("open/root.cube"), kOld, 0666);
@@ -460,7 +464,7 @@ const SaveCase kSaveCases[] = {
          EXPECT_EQ(st.st_ino, gInode);
          EXPECT_TRUE(Temporaries(b.In("open")).empty());
      }},
-    {"HardLinkBothNamesGetTheCube", false,
+    {"HardLinkBothNamesGetTheCube", Saver::Self,
      [](const Sandbox& b) {
          Put(b.In("a.cube"), kOld);
          ::link(b.In("a.cube").c_str(), b.In("b.cube").c_str());
@@ -473,35 +477,35 @@ const SaveCase kSaveCases[] = {
          EXPECT_EQ(Stat(b.In("a.cube")).st_nlink, 2u);
          EXPECT_EQ(Stat(b.In("a.cube")).st_ino, Stat(b.In("b.cube")).st_ino);
      }},
-    {"InPlaceOverLongerFileIsCutToLength", false,
+    {"InPlaceOverLongerFileIsCutToLength", Saver::Self,
      [](const Sandbox& b) {
          Put(b.In("a.cube"), std::string(10000, '#'));
          ::link(b.In("a.cube").c_str(), b.In("b.cube").c_str());
          return b.In("a.cube");
      },
      "", [](const Sandbox& b) { EXPECT_EQ(Slurp(b.In("b.cube")), kNew); }},
-    {"InPlaceOverShorterFile", false,
+    {"InPlaceOverShorterFile", Saver::Self,
      [](const Sandbox& b) {
          Put(b.In("a.cube"), "#");
          ::link(b.In("a.cube").c_str(), b.In("b.cube").c_str());
          return b.In("a.cube");
      },
      "", [](const Sandbox& b) { EXPECT_EQ(Slurp(b.In("b.cube")), kNew); }},
-    {"Fifo", false,
+    {"Fifo", Saver::Self,
      [](const Sandbox& b) {
          ::mkfifo(b.In("x.cube").c_str(), 0644);
          return b.In("x.cube");
      },
      kCannotHoldFifo, [](const Sandbox& b) { EXPECT_TRUE(S_ISFIFO(Stat(b.In("x.cube")).st_mode)); }},
-    {"DeviceThroughLink", false,
+    {"DeviceThroughLink", Saver::Self,
      [](const Sandbox& b) {
          ::symlink("/dev/null", b.In("null.cube").c_str());
          return b.In("null.cube");
      },
      kCannotHoldDevice, [](const Sandbox& b) { EXPECT_TRUE(S_ISLNK(Stat(b.In("null.cube"), false).st_mode)); }},
-    {"FolderOfTheSameName", false, [](const Sandbox& b) { return b.Folder("box.cube", 0755); },
+    {"FolderOfTheSameName", Saver::Self, [](const Sandbox& b) { return b.Folder("box.cube", 0755); },
      "Dateizugriff verweigert", [](const Sandbox& b) { EXPECT_TRUE(fs::is_empty(b.In("box.cube"))); }},
-    {"ReadOnlyFile", true,
+    {"ReadOnlyFile", Saver::Nobody,
      [](const Sandbox& b) {
          b.Folder("mine", 0777);
          Put(b.In("mine/ro.cube"), kOld, 0444);
@@ -513,12 +517,12 @@ const SaveCase kSaveCases[] = {
          EXPECT_EQ(Slurp(b.In("mine/ro.cube")), kOld);
          EXPECT_TRUE(Temporaries(b.In("mine")).empty());
      }},
-    {"NewFileInFolderNobodyMayWrite", true,
+    {"NewFileInFolderNobodyMayWrite", Saver::Nobody,
      [](const Sandbox& b) { return b.Folder("locked", 0755) + "/new.cube"; }, "Dateizugriff verweigert",
      [](const Sandbox& b) { EXPECT_TRUE(fs::is_empty(b.In("locked"))); }},
-    {"MissingFolder", false, [](const Sandbox& b) { return b.In("gone/x.cube"); }, "Ungültiger Dateiname",
+    {"MissingFolder", Saver::Self, [](const Sandbox& b) { return b.In("gone/x.cube"); }, "Ungültiger Dateiname",
      [](const Sandbox& b) { EXPECT_FALSE(fs::exists(b.In("gone"))); }},
-    {"NameTooLong", false, [](const Sandbox& b) { return b.In(std::string(300, 'n') + ".cube"); }, "E/A-Fehler 36",
+    {"NameTooLong", Saver::Self, [](const Sandbox& b) { return b.In(std::string(300, 'n') + ".cube"); }, "E/A-Fehler 36",
      [](const Sandbox& b) { EXPECT_TRUE(fs::is_empty(b.root())); }},
 };
 
@@ -528,12 +532,11 @@ class SaveFile : public FileAccess, public testing::WithParamInterface<SaveCase>
 
 TEST_P(SaveFile, TellsTheUserAndKeepsEveryFile) {
     const SaveCase& k = GetParam();
-    if (k.asNobody && !IsRoot()) GTEST_SKIP() << "acting as nobody needs root";
-    if (std::string(k.name).find("AnotherUser") != std::string::npos && !IsRoot())
-        GTEST_SKIP() << "giving a file to another user needs root";
+    if (k.saver == Saver::Nobody && !IsRoot()) GTEST_SKIP() << "acting as nobody needs root";
+    if (k.saver == Saver::RootForOthersFile && !IsRoot()) GTEST_SKIP() << "giving a file to another user needs root";
     const std::string path = k.make(box);
     const auto save = [&] { return MessageOf([&] { SaveCubeFileAt(path, kNew); }); };
-    EXPECT_EQ(k.asNobody ? AsNobody(save) : save(), k.message);
+    EXPECT_EQ(k.saver == Saver::Nobody ? AsNobody(save) : save(), k.message);
     k.check(box);
     EXPECT_TRUE(Temporaries(box.root()).empty());
 }
