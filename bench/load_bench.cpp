@@ -1,9 +1,11 @@
 // Reading a 100 MB cube file: half comment lines, half one data line whose
-// characters after position 55 run on. Against it, the bare read of the same
-// bytes. Run with --peak FILE for the peak memory of one load in a process of
+// characters after position 55 run on, loaded as the open command loads it.
+// Against it, the bare read of the same bytes in blocks of the same size. Run with --peak FILE for the peak memory of one load in a process of
 // its own, with --make FILE to write the file.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
@@ -12,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "core/cube_file.h"
 #include "core/cube.h"
+#include "core/file_access.h"
 
 namespace {
 
@@ -38,8 +40,8 @@ void MakeFile(const std::string& path) {
 }
 
 CubeFaces Load(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return ReadCubeText(in, CubeFaces{});
+    // With a progress callback, as the window will load it.
+    return ReadCubeFileAt(path, CubeFaces{}, [](std::uint64_t, std::uint64_t) { return true; });
 }
 
 long VmHwmKiB() {
@@ -82,15 +84,15 @@ void BM_Load100MB(benchmark::State& state) {
 }
 BENCHMARK(BM_Load100MB)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// The floor: the same bytes read through the same kind of stream, nothing looked at.
+// The floor: the same bytes read with the same system calls, nothing looked at.
 void BM_ReadBare100MB(benchmark::State& state) {
     const std::string& path = BigFile();
-    std::vector<char> buffer(64 * 1024);
+    std::vector<char> buffer(kCubeReadBlock);
     for (auto _ : state) {
-        std::ifstream in(path, std::ios::binary);
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
         std::size_t total = 0;
-        while (in.read(buffer.data(), static_cast<std::streamsize>(buffer.size())) || in.gcount() > 0)
-            total += static_cast<std::size_t>(in.gcount());
+        for (ssize_t n; (n = ::read(fd, buffer.data(), buffer.size())) > 0;) total += static_cast<std::size_t>(n);
+        ::close(fd);
         benchmark::DoNotOptimize(total);
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kFileBytes));

@@ -58,7 +58,7 @@ pair "$tmp/log" "log append at line 100,000" BM_LogAppendAtLine/100000 "log appe
 csv "$b/load_bench" >"$tmp/load"
 read -r lv lu <<<"$(field "$tmp/load" BM_Load100MB/iterations:5)"
 read -r rv ru <<<"$(field "$tmp/load" BM_ReadBare100MB/iterations:5)"
-row "100 MB cube file load (ReadCubeText)" "$(to_us "$lv" "$lu" | awk '{printf "%.1f", $1 / 1000}')" ms \
+row "100 MB cube file load (ReadCubeFileAt)" "$(to_us "$lv" "$lu" | awk '{printf "%.1f", $1 / 1000}')" ms \
     "bare read of the same 100 MB" "$(to_us "$rv" "$ru" | awk '{printf "%.1f", $1 / 1000}')" ms
 "$b/load_bench" --make "$tmp/big.cube"
 "$b/load_bench" --peak "$tmp/big.cube" >"$tmp/peak"

@@ -3,7 +3,8 @@
 
 #include <array>
 #include <cerrno>
-#include <limits>
+#include <cstring>
+#include <memory>
 
 #include "core/credits.h"
 #include "core/system_error.h"
@@ -39,16 +40,9 @@ void AppendUtf8(std::string& out, char32_t code) {
     }
 }
 
-// The digit of one sticker at its place in the data line; the line has ended
-// when an LF comes, or a CR that an LF follows.
-std::int32_t ReadSticker(std::istream& in) {
-    const int ch = in.get();
-    if (in.bad()) throw InOutError(EIO);  // a stream that failed has not ended the line
-    const bool lineEnded = ch == std::char_traits<char>::eof() || ch == '\n' || (ch == '\r' && in.peek() == '\n');
-    if (lineEnded) throw ConversionError("");  // the missing character converts like an empty text
-    // what() is a C string: a NUL byte quoted as itself would cut the message to "'".
-    if (ch == '\0') throw ConversionError("\u2400");
-    if (ch < '0' || ch > '9') throw ConversionError(Cp1252ToUtf8(static_cast<unsigned char>(ch)));
+// The value of one sticker's character, or the error it raises.
+std::int32_t StickerValue(unsigned char ch) {
+    if (ch < '0' || ch > '9') throw ConversionError(ReadableByte(ch));
     if (ch > '0' + kMaxColourIndex) throw ColourValueError(std::string(1, static_cast<char>(ch)));
     return ch - '0';
 }
@@ -96,22 +90,96 @@ std::string CubeFileText(const CubeFaces& cube, std::string_view dateTime) {
     return text;
 }
 
-CubeFaces ReadCubeText(std::istream& in, const CubeFaces& current) {
-    constexpr auto kWholeLine = std::numeric_limits<std::streamsize>::max();
-    CubeFaces result = current;
-    for (int first = in.get(); first != std::char_traits<char>::eof(); first = in.get()) {
-        if (first == '\n') continue;  // an empty line
-        if (first == 'w') {
-            // Each data line fills a fresh cube in full before it replaces the result.
-            CubeFaces line;
-            for (int f = 1; f <= 6; ++f)
-                for (int c = 1; c <= 3; ++c)
-                    for (int r = 1; r <= 3; ++r) line(f, c, r) = ReadSticker(in);
-            result = line;
+std::string ReadableByte(unsigned char byte) {
+    const bool unassigned = byte == 0x81 || byte == 0x8D || byte == 0x8F || byte == 0x90 || byte == 0x9D;
+    if (byte < 0x20 || byte == 0x7F || unassigned) return "#" + std::to_string(byte);
+    return Cp1252ToUtf8(byte);
+}
+
+void CubeTextReader::Feed(const char* data, std::size_t size) {
+    const char* p = data;
+    const char* const end = data + size;
+    while (p < end) {
+        switch (state_) {
+            case State::LineStart: {
+                const char first = *p++;
+                if (first == 'w') {
+                    state_ = State::Data;
+                    next_ = 0;
+                } else if (first != '\n') {
+                    state_ = State::Skip;  // comments and any other text
+                }
+                break;
+            }
+            case State::Skip: {
+                // Inside a line that is no data line, the byte before `p` being
+                // no LF. Only a "w" right after an LF can start a data line, so
+                // the search jumps from "w" to "w", and past the end of any
+                // line a "w" shows to be no data line: at most two memchr calls
+                // a line, and none for text without a "w".
+                const auto* w = static_cast<const char*>(std::memchr(p, 'w', static_cast<std::size_t>(end - p)));
+                if (!w) {
+                    if (end[-1] == '\n') state_ = State::LineStart;
+                    return;
+                }
+                if (w > p && w[-1] == '\n') {
+                    p = w + 1;
+                    state_ = State::Data;
+                    next_ = 0;
+                    break;
+                }
+                const void* lf = std::memchr(w + 1, '\n', static_cast<std::size_t>(end - w - 1));
+                if (!lf) return;
+                p = static_cast<const char*>(lf) + 1;
+                state_ = State::LineStart;
+                break;
+            }
+            case State::Data: {
+                const unsigned char ch = static_cast<unsigned char>(*p++);
+                if (ch == '\n') throw ConversionError("");  // the missing character converts like an empty text
+                if (ch == '\r') {
+                    state_ = State::DataCr;  // a line end only if an LF follows
+                    break;
+                }
+                // Faces, columns and rows in natural order are the cells in memory order.
+                line_(next_ / 9 + 1, next_ % 9 / 3 + 1, next_ % 3 + 1) = StickerValue(ch);
+                if (++next_ == 54) {
+                    result_ = line_;  // a whole data line replaces the result
+                    state_ = State::Skip;
+                }
+                break;
+            }
+            case State::DataCr:
+                if (*p == '\n') throw ConversionError("");
+                throw ConversionError(ReadableByte('\r'));
         }
-        // Comments, other text and whatever follows position 55 are skipped unkept.
-        in.ignore(kWholeLine, '\n');
     }
-    if (in.bad()) throw InOutError(EIO);
-    return result;
+}
+
+void CubeTextReader::FeedZeros(std::uint64_t count) {
+    if (count == 0) return;
+    if (state_ == State::Data || state_ == State::DataCr) {
+        const char zero = '\0';
+        Feed(&zero, 1);  // raises for the data line
+        return;
+    }
+    state_ = State::Skip;  // a NUL is neither an LF nor a "w"
+}
+
+CubeFaces CubeTextReader::Finish() const {
+    if (state_ == State::Data) throw ConversionError("");
+    if (state_ == State::DataCr) throw ConversionError(ReadableByte('\r'));  // a CR at the end ends no line
+    return result_;
+}
+
+CubeFaces ReadCubeText(std::istream& in, const CubeFaces& current) {
+    constexpr std::size_t kBlock = 64 * 1024;
+    const auto buffer = std::make_unique<char[]>(kBlock);
+    CubeTextReader reader(current);
+    while (in.read(buffer.get(), kBlock) || in.gcount() > 0) {
+        reader.Feed(buffer.get(), static_cast<std::size_t>(in.gcount()));
+        if (in.eof()) break;
+    }
+    if (in.bad()) throw InOutError(EIO);  // a stream that failed has not ended the text
+    return reader.Finish();
 }

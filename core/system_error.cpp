@@ -42,3 +42,33 @@ std::string Quoted(std::string_view text, std::string_view rest) {
 ConversionError::ConversionError(std::string_view text) : SystemError(Quoted(text, "ist kein gültiger Integerwert")) {}
 
 ColourValueError::ColourValueError(std::string_view text) : SystemError(Quoted(text, "ist kein gültiger Farbwert")) {}
+
+namespace {
+
+std::string KindText(SpecialFile kind) {
+    switch (kind) {
+        case SpecialFile::Pipe:
+            return "eine benannte Pipe (FIFO)";
+        case SpecialFile::Device:
+            return "ein Gerät";
+        case SpecialFile::Socket:
+            return "ein Socket";
+        case SpecialFile::Other:
+            break;
+    }
+    return "eine Sonderdatei";
+}
+
+std::string Joined(std::string_view head, SpecialFile kind) {
+    std::string text(head);
+    text += KindText(kind);
+    return text;
+}
+
+}  // namespace
+
+NotACubeFileError::NotACubeFileError(SpecialFile kind)
+    : SystemError(Joined("Das ist keine Würfeldatei, sondern ", kind)) {}
+
+CannotHoldCubeError::CannotHoldCubeError(SpecialFile kind)
+    : SystemError(Joined("Das ist keine Datei, die einen Würfel aufnehmen kann, sondern ", kind)) {}

@@ -35,3 +35,19 @@ class ColourValueError : public SystemError {
 public:
     explicit ColourValueError(std::string_view text);
 };
+
+// What a path names when it is no regular file.
+enum class SpecialFile { Pipe, Device, Socket, Other };
+
+// Opening something that is no file at all, such as a pipe or a device: it
+// holds no cube, and reading it could block or never end.
+class NotACubeFileError : public SystemError {
+public:
+    explicit NotACubeFileError(SpecialFile kind);
+};
+
+// Saving onto a pipe or a device: nothing there keeps what is written.
+class CannotHoldCubeError : public SystemError {
+public:
+    explicit CannotHoldCubeError(SpecialFile kind);
+};

@@ -3,6 +3,7 @@
 // it, and take the 54 characters after a leading "w" of each line in turn.
 #pragma once
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -51,10 +52,9 @@ inline Outcome Expected(std::string_view bytes, const CubeFaces& current) {
                 for (int r = 1; r <= 3; ++r, ++pos) {
                     if (pos >= line.size()) return {true, Quoted("", "ist kein gültiger Integerwert"), {}};
                     const unsigned char ch = static_cast<unsigned char>(line[pos]);
-                    // A NUL byte is quoted by its symbol, since what() ends at a NUL.
-                    if (ch == 0) return {true, Quoted("\u2400", "ist kein gültiger Integerwert"), {}};
+                    // Control bytes and unassigned ones are quoted by their code, as "#0".
                     if (ch < '0' || ch > '9')
-                        return {true, Quoted(Cp1252ToUtf8(ch), "ist kein gültiger Integerwert"), {}};
+                        return {true, Quoted(ReadableByte(ch), "ist kein gültiger Integerwert"), {}};
                     if (ch > '6') return {true, Quoted(std::string(1, static_cast<char>(ch)), "ist kein gültiger Farbwert"), {}};
                     cube(f, c, r) = ch - '0';
                 }
@@ -67,6 +67,19 @@ inline Outcome Actual(std::string_view bytes, const CubeFaces& current) {
     std::istringstream in{std::string(bytes)};
     try {
         return {false, {}, ReadCubeText(in, current)};
+    } catch (const SystemError& e) {
+        return {true, e.what(), {}};
+    }
+}
+
+// The same bytes handed to the piecewise reader in pieces of `piece` bytes, as
+// the file loader hands it blocks cut anywhere.
+inline Outcome ActualInPieces(std::string_view bytes, const CubeFaces& current, std::size_t piece) {
+    try {
+        CubeTextReader reader(current);
+        for (std::size_t at = 0; at < bytes.size(); at += piece)
+            reader.Feed(bytes.data() + at, std::min(piece, bytes.size() - at));
+        return {false, {}, reader.Finish()};
     } catch (const SystemError& e) {
         return {true, e.what(), {}};
     }
@@ -102,6 +115,16 @@ inline bool IsReaderMessage(const std::string& message) {
     if (quotedThen(kNoNumber, inner)) {
         if (inner == 0) return true;  // the line ended before position 55
         const std::string one = message.substr(1, inner);
+        // A byte quoted by its code: "#" and 1 to 3 digits, the code of a byte no one could read.
+        if (one[0] == '#' && inner >= 2 && inner <= 4) {
+            int code = 0;
+            for (std::size_t k = 1; k < inner; ++k) {
+                if (one[k] < '0' || one[k] > '9') return false;
+                code = code * 10 + (one[k] - '0');
+            }
+            return code < 0x20 || code == 0x7F || code == 0x81 || code == 0x8D || code == 0x8F || code == 0x90 ||
+                   code == 0x9D;
+        }
         // Exactly one character, and not a digit.
         if (inner == 1) return !(one[0] >= '0' && one[0] <= '9');
         const unsigned char lead = static_cast<unsigned char>(one[0]);
@@ -130,6 +153,13 @@ inline std::string Check(std::string_view bytes) {
         return got.failed ? "refused a good file: " + got.message : "accepted a bad file, expected: " + want.message;
     if (got.failed && got.message != want.message) return "message " + got.message + ", expected " + want.message;
     if (!got.failed && !(got.cube == want.cube)) return "read another cube than the last data line";
+    // Cut into pieces of a length the input itself picks, and into single bytes.
+    const std::size_t piece = bytes.empty() ? 1 : 1 + static_cast<unsigned char>(bytes[0]) % 61;
+    for (std::size_t size : {piece, std::size_t{1}}) {
+        const Outcome cut = ActualInPieces(bytes, current, size);
+        if (cut.failed != got.failed || cut.message != got.message || (!cut.failed && !(cut.cube == got.cube)))
+            return "another outcome when read in pieces of " + std::to_string(size) + " bytes";
+    }
     return {};
 }
 

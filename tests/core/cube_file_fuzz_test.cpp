@@ -37,14 +37,15 @@ TEST(CubeFileFuzz, SeedsAndRegressionsKeepTheRules) {
     EXPECT_GE(count, 7u);  // the corpus is where we expect it
 }
 
-// what() is a C string: a NUL byte quoted as itself cut the message to "'".
+// what() is a C string: a NUL byte quoted as itself cut the message to "'", and
+// a symbol for it showed as an empty box; its code is what the user can read.
 TEST(CubeFileFuzz, NulByteIsQuotedWholeNotCutShort) {
     std::istringstream in(std::string("w1\0" "1", 4));
     try {
         ReadCubeText(in, CubeFaces{});
         FAIL() << "a NUL byte was accepted";
     } catch (const SystemError& e) {
-        EXPECT_STREQ(e.what(), "'\u2400' ist kein gültiger Integerwert");
+        EXPECT_STREQ(e.what(), "'#0' ist kein gültiger Integerwert");
     }
 }
 

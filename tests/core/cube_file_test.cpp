@@ -105,6 +105,7 @@ const ReadCase kReadCases[] = {
     {"IndentedWSkipped", " " + kSolvedLine + "\r\n", kBeforeLine, ""},
     {"ExtraCharactersIgnored", kSolvedLine + "xyz987 \x01\r\n", kSolvedLine, ""},
     {"ExtraCharactersNoLineEnd", kSolvedLine + "9", kSolvedLine, ""},
+    {"LowerWInsideCommentsThenData", "#a w b\r\n#w\r\nx w\n" + kSolvedLine + "\r\n#ww\r\n", kSolvedLine, ""},
     {"BadCommentAfterData", kSolvedLine + "\r\n#w\xFC" "x9\r\n", kSolvedLine, ""},
     {"ShortLineCrLf", kSolvedLine.substr(0, 54) + "\r\n", kBeforeLine, "'' ist kein gültiger Integerwert"},
     {"ShortLineLf", kSolvedLine.substr(0, 30) + "\n" + kSolvedLine, kBeforeLine, "'' ist kein gültiger Integerwert"},
@@ -115,6 +116,14 @@ const ReadCase kReadCases[] = {
     {"MinusAtPosition55", Digits(kSolvedLine, 55, '-') + "\r\n", kBeforeLine, "'-' ist kein gültiger Integerwert"},
     {"UmlautByteQuotedAsUtf8", Digits(kSolvedLine, 30, '\xFC') + "\r\n", kBeforeLine, "'ü' ist kein gültiger Integerwert"},
     {"EuroByteQuotedAsUtf8", Digits(kSolvedLine, 31, '\x80') + "\r\n", kBeforeLine, "'€' ist kein gültiger Integerwert"},
+    // Bytes without a visible glyph are quoted by their code, never as an empty box.
+    {"NulByteQuotedByCode", Digits(kSolvedLine, 20, '\0') + "\r\n", kBeforeLine, "'#0' ist kein gültiger Integerwert"},
+    {"UnassignedByte0x81QuotedByCode", Digits(kSolvedLine, 21, '\x81') + "\r\n", kBeforeLine,
+     "'#129' ist kein gültiger Integerwert"},
+    {"TabQuotedByCode", Digits(kSolvedLine, 3, '\t') + "\r\n", kBeforeLine, "'#9' ist kein gültiger Integerwert"},
+    {"LoneCrQuotedByCode", Digits(kSolvedLine, 4, '\r') + "\r\n", kBeforeLine, "'#13' ist kein gültiger Integerwert"},
+    {"CrAtEndOfDataInput", kSolvedLine.substr(0, 7) + "\r", kBeforeLine, "'#13' ist kein gültiger Integerwert"},
+    {"DeleteQuotedByCode", Digits(kSolvedLine, 5, '\x7F') + "\r\n", kBeforeLine, "'#127' ist kein gültiger Integerwert"},
     {"BadSecondDataLine", kSolvedLine + "\r\n" + Digits(kEmptyLine, 40, 'O') + "\r\n", kBeforeLine,
      "'O' ist kein gültiger Integerwert"},
     {"FirstBadCharacterNamed", Digits(Digits(kSolvedLine, 12, '8'), 11, 'q'), kBeforeLine, "'q' ist kein gültiger Integerwert"},
@@ -140,8 +149,62 @@ TEST_P(CubeFileRead, FollowsTheReadingRules) {
     EXPECT_EQ(CubeDataLine(after), k.result);
 }
 
+// The file loader hands the reader blocks cut anywhere, even between a CR and
+// its LF; one byte at a time is the worst cut.
+TEST_P(CubeFileRead, SameResultFedOneByteAtATime) {
+    const ReadCase& k = GetParam();
+    std::string error;
+    CubeFaces after = Before();
+    try {
+        CubeTextReader reader(Before());
+        for (char c : k.bytes) reader.Feed(&c, 1);
+        after = reader.Finish();
+    } catch (const SystemError& e) {
+        error = e.what();
+    }
+    EXPECT_EQ(error, k.error);
+    EXPECT_EQ(CubeDataLine(after), k.result);
+}
+
 INSTANTIATE_TEST_SUITE_P(Table, CubeFileRead, testing::ValuesIn(kReadCases),
                          [](const testing::TestParamInfo<ReadCase>& info) { return std::string(info.param.name); });
+
+// A run of NUL bytes told by its length (a hole of a sparse file) reads as
+// the bytes themselves would.
+TEST(CubeFile, ZerosByLengthReadLikeZeroBytes) {
+    struct Case { const char* name; std::string before, after; };
+    const Case kCases[]{
+        {"AtTheStart", "", "\r\n" + kSolvedLine + "\r\n"},
+        {"StartingALine", "#a\n", "\n" + kSolvedLine},
+        {"InAComment", "#a", "b\n" + kSolvedLine + "\r\n"},
+        {"BeforeTheLfOfAComment", "#", "\nw1"},
+        {"AfterPosition55", kSolvedLine, "\r\n#"},
+        {"InsideADataLine", kSolvedLine.substr(0, 9), kSolvedLine.substr(9)},
+        {"AfterACrInADataLine", "w12\r", "\n"},
+        {"AtTheEnd", kEmptyLine + "\r\n", ""},
+        {"BeforeW", "#\n", "w" + kSolvedLine},
+    };
+    for (const Case& k : kCases)
+        for (std::size_t zeros : {1u, 5000u}) {
+            const auto outcome = [&](bool byLength) {
+                try {
+                    CubeTextReader reader(Before());
+                    reader.Feed(k.before.data(), k.before.size());
+                    if (byLength) {
+                        reader.FeedZeros(zeros);
+                    } else {
+                        const std::string bytes(zeros, '\0');
+                        reader.Feed(bytes.data(), bytes.size());
+                    }
+                    reader.Feed(k.after.data(), k.after.size());
+                    return CubeDataLine(reader.Finish());
+                } catch (const SystemError& e) {
+                    return std::string(e.what());
+                }
+            };
+            EXPECT_EQ(outcome(true), outcome(false)) << k.name << " " << zeros;
+        }
+}
 
 // Serves `size` copies of one byte, then `tail`, without ever holding them.
 class ConstantBuffer : public std::streambuf {

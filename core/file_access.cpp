@@ -1,0 +1,387 @@
+// Opening and saving cube files with the system calls, whose errno gives the
+// user's messages.
+#include "core/file_access.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <limits>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "core/cube_file.h"
+#include "core/system_error.h"
+
+namespace {
+
+std::function<void(const std::string&)>& SaveHook() {
+    static std::function<void(const std::string&)> hook;
+    return hook;
+}
+
+// What comes before the last "/": the folder a name lives in.
+std::string FolderOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return path.substr(0, slash);
+}
+
+bool IsFolder(const std::string& folder) {
+    struct stat st {};
+    return ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// A path whose folder is missing gives ENOENT like a missing file; the user
+// is told which of the two it was.
+[[noreturn]] void RaiseFileError(int errnum, const std::string& folder) {
+    if (errnum == ENOENT && !IsFolder(folder)) errnum = ENOTDIR;
+    throw InOutError(errnum);
+}
+
+SpecialFile KindOf(mode_t mode) {
+    if (S_ISFIFO(mode)) return SpecialFile::Pipe;
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return SpecialFile::Device;
+    if (S_ISSOCK(mode)) return SpecialFile::Socket;
+    return SpecialFile::Other;
+}
+
+class Descriptor {
+public:
+    explicit Descriptor(int fd = -1) : fd_(fd) {}
+    ~Descriptor() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int get() const { return fd_; }
+    int release() { return std::exchange(fd_, -1); }
+    void reset(int fd) {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = fd;
+    }
+
+private:
+    int fd_;
+};
+
+// Back to blocking reads and writes once we know it is a regular file, where
+// O_NONBLOCK means nothing anyway.
+void MakeBlocking(int fd) {
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+}
+
+// Writes all bytes at `offset`; 0 or the errno of the failure.
+int WriteAllAt(int fd, const char* data, std::size_t size, off_t offset) {
+    for (std::size_t done = 0; done < size;) {
+        const ssize_t n = ::pwrite(fd, data + done, size - done, offset + static_cast<off_t>(done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return errno;
+        if (n == 0) return ENOSPC;  // fewer bytes written than asked
+        done += static_cast<std::size_t>(n);
+    }
+    return 0;
+}
+
+// The failures after which a complete new file beside the old one cannot be
+// had, while the old file itself can still be written.
+bool OnlyTheReplacementFailed(int errnum) {
+    switch (errnum) {
+        case EACCES:
+        case EPERM:
+        case EROFS:
+        case ENOSPC:
+#ifdef EDQUOT
+        case EDQUOT:
+#endif
+        case EEXIST:
+        case EMLINK:
+        case EBUSY:
+        case ETXTBSY:
+        case EXDEV:
+        case ENAMETOOLONG:
+        case EINVAL:
+        case EFBIG:
+        case EOPNOTSUPP:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// Reading: pid of a name ".vardel-<pid>-<n>.tmp", or 0 when it is not ours.
+pid_t PidOfTemporary(const char* name) {
+    constexpr char kPrefix[] = ".vardel-";
+    if (std::string_view(name).substr(0, sizeof kPrefix - 1) != kPrefix) return 0;
+    const char* p = name + sizeof kPrefix - 1;
+    long long pid = 0;
+    if (*p < '1' || *p > '9') return 0;
+    for (; *p >= '0' && *p <= '9'; ++p) {
+        pid = pid * 10 + (*p - '0');
+        if (pid > INT_MAX) return 0;
+    }
+    if (*p++ != '-' || *p < '0' || *p > '9') return 0;
+    while (*p >= '0' && *p <= '9') ++p;
+    return std::string_view(p) == ".tmp" ? static_cast<pid_t>(pid) : 0;
+}
+
+// The temporary file beside the target, removed again unless it became the target.
+struct Temporary {
+    std::string path;
+    Descriptor fd;
+    bool kept = false;
+    ~Temporary() {
+        if (!kept && !path.empty()) ::unlink(path.c_str());
+    }
+};
+
+// Makes a complete new file beside `target` and renames it over it. Returns 0,
+// or the errno that stopped it before the target was touched.
+int Replace(const std::string& folder, const std::string& target, const std::string& bytes,
+            const struct stat* old) {
+    static unsigned serial = 0;
+    Temporary temp;
+    for (int attempt = 0;; ++attempt) {
+        temp.path = folder + "/.vardel-" + std::to_string(::getpid()) + "-" + std::to_string(++serial) + ".tmp";
+        const int fd = ::open(temp.path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            temp.fd.reset(fd);
+            break;
+        }
+        if (errno != EEXIST || attempt > 100) {
+            const int failure = errno;
+            temp.path.clear();
+            return failure;
+        }
+    }
+    const int fd = temp.fd.get();
+    if (old) {
+        // The new file must be the old one's equal in owner, group and rights,
+        // or the rename would quietly change them.
+        struct stat now {};
+        if (::fstat(fd, &now) != 0) return errno;
+        if ((now.st_uid != old->st_uid || now.st_gid != old->st_gid) && ::fchown(fd, old->st_uid, old->st_gid) != 0)
+            return EPERM;
+        if (::fchmod(fd, old->st_mode & 07777) != 0) return EPERM;
+        if (::fstat(fd, &now) != 0) return errno;
+        if (now.st_uid != old->st_uid || now.st_gid != old->st_gid || (now.st_mode & 07777) != (old->st_mode & 07777))
+            return EPERM;
+    }
+    if (const int failure = WriteAllAt(fd, bytes.data(), bytes.size(), 0)) return failure;
+    // Space a file system only claims at flush time fails here, before the rename.
+    if (::fsync(fd) != 0) return errno;
+    if (::close(temp.fd.release()) != 0) return errno;
+    if (SaveHook()) SaveHook()(temp.path);
+    if (::rename(temp.path.c_str(), target.c_str()) != 0) return errno;
+    temp.kept = true;
+    return 0;
+}
+
+// Overwrites the open file itself: one write, cut to length, synced. Until
+// the cut the old bytes can still be put back, so a failure before it leaves
+// the old file whole.
+void OverwriteInPlace(int fd, const std::string& folder, const std::string& bytes) {
+    MakeBlocking(fd);
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) RaiseFileError(errno, folder);
+    const off_t oldSize = st.st_size;
+    const std::size_t keep = std::min<std::size_t>(bytes.size(), static_cast<std::size_t>(oldSize));
+    std::string oldStart(keep, '\0');
+    bool canUndo = true;
+    for (std::size_t done = 0; done < keep;) {
+        const ssize_t n = ::pread(fd, oldStart.data() + done, keep - done, static_cast<off_t>(done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && errno == EBADF) {  // a file we may write but not read: no undo
+            canUndo = false;
+            break;
+        }
+        // A file whose old bytes cannot be read is not touched.
+        if (n < 0) RaiseFileError(errno, folder);
+        if (n == 0) {  // the file was cut meanwhile
+            oldStart.resize(done);
+            break;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+#ifdef __linux__
+    // Claim the space first, so a full disk refuses before a byte is changed.
+    if (!bytes.empty() && ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(bytes.size())) != 0 &&
+        (errno == ENOSPC || errno == EDQUOT))
+        RaiseFileError(errno, folder);
+#endif
+    const auto undo = [&] {
+        if (!canUndo) return;
+        WriteAllAt(fd, oldStart.data(), oldStart.size(), 0);
+        if (::ftruncate(fd, oldSize) == 0) ::fsync(fd);
+    };
+    if (const int failure = WriteAllAt(fd, bytes.data(), bytes.size(), 0)) {
+        undo();
+        RaiseFileError(failure, folder);
+    }
+    const bool cut = oldSize > static_cast<off_t>(bytes.size());
+    if (cut && ::ftruncate(fd, static_cast<off_t>(bytes.size())) != 0) {
+        const int failure = errno;
+        undo();
+        RaiseFileError(failure, folder);
+    }
+    if (::fsync(fd) != 0) {
+        const int failure = errno;
+        if (!cut) undo();
+        RaiseFileError(failure, folder);
+    }
+}
+
+}  // namespace
+
+void SetSaveHookForTesting(std::function<void(const std::string& tempPath)> hook) { SaveHook() = std::move(hook); }
+
+CubeFaces ReadCubeFileAt(const std::string& path, const CubeFaces& current, const ReadProgress& progress) {
+    const std::string folder = FolderOf(path);
+    // O_NONBLOCK: opening a pipe without a writer would wait for one for ever.
+    Descriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    if (file.get() < 0) {
+        const int failure = errno;
+        struct stat st {};
+        if (failure == ENXIO && ::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode))
+            throw NotACubeFileError(KindOf(st.st_mode));  // a socket
+        RaiseFileError(failure, folder);
+    }
+    struct stat st {};
+    if (::fstat(file.get(), &st) != 0) RaiseFileError(errno, folder);
+    if (S_ISDIR(st.st_mode)) throw InOutError(EISDIR);  // as reading a folder reports
+    // A pipe or a device may never end or never answer: only files are read.
+    if (!S_ISREG(st.st_mode)) throw NotACubeFileError(KindOf(st.st_mode));
+    MakeBlocking(file.get());
+#ifdef POSIX_FADV_SEQUENTIAL
+    ::posix_fadvise(file.get(), 0, 0, POSIX_FADV_SEQUENTIAL);
+#endif
+
+    const std::uint64_t size = static_cast<std::uint64_t>(st.st_size);
+    const auto buffer = std::make_unique<char[]>(kCubeReadBlock);
+    CubeTextReader reader(current);
+    // The holes of a sparse file hold only NUL bytes: they are handed to the
+    // reader by their length instead of being read, which the system would do
+    // by filling pages with zeros.
+    constexpr off_t kNoHole = std::numeric_limits<off_t>::max();
+    const auto nextHole = [&](off_t from) {
+        const off_t hole = ::lseek(file.get(), from, SEEK_HOLE);
+        return hole >= from ? hole : kNoHole;  // unsupported, or at the end: just read on
+    };
+    off_t offset = 0;
+    off_t hole = nextHole(0);
+    for (;;) {
+        if (offset >= hole) {
+            off_t data = ::lseek(file.get(), offset, SEEK_DATA);
+            if (data < 0 && errno == ENXIO) {  // a hole up to the end
+                struct stat now {};
+                data = ::fstat(file.get(), &now) == 0 ? std::max(now.st_size, offset) : offset;
+            }
+            if (data > offset) {
+                reader.FeedZeros(static_cast<std::uint64_t>(data - offset));
+                offset = data;
+                const std::uint64_t done = static_cast<std::uint64_t>(offset);
+                if (progress && !progress(done, std::max(size, done))) throw ReadCancelled();
+                hole = nextHole(offset);
+            }
+            if (hole <= offset) hole = kNoHole;  // the system tells nothing sensible: read on
+        }
+        const std::size_t want = static_cast<std::size_t>(std::min<off_t>(static_cast<off_t>(kCubeReadBlock), hole - offset));
+        const ssize_t n = ::pread(file.get(), buffer.get(), want, offset);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) throw InOutError(errno);
+        if (n == 0) break;
+        reader.Feed(buffer.get(), static_cast<std::size_t>(n));
+        offset += n;
+        // A file that grows while it is read is read to its new end.
+        const std::uint64_t done = static_cast<std::uint64_t>(offset);
+        if (progress && !progress(done, std::max(size, done))) throw ReadCancelled();
+    }
+    const CubeFaces loaded = reader.Finish();
+    if (::close(file.release()) != 0) RaiseFileError(errno, folder);
+    return loaded;
+}
+
+std::string SaveTargetOf(const std::string& path) {
+    std::string target = path;
+    for (int hops = 0; hops < 40; ++hops) {  // the kernel's own limit on links in a row
+        struct stat st {};
+        if (::lstat(target.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return target;
+        std::vector<char> link(static_cast<std::size_t>(std::max<off_t>(st.st_size, PATH_MAX)) + 1);
+        const ssize_t n = ::readlink(target.c_str(), link.data(), link.size());
+        if (n < 0) RaiseFileError(errno, FolderOf(target));
+        const std::string to(link.data(), static_cast<std::size_t>(n));
+        target = !to.empty() && to[0] == '/' ? to : FolderOf(target) + "/" + to;
+    }
+    throw InOutError(ELOOP);
+}
+
+std::size_t RemoveStaleTemporaries(const std::string& folder) {
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return 0;
+    std::size_t removed = 0;
+    const pid_t self = ::getpid();
+    while (const dirent* entry = ::readdir(dir)) {
+        const pid_t pid = PidOfTemporary(entry->d_name);
+        if (pid == 0 || pid == self) continue;
+        // A process that runs may be writing it this moment.
+        if (::kill(pid, 0) == 0 || errno != ESRCH) continue;
+        struct stat st {};
+        if (::fstatat(::dirfd(dir), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) continue;
+        if (::unlinkat(::dirfd(dir), entry->d_name, 0) == 0) ++removed;
+    }
+    ::closedir(dir);
+    return removed;
+}
+
+SaveWay SaveCubeFileAt(const std::string& path, const std::string& bytes) {
+    // Saving through a link writes the file it leads to; the link stays.
+    const std::string target = SaveTargetOf(path);
+    const std::string folder = FolderOf(target);
+
+    struct stat old {};
+    bool exists = true;
+    if (::stat(target.c_str(), &old) != 0) {
+        if (errno != ENOENT) RaiseFileError(errno, folder);
+        if (!IsFolder(folder)) throw InOutError(ENOTDIR);
+        exists = false;
+    } else if (S_ISDIR(old.st_mode)) {
+        throw InOutError(EISDIR);  // a folder of the same name
+    } else if (!S_ISREG(old.st_mode)) {
+        throw CannotHoldCubeError(KindOf(old.st_mode));  // checked before any open, which could block or act
+    }
+
+    // The target must be a file we may write, as if it were opened in place:
+    // a read-only file or one on a read-only file system is refused.
+    Descriptor probe;
+    if (exists) {
+        // Read access too, where granted, so an overwrite in place can be undone.
+        probe.reset(::open(target.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC));
+        if (probe.get() < 0 && errno == EACCES) probe.reset(::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC));
+        if (probe.get() < 0) {
+            if (errno == ENXIO) throw CannotHoldCubeError(SpecialFile::Pipe);  // became a pipe meanwhile
+            RaiseFileError(errno, folder);
+        }
+        if (::fstat(probe.get(), &old) != 0) RaiseFileError(errno, folder);
+        if (!S_ISREG(old.st_mode)) throw CannotHoldCubeError(KindOf(old.st_mode));
+    }
+
+    RemoveStaleTemporaries(folder);
+
+    // A rename would give the other names of a hard-linked file the old cube.
+    if (!exists || old.st_nlink <= 1) {
+        const int failure = Replace(folder, target, bytes, exists ? &old : nullptr);
+        if (failure == 0) return SaveWay::Replaced;
+        if (!exists || !OnlyTheReplacementFailed(failure)) RaiseFileError(failure, folder);
+    }
+    OverwriteInPlace(probe.get(), folder, bytes);
+    if (::close(probe.release()) != 0) RaiseFileError(errno, folder);
+    return SaveWay::InPlace;
+}
