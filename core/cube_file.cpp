@@ -92,7 +92,11 @@ std::string CubeFileText(const CubeFaces& cube, std::string_view dateTime) {
 
 std::string ReadableByte(unsigned char byte) {
     const bool unassigned = byte == 0x81 || byte == 0x8D || byte == 0x8F || byte == 0x90 || byte == 0x9D;
-    if (byte < 0x20 || byte == 0x7F || unassigned) return "#" + std::to_string(byte);
+    if (byte < 0x20 || byte == 0x7F || unassigned) {
+        std::string code = "#";  // appended, not "#" + ...: g++ 12 warns falsely about that form
+        code += std::to_string(byte);
+        return code;
+    }
     return Cp1252ToUtf8(byte);
 }
 

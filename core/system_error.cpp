@@ -48,7 +48,7 @@ namespace {
 std::string KindText(SpecialFile kind) {
     switch (kind) {
         case SpecialFile::Pipe:
-            return "eine benannte Pipe (FIFO)";
+            return "eine benannte Pipe";  // no closing bracket: the error box then adds its full stop
         case SpecialFile::Device:
             return "ein Gerät";
         case SpecialFile::Socket:

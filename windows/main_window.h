@@ -48,6 +48,8 @@ public:
     // The two file dialogs are made when first needed: making them costs more
     // than the rest of the start-up.
     void createFileDialogs();
+    // How long a load runs before its progress dialog shows (500 ms; tests wait less).
+    void setLoadProgressDelay(int milliseconds) { loadProgressDelayMs_ = milliseconds; }
 
     // Redraws the six face grids at once, never the colour bar.
     void repaintNet();
@@ -110,6 +112,7 @@ private:
     QLabel* origin_ = nullptr;
     QFileDialog* openDialog_ = nullptr;
     QFileDialog* saveDialog_ = nullptr;
+    int loadProgressDelayMs_ = 500;
 
     QMenu* cubeMenu_ = nullptr;
     QMenu* viewMenu_ = nullptr;

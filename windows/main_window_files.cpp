@@ -1,129 +1,28 @@
 // The main window's save and open commands with their dialogs and message boxes.
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <QDateTime>
 #include <QFile>
 #include <QFileDialog>
 #include <QLocale>
 #include <QMessageBox>
+#include <QProgressDialog>
 #include <QPushButton>
-#include <array>
-#include <cerrno>
-#include <istream>
+#include <algorithm>
+#include <cstdint>
 #include <string>
 #include <utility>
 
 #include "core/cube_file.h"
+#include "core/file_access.h"
 #include "core/system_error.h"
 #include "ui/application_title.h"
 #include "ui/modal.h"
 #include "windows/main_window.h"
 
-// The file work goes straight to the system calls: Qt's file classes report
-// only their own error enums, while the messages follow the system's errno.
-
 namespace {
 
 QByteArray NativePath(const QString& folder, const QString& name) { return QFile::encodeName(folder + '/' + name); }
-
-bool IsFolder(const QString& folder) {
-    struct stat st {};
-    return ::stat(QFile::encodeName(folder.isEmpty() ? QStringLiteral("/") : folder).constData(), &st) == 0 &&
-           S_ISDIR(st.st_mode);
-}
-
-// A path whose folder is missing gives ENOENT like a missing file; the user
-// is told which of the two it was.
-[[noreturn]] void RaiseFileError(int errnum, const QString& folder) {
-    if ((errnum == ENOENT) && !IsFolder(folder)) errnum = ENOTDIR;
-    throw InOutError(errnum);
-}
-
-class Descriptor {
-public:
-    explicit Descriptor(int fd = -1) : fd_(fd) {}
-    ~Descriptor() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int get() const { return fd_; }
-    int release() { return std::exchange(fd_, -1); }
-
-private:
-    int fd_;
-};
-
-// Reads a file descriptor in pieces; a failing read raises the system's error.
-class DescriptorBuffer : public std::streambuf {
-public:
-    explicit DescriptorBuffer(int fd) : fd_(fd) {}
-
-protected:
-    int_type underflow() override {
-        for (;;) {
-            const ssize_t n = ::read(fd_, buffer_.data(), buffer_.size());
-            if (n > 0) {
-                setg(buffer_.data(), buffer_.data(), buffer_.data() + n);
-                return traits_type::to_int_type(buffer_[0]);
-            }
-            if (n == 0) return traits_type::eof();
-            if (errno != EINTR) throw InOutError(errno);
-        }
-    }
-
-private:
-    int fd_;
-    std::array<char, 8192> buffer_{};
-};
-
-// Writes the bytes to a new file beside the target and renames it over the
-// target only when it is complete, so a failed save leaves the old file whole.
-void SaveReplacing(const QString& folder, const QString& name, const std::string& bytes) {
-    const QByteArray target = NativePath(folder, name);
-
-    // The target must be a file we may write, as if it were opened in place: a
-    // folder, a read-only file or one on a read-only file system is refused.
-    mode_t keepMode = 0;
-    {
-        Descriptor probe(::open(target.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC));
-        if (probe.get() < 0 && errno != ENOENT) RaiseFileError(errno, folder);
-        struct stat st {};
-        if (probe.get() >= 0 && ::fstat(probe.get(), &st) == 0) keepMode = st.st_mode & 07777;
-    }
-
-    QByteArray temp;
-    int fd = -1;
-    for (int attempt = 0; fd < 0; ++attempt) {
-        temp = NativePath(folder, QStringLiteral(".vardel-%1-%2.tmp").arg(::getpid()).arg(attempt));
-        fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && (errno != EEXIST || attempt > 100)) RaiseFileError(errno, folder);
-    }
-    Descriptor out(fd);
-    struct TempGuard {
-        const QByteArray& path;
-        bool done = false;
-        ~TempGuard() {
-            if (!done) ::unlink(path.constData());
-        }
-    } guard{temp};
-
-    if (keepMode != 0) ::fchmod(out.get(), keepMode);  // an overwritten file keeps its rights
-    for (std::size_t written = 0; written < bytes.size();) {
-        const ssize_t n = ::write(out.get(), bytes.data() + written, bytes.size() - written);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) RaiseFileError(errno, folder);
-        if (n == 0) throw InOutError(ENOSPC);  // fewer bytes written than asked
-        written += static_cast<std::size_t>(n);
-    }
-    // Space a file system only claims at flush time fails here, before the rename.
-    if (::fsync(out.get()) != 0) RaiseFileError(errno, folder);
-    if (::close(out.release()) != 0) RaiseFileError(errno, folder);
-    if (::rename(temp.constData(), target.constData()) != 0) RaiseFileError(errno, folder);
-    guard.done = true;
-}
 
 // Qt's long time formats end in the time zone; line 1 holds the time of day only.
 QString WithoutTimeZone(const QString& format) {
@@ -231,7 +130,8 @@ void MainWindow::openCube() {
 }
 
 void MainWindow::writeCubeFile(const QString& folder, const QString& name) {
-    SaveReplacing(folder, name, CubeFileText(document_.stickers(), ToCp1252(SavingTime(QDateTime::currentDateTime()))));
+    SaveCubeFileAt(NativePath(folder, name).toStdString(),
+                   CubeFileText(document_.stickers(), ToCp1252(SavingTime(QDateTime::currentDateTime()))));
 
     QMessageBox box(QMessageBox::NoIcon, ApplicationTitle(), "Die Datei [" + name + "] wurde erfolgreich gespeichert!",
                     QMessageBox::NoButton, this);
@@ -241,13 +141,35 @@ void MainWindow::writeCubeFile(const QString& folder, const QString& name) {
 }
 
 void MainWindow::readCubeFile(const QString& folder, const QString& name) {
-    Descriptor file(::open(NativePath(folder, name).constData(), O_RDONLY | O_CLOEXEC));
-    if (file.get() < 0) RaiseFileError(errno, folder);
-    DescriptorBuffer buffer(file.get());
-    std::istream in(&buffer);
-    in.exceptions(std::ios::badbit);  // the buffer's InOutError reaches us unchanged
-    const CubeFaces loaded = ReadCubeText(in, document_.stickers());
-    if (::close(file.release()) != 0) RaiseFileError(errno, folder);
+    // A long load shows its progress after a moment and can be cancelled. The
+    // dialog blocks every window, so nothing changes the cube meanwhile.
+    QProgressDialog progress(QStringLiteral("Die Datei [%1] wird geladen …").arg(name), QStringLiteral("Abbrechen"), 0,
+                             1000, this);
+    progress.setObjectName("LoadProgress");
+    progress.setWindowTitle(ApplicationTitle());
+    progress.setWindowModality(Qt::ApplicationModal);
+    progress.setMinimumDuration(loadProgressDelayMs_);
+    progress.setAutoReset(false);
+    progress.setAutoClose(false);
+    progress.setValue(0);
+    bool shown = false;
+    const auto onProgress = [&](std::uint64_t done, std::uint64_t total) {
+        // Until the dialog shows, this only notes the time; once shown it
+        // also keeps the windows drawn and the button answering.
+        progress.setValue(static_cast<int>(done * 1000 / std::max<std::uint64_t>(total, 1)));
+        shown = shown || progress.isVisible();
+        return !progress.wasCanceled();
+    };
+    CubeFaces loaded;
+    try {
+        loaded = ReadCubeFileAt(NativePath(folder, name).toStdString(), document_.stickers(), onProgress);
+    } catch (const ReadCancelled&) {
+        progress.close();
+        if (shown) activateWindow();
+        return;  // the user's own choice: the cube stays, no message
+    }
+    progress.close();
+    if (shown) activateWindow();
     // Only a file read without error changes the stickers.
     document_.open(loaded);
 }

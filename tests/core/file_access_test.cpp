@@ -40,10 +40,10 @@ const std::string kEmptyLine = "w" + std::string(54, '0');
 const std::string kNew = "#01.02.2024 13:45:06\r\n#\n#x\n#y\n#\r\n" + kSolvedLine + "\r\n";
 const std::string kOld = "#24.12.2023\r\n" + kEmptyLine + "\r\n";
 
-const char kNotCubeFifo[] = "Das ist keine Würfeldatei, sondern eine benannte Pipe (FIFO)";
+const char kNotCubeFifo[] = "Das ist keine Würfeldatei, sondern eine benannte Pipe";
 const char kNotCubeDevice[] = "Das ist keine Würfeldatei, sondern ein Gerät";
 const char kNotCubeSocket[] = "Das ist keine Würfeldatei, sondern ein Socket";
-const char kCannotHoldFifo[] = "Das ist keine Datei, die einen Würfel aufnehmen kann, sondern eine benannte Pipe (FIFO)";
+const char kCannotHoldFifo[] = "Das ist keine Datei, die einen Würfel aufnehmen kann, sondern eine benannte Pipe";
 const char kCannotHoldDevice[] = "Das ist keine Datei, die einen Würfel aufnehmen kann, sondern ein Gerät";
 
 CubeFaces Solved() {

@@ -10,6 +10,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QProgressDialog>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMessageBox>
@@ -218,9 +220,13 @@ private Q_SLOTS:
     void saveErrorsThroughDialog();
     void readOnlyFileSystem();
     void readOnlyFileAndNoRight();
-    void fullDiskKeepsOldFile();
+    void fullDiskOverwritesInPlaceRefusesNewFile();
     void tooManyOpenFiles();
     void otherSystemErrorNumber();
+    void notAFileRefusedAtOnce_data();
+    void notAFileRefusedAtOnce();
+    void longLoadShowsProgressAndCancels();
+    void saveThroughLinkKeepsIt();
 
 private:
     QString In(const QString& name) const { return dir_->filePath(name); }
@@ -486,7 +492,9 @@ void TestFileCommands::readOnlyFileAndNoRight() {
     QVERIFY(QDir(locked).entryList(QDir::Files | QDir::Hidden).isEmpty());
 }
 
-void TestFileCommands::fullDiskKeepsOldFile() {
+// On a full disk the file that is there already is overwritten in place,
+// which needs no new block; a new file cannot be made and nothing is called saved.
+void TestFileCommands::fullDiskOverwritesInPlaceRefusesNewFile() {
     if (::geteuid() != 0) QSKIP("needs root to mount a small tmpfs");
     const QString folder = In("small");
     QVERIFY(QDir().mkdir(folder));
@@ -508,12 +516,18 @@ void TestFileCommands::fullDiskKeepsOldFile() {
     }
 
     Main()->clearCube();
-    BoxSeen question, error, more;
+    BoxSeen question, savedAgain;
     QCOMPARE(AnswerInTurn([] { Main()->saveAction()->trigger(); },
-                          {TypePath(folder + "/kept"), Box(&question), Box(&error), Box(&more)}),
-             3);  // no success message after the failure
+                          {TypePath(folder + "/kept"), Box(&question), Box(&savedAgain)}),
+             3);
+    QCOMPARE(savedAgain.text, QString("Die Datei [kept.cube] wurde erfolgreich gespeichert!"));
+    QVERIFY(FileBytes(folder + "/kept.cube").endsWith(QByteArray("w") + QByteArray(54, '0') + "\r\n"));
+    QCOMPARE(FileBytes(folder + "/kept.cube").size(), old.size());
+
+    BoxSeen error, more;
+    QCOMPARE(AnswerInTurn([] { Main()->saveAction()->trigger(); }, {TypePath(folder + "/new"), Box(&error), Box(&more)}),
+             2);  // no success message after the failure
     QCOMPARE(error.text, QString("Zu wenig Speicherplatz."));
-    QCOMPARE(FileBytes(folder + "/kept.cube"), old);
     QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), (QStringList{"filler", "kept.cube"}));
 }
 
@@ -552,6 +566,71 @@ void TestFileCommands::otherSystemErrorNumber() {
     QCOMPARE(ErrorOf([&] { Main()->readCubeFile(Dir(), longName); }).text, QString("E/A-Fehler 36."));
     QCOMPARE(ErrorOf([&] { Main()->writeCubeFile(Dir(), longName); }).text, QString("E/A-Fehler 36."));
     QVERIFY(QDir(Dir()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+}
+
+void TestFileCommands::notAFileRefusedAtOnce_data() {
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("named pipe") << "fifo" << "Das ist keine Würfeldatei, sondern eine benannte Pipe.";
+    QTest::newRow("endless stream") << "/dev/zero" << "Das ist keine Würfeldatei, sondern ein Gerät.";
+}
+
+// Opening a pipe used to block for good and /dev/zero to read for ever: both
+// are refused before a byte is read, and the cube stays as it was.
+void TestFileCommands::notAFileRefusedAtOnce() {
+    QFETCH(QString, path);
+    QFETCH(QString, message);
+    if (!path.startsWith('/')) {
+        QVERIFY(::mkfifo(QFile::encodeName(In(path)).constData(), 0644) == 0);
+        path = In(path);
+    }
+    SetVariedCube();
+    const auto [folder, name] = std::pair{QFileInfo(path).path(), QFileInfo(path).fileName()};
+    QCOMPARE(ErrorOf([&] { Main()->readCubeFile(folder, name); }).text, message);
+    QCOMPARE(CubeLine(), kVariedLine);
+}
+
+// A load that takes a while shows a progress dialog; "Abbrechen" ends it with
+// the cube unchanged and no message, and a load left to run takes the last data line.
+void TestFileCommands::longLoadShowsProgressAndCancels() {
+    QByteArray text;
+    const QByteArray comment = "#" + QByteArray(1022, 'x') + "\n";
+    while (text.size() < 64 * 1024 * 1024) text += comment;
+    text += kSolvedLine + "\r\n";
+    WriteBytes(In("big.cube"), text);
+    Main()->setLoadProgressDelay(0);
+    SetVariedCube();
+
+    QString label;
+    const Answer cancel = [&](QWidget* w) {
+        auto* progress = qobject_cast<QProgressDialog*>(w);
+        QVERIFY(progress);
+        label = progress->labelText();
+        for (QPushButton* b : progress->findChildren<QPushButton*>())
+            if (b->text() == "Abbrechen") QTest::mouseClick(b, Qt::LeftButton);
+    };
+    QCOMPARE(AnswerInTurn([&] { RunGuarded([&] { Main()->readCubeFile(Dir(), "big.cube"); }); }, {cancel}), 1);
+    QCOMPARE(label, QString("Die Datei [big.cube] wird geladen …"));
+    QCOMPARE(CubeLine(), kVariedLine);
+    QVERIFY(!QApplication::activeModalWidget());
+
+    QCOMPARE(AnswerInTurn([&] { RunGuarded([&] { Main()->readCubeFile(Dir(), "big.cube"); }); }, {}), 0);
+    QCOMPARE(CubeLine(), QString(kSolvedLine));
+    QVERIFY(!QApplication::activeModalWidget());
+}
+
+// Saving over a symbolic link writes the file it leads to; the link stays.
+void TestFileCommands::saveThroughLinkKeepsIt() {
+    WriteBytes(In("target.cube"), "old");
+    QVERIFY(QFile::link(In("target.cube"), In("link.cube")));
+    Main()->setSolvedCube();
+    BoxSeen question, saved;
+    QCOMPARE(AnswerInTurn([] { Main()->saveAction()->trigger(); },
+                          {TypePath(In("link.cube")), Box(&question), Box(&saved)}),
+             3);
+    QCOMPARE(saved.text, QString("Die Datei [link.cube] wurde erfolgreich gespeichert!"));
+    QVERIFY(QFileInfo(In("link.cube")).isSymLink());
+    QVERIFY(FileBytes(In("target.cube")).endsWith(kSolvedLine + "\r\n"));
 }
 
 QTEST_MAIN(TestFileCommands)
