@@ -229,11 +229,13 @@ private Q_SLOTS:
     void randomUseKeepsARealCube();
 };
 
+// VARDEL_SOAK_SEEDS ("1,2,3") and VARDEL_SOAK_STEPS make a longer or other
+// run; without them CI runs the three seeds below.
 void TestSoak::randomUseKeepsARealCube_data() {
     QTest::addColumn<quint32>("seed");
-    QTest::newRow("seed 1") << quint32{1};
-    QTest::newRow("seed 20240611") << quint32{20240611};
-    QTest::newRow("seed 987654321") << quint32{987654321};
+    const QString seeds = qEnvironmentVariable("VARDEL_SOAK_SEEDS", "1,20240611,987654321");
+    for (const QString& seed : seeds.split(',', Qt::SkipEmptyParts))
+        QTest::newRow(qPrintable("seed " + seed.trimmed())) << seed.trimmed().toUInt();
 }
 
 void TestSoak::randomUseKeepsARealCube() {
@@ -249,7 +251,8 @@ void TestSoak::randomUseKeepsARealCube() {
 
     Soak soak(seed, folder.path());
     int lines = LogLineCount();
-    for (int step = 1; step <= kSteps; ++step) {
+    const int steps = qEnvironmentVariableIsSet("VARDEL_SOAK_STEPS") ? qEnvironmentVariableIntValue("VARDEL_SOAK_STEPS") : kSteps;
+    for (int step = 1; step <= steps; ++step) {
         const int added = soak.Step();
         lines += added;
         const QString where = soak.Where(step);
