@@ -18,7 +18,7 @@
 #include "ui/draw_grid.h"
 #include "ui/error_box.h"
 #include "ui/fonts.h"
-#include "ui/menu_shortcuts.h"
+#include "ui/program_shortcuts.h"
 #include "ui/tool_window.h"
 #include "windows/about_window.h"
 #include "windows/cube_view_window.h"
@@ -68,7 +68,6 @@ MainWindow::MainWindow(CubeDocument& document) : QMainWindow(nullptr), document_
     // frame, at the position below.
     layout()->activate();
     move(337, 189);
-    new MenuShortcutRelay(*this, this);
     cursors_.loadArrowCursors();
     tips_->setText(QString::fromUtf8(kTips));
     tips_->adjustSize();
@@ -161,11 +160,14 @@ QAction* MainWindow::addEntry(QMenu* menu, const char* name, const QString& capt
     QAction* action = menu->addAction(caption);
     action->setObjectName(name);
     action->setShortcut(shortcut);
+    // Every menu shortcut works from all of the program's windows.
+    if (!shortcut.isEmpty()) shortcuts_->add(action);
     if (handler) connect(action, &QAction::triggered, this, [this, handler] { RunGuarded([this, handler] { (this->*handler)(); }); });
     return action;
 }
 
 void MainWindow::buildMenus() {
+    shortcuts_ = new ProgramShortcuts(this);
     cubeMenu_ = menuBar()->addMenu("Würfel");
     cubeMenu_->setObjectName("Datei1");
     clear_ = addEntry(cubeMenu_, "leeren1", "leeren", QKeySequence(Qt::CTRL | Qt::Key_C), &MainWindow::clearCube);
@@ -182,6 +184,13 @@ void MainWindow::buildMenus() {
     cubeMenu_->addSeparator()->setObjectName("N1");
     save_ = addEntry(cubeMenu_, "Speichern1", "Speichern", QKeySequence(Qt::CTRL | Qt::Key_S), &MainWindow::saveCube);
     open_ = addEntry(cubeMenu_, "Laden1", "Öffnen", QKeySequence(Qt::CTRL | Qt::Key_O), &MainWindow::openCube);
+
+    editMenu_ = menuBar()->addMenu("Bearbeiten");
+    editMenu_->setObjectName("Bearbeiten1");
+    undo_ = addEntry(editMenu_, "Rueckgaengig1", "Rückgängig", QKeySequence(Qt::CTRL | Qt::Key_Z), &MainWindow::undo);
+    redo_ = addEntry(editMenu_, "Wiederholen1", "Wiederholen", QKeySequence(Qt::CTRL | Qt::Key_Y), &MainWindow::redo);
+    redo_->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+    updateHistoryEntries();
 
     viewMenu_ = menuBar()->addMenu("Ansicht");
     viewMenu_->setObjectName("Ansicht1");
@@ -219,11 +228,25 @@ void MainWindow::clearCube() { document_.clear(); }
 
 void MainWindow::scrambleCube(int level) { document_.scramble(level); }
 
+void MainWindow::undo() { document_.undo(); }
+void MainWindow::redo() { document_.redo(); }
+
+void MainWindow::updateHistoryEntries() {
+    const auto entry = [](QAction* action, const char* caption, bool can, const std::string& step) {
+        action->setEnabled(can);
+        action->setText(can ? QString::fromUtf8(caption) + QStringLiteral(": ") + QString::fromStdString(step)
+                            : QString::fromUtf8(caption));
+    };
+    entry(undo_, "Rückgängig", document_.canUndo(), document_.undoName());
+    entry(redo_, "Wiederholen", document_.canRedo(), document_.redoName());
+}
+
 void MainWindow::repaintNet() {
     for (DrawGrid* grid : faces_) grid->repaint();
 }
 
 void MainWindow::documentChanged(const DocumentChange& change) {
+    updateHistoryEntries();
     // A painted sticker is shown by its own cell's redraw, which the press asks for.
     if (change.kind == DocumentChange::Kind::Command && change.stepName == kPaintStepName) return;
     // A command redraws the net after each of its turns, as a scramble always has;
