@@ -26,7 +26,24 @@ EventLogWindow::EventLogWindow(CubeDocument& document) : document_(document) {
 EventLogWindow::~EventLogWindow() { document_.removeObserver(this); }
 
 void EventLogWindow::appendLines(const QStringList& lines) {
-    if (!lines.isEmpty()) log_->appendPlainText(lines.join('\n'));
+    waiting_ += lines;
+    if (isVisible()) appendWaitingLines();
+}
+
+void EventLogWindow::appendWaitingLines() {
+    if (waiting_.isEmpty()) return;
+    log_->appendPlainText(waiting_.join('\n'));
+    waiting_.clear();
+}
+
+QPlainTextEdit* EventLogWindow::memo() {
+    appendWaitingLines();
+    return log_;
+}
+
+void EventLogWindow::showEvent(QShowEvent* event) {
+    appendWaitingLines();
+    QWidget::showEvent(event);
 }
 
 void EventLogWindow::documentChanged(const DocumentChange& change) {

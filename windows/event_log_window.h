@@ -14,10 +14,13 @@ public:
     explicit EventLogWindow(CubeDocument& document);
     ~EventLogWindow() override;
 
-    // Appends the lines at the end of the memo in one go, shown or hidden.
+    // Appends the lines at the end of the log in one go. While the window is
+    // hidden they wait and go into the memo together when it is next shown or
+    // read: laying out text nobody sees was most of a scramble's cost.
     void appendLines(const QStringList& lines);
 
-    QPlainTextEdit* memo() const { return log_; }
+    // The memo with every line so far.
+    QPlainTextEdit* memo();
 
     void documentChanged(const DocumentChange& change) override;
 
@@ -27,8 +30,12 @@ Q_SIGNALS:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
+    void appendWaitingLines();
+
     CubeDocument& document_;
     QPlainTextEdit* log_ = nullptr;
+    QStringList waiting_;
 };

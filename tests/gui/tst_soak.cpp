@@ -1,6 +1,6 @@
-// Random use: thousands of seeded user actions from the solved cube. After every
-// one the stickers still form a real cube, the log has grown by exactly one line
-// per turn, and nothing has crashed. A failure names the seed and the step, and
+// Random use: thousands of seeded user actions from the solved cube, with or
+// without undo and redo among them. After every one the stickers still form a
+// real cube, the log has grown by exactly one line per turn, and nothing has crashed. A failure names the seed and the step, and
 // the same seed replays the same actions.
 #include <QAction>
 #include <QCheckBox>
@@ -253,21 +253,24 @@ class TestSoak : public QObject {
 private Q_SLOTS:
     void randomUseKeepsARealCube_data();
     void randomUseKeepsARealCube();
-    void randomUseWithUndoWalksBack_data() { randomUseKeepsARealCube_data(); }
-    void randomUseWithUndoWalksBack();
 };
 
 // VARDEL_SOAK_SEEDS ("1,2,3") and VARDEL_SOAK_STEPS make a longer or other
-// run; without them CI runs the three seeds below.
+// run; without them CI runs these three seeds, each without and with undo.
 void TestSoak::randomUseKeepsARealCube_data() {
     QTest::addColumn<quint32>("seed");
+    QTest::addColumn<bool>("undo");
     const QString seeds = qEnvironmentVariable("VARDEL_SOAK_SEEDS", "1,20240611,987654321");
-    for (const QString& seed : seeds.split(',', Qt::SkipEmptyParts))
-        QTest::newRow(qPrintable("seed " + seed.trimmed())) << seed.trimmed().toUInt();
+    // With undo and redo among the actions, undoing all but the first step at
+    // the end gives back the solved cube it started from.
+    for (const bool undo : {false, true})
+        for (const QString& seed : seeds.split(',', Qt::SkipEmptyParts))
+            QTest::newRow(qPrintable("seed " + seed.trimmed() + (undo ? " with undo" : ""))) << seed.trimmed().toUInt() << undo;
 }
 
 void TestSoak::randomUseKeepsARealCube() {
     QFETCH(quint32, seed);
+    QFETCH(bool, undo);
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
     AppWindows windows;
@@ -276,8 +279,9 @@ void TestSoak::randomUseKeepsARealCube() {
     Main()->setSolvedCube();
     QVERIFY2(IsRealCube(Doc().stickers()), "the solved cube is a real cube");
     QVERIFY(!Main()->paintModeBox()->isChecked());  // turn mode
+    const CubeFaces solved = Doc().stickers();
 
-    Soak soak(seed, folder.path());
+    Soak soak(seed, folder.path(), undo);
     int lines = LogLineCount();
     const int steps = qEnvironmentVariableIsSet("VARDEL_SOAK_STEPS") ? qEnvironmentVariableIntValue("VARDEL_SOAK_STEPS") : kSteps;
     for (int step = 1; step <= steps; ++step) {
@@ -295,34 +299,7 @@ void TestSoak::randomUseKeepsARealCube() {
     }
     // The memo's lines as text agree with the count kept.
     QCOMPARE(LogLines().size(), lines);
-}
-
-// The same random use with undo and redo among the actions: every step a real
-// cube with its log lines, and undoing all but the first step gives back the
-// solved cube it started from.
-void TestSoak::randomUseWithUndoWalksBack() {
-    QFETCH(quint32, seed);
-    QTemporaryDir folder;
-    QVERIFY(folder.isValid());
-    AppWindows windows;
-    Main()->show();
-    QVERIFY(QTest::qWaitForWindowExposed(Main()));
-    Main()->setSolvedCube();
-    CubeFaces solved;
-    FillStandardCube(solved);
-
-    Soak soak(seed, folder.path(), true);
-    int lines = LogLineCount();
-    for (int step = 1; step <= kSteps; ++step) {
-        lines += soak.Step();
-        const QString where = soak.Where(step);
-        QVERIFY2(!soak.failed(), qPrintable(where + ": " + soak.fault()));
-        QVERIFY2(IsRealCube(Doc().stickers()), qPrintable(where + ": no longer a real cube"));
-        QVERIFY2(LogLineCount() == lines, qPrintable(QStringLiteral("%1: log has %2 lines, expected %3")
-                                                         .arg(where)
-                                                         .arg(LogLineCount())
-                                                         .arg(lines)));
-    }
+    if (!undo) return;
     while (Doc().undoCount() > 1) Main()->undoAction()->trigger();
     QCOMPARE(Main()->undoAction()->text(), QString("Rückgängig: auf Standerd setzten"));
     QCOMPARE(Doc().stickers(), solved);
