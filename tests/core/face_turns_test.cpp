@@ -4,25 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "core/cube.h"
+#include "core/known_cubes.h"
 #include "core/pieces.h"
 
 namespace {
-
-CubeFaces Solved() {
-    CubeFaces c;
-    FillStandardCube(c);
-    return c;
-}
-
-// Every sticker its own number, so any sticker that moves shows.
-CubeFaces Labelled() {
-    CubeFaces c;
-    int id = 0;
-    for (int f = 1; f <= 6; ++f)
-        for (int col = 1; col <= 3; ++col)
-            for (int r = 1; r <= 3; ++r) c(f, col, r) = ++id;
-    return c;
-}
 
 int MovedStickers(const Turn& t) {
     const CubeFaces a = Labelled();

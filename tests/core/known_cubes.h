@@ -29,3 +29,19 @@ inline CubeFaces FromRows(const int (&rows)[6][3][3]) {
             for (int c = 1; c <= 3; ++c) cube(f, c, r) = rows[f - 1][r - 1][c - 1];
     return cube;
 }
+
+inline CubeFaces Solved() {
+    CubeFaces c;
+    FillStandardCube(c);
+    return c;
+}
+
+// Every sticker its own number, so any sticker that moves shows.
+inline CubeFaces Labelled() {
+    CubeFaces c;
+    int id = 0;
+    for (int f = 1; f <= 6; ++f)
+        for (int col = 1; col <= 3; ++col)
+            for (int r = 1; r <= 3; ++r) c(f, col, r) = ++id;
+    return c;
+}
