@@ -1,6 +1,8 @@
 // The cube file's bytes, its reading rules and the error texts of the file commands.
 #include <gtest/gtest.h>
 
+#include "core/known_cubes.h"
+
 #include <algorithm>
 #include <array>
 #include <cerrno>
@@ -18,19 +20,7 @@ const std::string kEmptyLine = "w" + std::string(54, '0');
 // A cube no test file describes: sticker (f, c, r) holds (f + c + r) mod 7.
 const std::string kBeforeLine = "w345456560456560601560601012601012123012123234123234345";
 
-CubeFaces Solved() {
-    CubeFaces cube;
-    FillStandardCube(cube);
-    return cube;
-}
-
-CubeFaces Before() {
-    CubeFaces cube;
-    for (int f = 1; f <= 6; ++f)
-        for (int c = 1; c <= 3; ++c)
-            for (int r = 1; r <= 3; ++r) cube(f, c, r) = (f + c + r) % 7;
-    return cube;
-}
+CubeFaces Before() { return Varied(); }
 
 CubeFaces Read(const std::string& bytes, const CubeFaces& current) {
     std::istringstream in(bytes);

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include "core/known_cubes.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
@@ -46,20 +48,7 @@ const char kNotCubeSocket[] = "Das ist keine Würfeldatei, sondern ein Socket";
 const char kCannotHoldFifo[] = "Das ist keine Datei, die einen Würfel aufnehmen kann, sondern eine benannte Pipe";
 const char kCannotHoldDevice[] = "Das ist keine Datei, die einen Würfel aufnehmen kann, sondern ein Gerät";
 
-CubeFaces Solved() {
-    CubeFaces cube;
-    FillStandardCube(cube);
-    return cube;
-}
-
-// A cube no test file describes: sticker (f, c, r) holds (f + c + r) mod 7.
-CubeFaces Before() {
-    CubeFaces cube;
-    for (int f = 1; f <= 6; ++f)
-        for (int c = 1; c <= 3; ++c)
-            for (int r = 1; r <= 3; ++r) cube(f, c, r) = (f + c + r) % 7;
-    return cube;
-}
+CubeFaces Before() { return Varied(); }
 
 std::string Slurp(const std::string& path) {
     std::ifstream in(path, std::ios::binary);

@@ -45,3 +45,13 @@ inline CubeFaces Labelled() {
             for (int r = 1; r <= 3; ++r) c(f, col, r) = ++id;
     return c;
 }
+
+// A cube no test file describes: sticker (f, c, r) holds (f + c + r) mod 7,
+// so all seven values occur and no two faces are alike.
+inline CubeFaces Varied() {
+    CubeFaces c;
+    for (int f = 1; f <= 6; ++f)
+        for (int col = 1; col <= 3; ++col)
+            for (int r = 1; r <= 3; ++r) c(f, col, r) = (f + col + r) % 7;
+    return c;
+}
