@@ -1,21 +1,16 @@
-// Start-up and end of the windows; the event log's one writer.
+// Start-up of a run: the translation, the document and the windows wired to it.
 #include "app/application.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QTranslator>
 
+#include "ui/application_title.h"
 #include "windows/about_window.h"
+#include "windows/cube_view_window.h"
 #include "windows/event_log_window.h"
 #include "windows/main_window.h"
 #include "windows/turn_dialog.h"
-#include "windows/cube_view_window.h"
-
-TForm1* Form1 = nullptr;
-TForm2* Form2 = nullptr;
-TForm3* Form3 = nullptr;
-TForm4* Form4 = nullptr;
-TForm5* Form5 = nullptr;
 
 void PrepareApplication(QApplication& app) {
     QCoreApplication::setApplicationName(ApplicationTitle());
@@ -25,28 +20,20 @@ void PrepareApplication(QApplication& app) {
         QCoreApplication::installTranslator(translator);
 }
 
-void CreateApplicationWindows() {
-    Form1 = new TForm1();
-    Form2 = new TForm2();
-    Form3 = new TForm3();
-    Form4 = new TForm4();
-    Form5 = new TForm5();
+ProgramWindows::ProgramWindows()
+    : main_(std::make_unique<MainWindow>(document_)),
+      turnDialog_(std::make_unique<TurnDialog>(document_)),
+      eventLog_(std::make_unique<EventLogWindow>(document_)),
+      about_(std::make_unique<AboutWindow>()),
+      cubeView_(std::make_unique<CubeViewWindow>(document_)) {
+    main_->setToolWindows(*turnDialog_, *eventLog_, *about_, *cubeView_);
 }
 
-void DestroyApplicationWindows() {
-    // The tool windows end with the main window.
-    delete Form5;
-    delete Form4;
-    delete Form3;
-    delete Form2;
-    delete Form1;
-    Form1 = nullptr;
-    Form2 = nullptr;
-    Form3 = nullptr;
-    Form4 = nullptr;
-    Form5 = nullptr;
-}
-
-void AddLogLine(const QString& text) {
-    if (Form3) Form3->AddLogLine(text);
+ProgramWindows::~ProgramWindows() {
+    // The tool windows end with the main window: in the reverse order of their making.
+    cubeView_.reset();
+    about_.reset();
+    eventLog_.reset();
+    turnDialog_.reset();
+    main_.reset();
 }

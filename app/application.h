@@ -1,31 +1,42 @@
-// The program's five windows, created once in a fixed order, and the application title.
+// The wiring of a run: the one document and the five windows, made in a fixed order.
 #pragma once
 
-#include <QString>
+#include <memory>
 
+#include "core/document.h"
+
+class AboutWindow;
+class CubeViewWindow;
+class EventLogWindow;
+class MainWindow;
 class QApplication;
-class TForm1;
-class TForm2;
-class TForm3;
-class TForm4;
-class TForm5;
-
-extern TForm1* Form1;  // main window
-extern TForm2* Form2;  // turn dialog
-extern TForm3* Form3;  // event log
-extern TForm4* Form4;  // about window
-extern TForm5* Form5;  // 3D view
-
-inline QString ApplicationTitle() { return QStringLiteral("Vardel Cube"); }
+class TurnDialog;
 
 // Sets the application title and loads Qt's German translation, so shortcuts
 // read "Strg+C" and the standard dialogs speak German.
 void PrepareApplication(QApplication& app);
 
-// Form1 first (its creation handler runs before the next window exists), then
-// Form2..Form5, all hidden.
-void CreateApplicationWindows();
-void DestroyApplicationWindows();
+// The document first, then the main window (Form1), then Form2..Form5, all
+// hidden; the tool windows end before the main window, the document last.
+class ProgramWindows {
+public:
+    ProgramWindows();
+    ~ProgramWindows();
+    ProgramWindows(const ProgramWindows&) = delete;
+    ProgramWindows& operator=(const ProgramWindows&) = delete;
 
-// Appends one line to the event log, shown or hidden.
-void AddLogLine(const QString& text);
+    CubeDocument& document() { return document_; }
+    MainWindow& mainWindow() { return *main_; }
+    TurnDialog& turnDialog() { return *turnDialog_; }
+    EventLogWindow& eventLog() { return *eventLog_; }
+    AboutWindow& about() { return *about_; }
+    CubeViewWindow& cubeView() { return *cubeView_; }
+
+private:
+    CubeDocument document_;
+    std::unique_ptr<MainWindow> main_;
+    std::unique_ptr<TurnDialog> turnDialog_;
+    std::unique_ptr<EventLogWindow> eventLog_;
+    std::unique_ptr<AboutWindow> about_;
+    std::unique_ptr<CubeViewWindow> cubeView_;
+};

@@ -7,9 +7,7 @@
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     PrepareApplication(app);
-    CreateApplicationWindows();
-    Form1->show();
-    const int result = QApplication::exec();
-    DestroyApplicationWindows();
-    return result;
+    ProgramWindows windows;
+    windows.mainWindow().show();
+    return QApplication::exec();
 }

@@ -19,14 +19,14 @@ const QString kLine = QStringLiteral("Drehe: Dimension: 2  Spalte: 3  Drehweite:
 void FillLog(int lines) {
     QStringList before;
     for (int k = 1; k < lines; ++k) before << kLine;
-    Form3->log->setPlainText(before.join(QLatin1Char('\n')));
+    EventLog()->memo()->setPlainText(before.join(QLatin1Char('\n')));
     QCoreApplication::processEvents();
 }
 
 // Takes the lines added while timing off again, so every append finds the log
 // at the length under test.
 void DropLastLines(int count) {
-    QTextCursor cursor(Form3->log->document());
+    QTextCursor cursor(EventLog()->memo()->document());
     cursor.movePosition(QTextCursor::End);
     cursor.movePosition(QTextCursor::PreviousBlock, QTextCursor::KeepAnchor, count);
     cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
@@ -40,7 +40,7 @@ void BM_LogAppendAtLine(benchmark::State& state) {
     constexpr int kBatch = 50;
     int added = 0;
     for (auto _ : state) {
-        AddLogLine(kLine);
+        EventLog()->appendLines({kLine});
         if (++added == kBatch) {
             state.PauseTiming();
             DropLastLines(kBatch);
@@ -49,7 +49,7 @@ void BM_LogAppendAtLine(benchmark::State& state) {
             state.ResumeTiming();
         }
     }
-    state.counters["lines"] = Form3->log->document()->blockCount();
+    state.counters["lines"] = EventLog()->memo()->document()->blockCount();
 }
 BENCHMARK(BM_LogAppendAtLine)->Arg(100)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
@@ -57,5 +57,5 @@ BENCHMARK(BM_LogAppendAtLine)->Arg(100)->Arg(100000)->Unit(benchmark::kMicroseco
 
 int main(int argc, char** argv) {
     // The log window open, as when a user watches it.
-    return RunWindowBenchmarks(argc, argv, [] { return static_cast<QWidget*>(Form3); });
+    return RunWindowBenchmarks(argc, argv, [] { return static_cast<QWidget*>(EventLog()); });
 }

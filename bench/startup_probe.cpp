@@ -12,13 +12,11 @@ int main(int argc, char* argv[]) {
     sinceMain.start();
     QApplication app(argc, argv);
     PrepareApplication(app);
-    CreateApplicationWindows();
-    Form1->show();
+    ProgramWindows windows;
+    windows.mainWindow().show();
     QTimer::singleShot(0, &app, [&] {
         ReportFirstShow(sinceMain);
         QApplication::quit();
     });
-    const int result = QApplication::exec();
-    DestroyApplicationWindows();
-    return result;
+    return QApplication::exec();
 }

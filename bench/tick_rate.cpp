@@ -34,18 +34,18 @@ double CpuSeconds() {
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     PrepareApplication(app);
-    CreateApplicationWindows();
-    Form1->show();
-    Form1->SetStandardCube();
-    Form5->XRot->setValue(50);
-    Form5->YRot->setValue(50);
-    Form5->ZRot->setValue(50);
-    Form1->N3DAnsicht1->trigger();
+    ProgramWindows windows;
+    windows.mainWindow().show();
+    windows.mainWindow().setSolvedCube();
+    windows.cubeView().xSpeedBar()->setValue(50);
+    windows.cubeView().ySpeedBar()->setValue(50);
+    windows.cubeView().zSpeedBar()->setValue(50);
+    windows.mainWindow().cubeViewAction()->trigger();
 
     long ticks = 0;
-    QObject::connect(Form1->Timer1, &QTimer::timeout, [&] { ++ticks; });
+    QObject::connect(windows.cubeView().timer(), &QTimer::timeout, [&] { ++ticks; });
     PaintCounter counter;
-    Form5->installEventFilter(&counter);
+    windows.cubeView().installEventFilter(&counter);
 
     const int seconds = argc > 1 ? std::atoi(argv[1]) : 5;
     long ticks0 = 0, paints0 = 0;
@@ -61,10 +61,8 @@ int main(int argc, char* argv[]) {
             std::printf("ticks per second:  %.0f\n", static_cast<double>(ticks - ticks0) / s);
             std::printf("frames painted per second: %.0f\n", static_cast<double>(counter.paints - paints0) / s);
             std::printf("CPU use: %.0f %% of one core\n", 100 * (CpuSeconds() - cpu0) / s);
-            Form1->close();
+            windows.mainWindow().close();
         });
     });
-    const int result = QApplication::exec();
-    DestroyApplicationWindows();
-    return result;
+    return QApplication::exec();
 }

@@ -32,21 +32,21 @@ BENCHMARK(BM_QuarterTurn);
 // short log, as the first scramble of a session does.
 void ClearLog(benchmark::State& state) {
     state.PauseTiming();
-    Form3->log->clear();
+    EventLog()->memo()->clear();
     state.ResumeTiming();
 }
 
 void CountPaints(benchmark::State& state, int paintsBefore) {
     state.counters["net redraws per iteration"] = benchmark::Counter(
-        Form1->cubes1->paintCount() - paintsBefore, benchmark::Counter::kAvgIterations);
+        Main()->faceGrid(1)->paintCount() - paintsBefore, benchmark::Counter::kAvgIterations);
 }
 
 // 30 turns, each with its log line and a synchronous redraw of the six grids.
 void BM_ScrambleLevel3(benchmark::State& state) {
-    Form1->SetStandardCube();
-    const int paintsBefore = Form1->cubes1->paintCount();
+    Main()->setSolvedCube();
+    const int paintsBefore = Main()->faceGrid(1)->paintCount();
     for (auto _ : state) {
-        Form1->verdrehen3->trigger();
+        Main()->scrambleAction(3)->trigger();
         ClearLog(state);
     }
     CountPaints(state, paintsBefore);
@@ -55,9 +55,9 @@ BENCHMARK(BM_ScrambleLevel3)->Unit(benchmark::kMicrosecond);
 
 // The scramble's floor: the same 30 redraws of the net, no turns, no log.
 void BM_RepaintNet30(benchmark::State& state) {
-    const int paintsBefore = Form1->cubes1->paintCount();
+    const int paintsBefore = Main()->faceGrid(1)->paintCount();
     for (auto _ : state)
-        for (int k = 0; k < 30; ++k) Form1->RepaintNet();
+        for (int k = 0; k < 30; ++k) Main()->repaintNet();
     CountPaints(state, paintsBefore);
 }
 BENCHMARK(BM_RepaintNet30)->Unit(benchmark::kMicrosecond);
@@ -66,5 +66,5 @@ BENCHMARK(BM_RepaintNet30)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
     // The main window shown, so that every repaint really paints.
-    return RunWindowBenchmarks(argc, argv, [] { return static_cast<QWidget*>(Form1); });
+    return RunWindowBenchmarks(argc, argv, [] { return static_cast<QWidget*>(Main()); });
 }

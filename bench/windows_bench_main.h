@@ -1,5 +1,5 @@
 // The main of a benchmark that needs the program's windows: an offscreen
-// application, the five windows, one of them shown and exposed so that its
+// application, the document and the five windows, one of them shown and exposed so that its
 // repaints really paint, then the benchmarks.
 #pragma once
 
@@ -9,15 +9,29 @@
 #include <QElapsedTimer>
 #include <QWidget>
 #include <QWindow>
+#include <memory>
 
 #include "app/application.h"
+#include "windows/cube_view_window.h"
+#include "windows/event_log_window.h"
+#include "windows/main_window.h"
+
+// The windows of the benchmark's run, made by RunWindowBenchmarks.
+inline ProgramWindows*& BenchProgram() {
+    static ProgramWindows* program = nullptr;
+    return program;
+}
+inline MainWindow* Main() { return &BenchProgram()->mainWindow(); }
+inline EventLogWindow* EventLog() { return &BenchProgram()->eventLog(); }
+inline CubeViewWindow* View() { return &BenchProgram()->cubeView(); }
 
 template <typename ShownWindow>
 int RunWindowBenchmarks(int argc, char** argv, ShownWindow shownWindow) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     PrepareApplication(app);
-    CreateApplicationWindows();
+    auto program = std::make_unique<ProgramWindows>();
+    BenchProgram() = program.get();
     QWidget* shown = shownWindow();
     shown->show();
     QElapsedTimer wait;
@@ -28,6 +42,7 @@ int RunWindowBenchmarks(int argc, char** argv, ShownWindow shownWindow) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    DestroyApplicationWindows();
+    BenchProgram() = nullptr;
+    program.reset();
     return 0;
 }

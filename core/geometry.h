@@ -96,3 +96,11 @@ struct OriginMarker {
     ScreenPoint O, A, B, C;
 };
 OriginMarker OriginMarkerPoints(const CornerSet<ScreenPoint>& screen);
+
+// A speed bar's position from a drag's pointer travel in pixels: a third of
+// it, truncated toward zero (the scroll bar clamps the result to -50..50).
+constexpr int DragSpeed(int travel) { return travel / 3; }
+
+// The degrees one tick adds to an angle: the speed bar's position widened to
+// extended precision before the division by 10.
+constexpr long double TickAngleStep(int position) { return static_cast<long double>(position) / 10; }

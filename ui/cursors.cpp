@@ -7,15 +7,9 @@
 #include <QImage>
 #include <QImageReader>
 #include <QPixmap>
-#include <map>
 #include <optional>
 
 namespace {
-
-std::map<int, QCursor>& Registry() {
-    static std::map<int, QCursor> registry;
-    return registry;
-}
 
 struct ArrowFile {
     const char* name;
@@ -53,19 +47,19 @@ std::optional<QCursor> ReadCursorFile(const QString& path) {
 
 }  // namespace
 
-void LoadArrowCursors(const QString& folder) {
+void CursorRegistry::loadArrowCursors(const QString& folder) {
     const QString base = folder.isEmpty() ? QCoreApplication::applicationDirPath() : folder;
     for (const ArrowFile& f : kArrowFiles) {
         const QString path = base + QStringLiteral("/cursors/") + QLatin1String(f.name) + QStringLiteral("_gn.cur");
         // A file that is missing or cannot be read is no error: its number shows the standard arrow.
         if (const auto cursor = ReadCursorFile(path))
-            Registry().insert_or_assign(f.number, *cursor);
+            cursors_.insert_or_assign(f.number, *cursor);
         else
-            Registry().erase(f.number);
+            cursors_.erase(f.number);
     }
 }
 
-QCursor RegisteredCursor(int number) {
-    const auto it = Registry().find(number);
-    return it != Registry().end() ? it->second : QCursor(Qt::ArrowCursor);
+QCursor CursorRegistry::cursor(int number) const {
+    const auto it = cursors_.find(number);
+    return it != cursors_.end() ? it->second : QCursor(Qt::ArrowCursor);
 }

@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <exception>
 
-#include "app/application.h"
+#include "ui/application_title.h"
 
 QString ErrorBoxText(const QString& message) {
     if (!message.isEmpty() && message.back().unicode() > u'.') return message + '.';

@@ -8,10 +8,8 @@
 #include <QMouseEvent>
 #include <QPixmap>
 
-#include "app/application.h"
 #include "ui/error_box.h"
 #include "ui/fonts.h"
-#include "windows/main_window.h"
 #include "ui/tool_window.h"
 #include "core/credits.h"
 
@@ -27,7 +25,7 @@ void Paint(QWidget& widget, QPalette::ColorRole role, const QColor& colour) {
 
 }  // namespace
 
-TForm4::TForm4() {
+AboutWindow::AboutWindow() {
     setObjectName("Form4");
     setWindowTitle("Vardel Cube v1.0");
     MakeToolWindow(*this, {556, 350});
@@ -36,12 +34,12 @@ TForm4::TForm4() {
     Paint(*this, QPalette::Window, Qt::black);
 
     // The picture at its own size from the top-left corner, cut at the area's edges.
-    Image1 = new QLabel(this);
-    Image1->setObjectName("Image1");
-    Image1->setGeometry(8, 8, 385, 321);
-    Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    Image1->setScaledContents(false);
-    Image1->setPixmap(QPixmap(QStringLiteral(":/pictures/about_picture.png")));
+    picture_ = new QLabel(this);
+    picture_->setObjectName("Image1");
+    picture_->setGeometry(8, 8, 385, 321);
+    picture_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    picture_->setScaledContents(false);
+    picture_->setPixmap(QPixmap(QStringLiteral(":/pictures/about_picture.png")));
 
     // Labels fill no background of their own, so the picture shows between the letters.
     const auto makeLabel = [](QWidget* parent, const char* name, const QString& text, QRect geometry,
@@ -56,53 +54,47 @@ TForm4::TForm4() {
         label->setGeometry(geometry);
         return label;
     };
-    Label1 = makeLabel(this, "Label1", "Vardel Cube", {280, 48, 161, 35}, "Tempus Sans ITC", 27);
-    Label2 = makeLabel(this, "Label2", "Version 1.0.0.1", {344, 80, 105, 21}, "Book Antiqua", 16);
-    Label3 = makeLabel(this, "Label3", "programmiert von:", {288, 144, 172, 23}, "Century Gothic", 19);
-    Label4 = makeLabel(this, "Label4", QString::fromUtf8(kAuthorName), {288, 176, 170, 38}, "Comic Sans MS", 27);
-    Label5 = makeLabel(this, "Label5", "(" + QString::fromUtf8(kAuthorContact) + ")", {296, 216, 157, 22},
+    title_ = makeLabel(this, "Label1", "Vardel Cube", {280, 48, 161, 35}, "Tempus Sans ITC", 27);
+    version_ = makeLabel(this, "Label2", "Version 1.0.0.1", {344, 80, 105, 21}, "Book Antiqua", 16);
+    by_ = makeLabel(this, "Label3", "programmiert von:", {288, 144, 172, 23}, "Century Gothic", 19);
+    author_ = makeLabel(this, "Label4", QString::fromUtf8(kAuthorName), {288, 176, 170, 38}, "Comic Sans MS", 27);
+    contact_ = makeLabel(this, "Label5", "(" + QString::fromUtf8(kAuthorContact) + ")", {296, 216, 157, 22},
                        "DfW Printer", 19);
 
-    Panel1 = new QFrame(this);
-    Panel1->setObjectName("Panel1");
-    Panel1->setGeometry(416, 296, 137, 49);
-    Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    Panel1->setLineWidth(1);
-    Panel1->setAutoFillBackground(true);
-    Paint(*Panel1, QPalette::Window, Qt::black);
-    Panel1->setCursor(Qt::PointingHandCursor);
-    Label6 = makeLabel(Panel1, "Label6", "Schließen", {14, 8, 115, 33}, "Tempus Sans ITC", 27);
+    closePanel_ = new QFrame(this);
+    closePanel_->setObjectName("Panel1");
+    closePanel_->setGeometry(416, 296, 137, 49);
+    closePanel_->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    closePanel_->setLineWidth(1);
+    closePanel_->setAutoFillBackground(true);
+    Paint(*closePanel_, QPalette::Window, Qt::black);
+    closePanel_->setCursor(Qt::PointingHandCursor);
+    closeLabel_ = makeLabel(closePanel_, "Label6", "Schließen", {14, 8, 115, 33}, "Tempus Sans ITC", 27);
 
-    Panel1->installEventFilter(this);
-    Label6->installEventFilter(this);
+    closePanel_->installEventFilter(this);
+    closeLabel_->installEventFilter(this);
 }
 
 // A click is a left press and release over the same control, as a button has it.
-bool TForm4::eventFilter(QObject* watched, QEvent* event) {
-    if (watched != Panel1 && watched != Label6) return QWidget::eventFilter(watched, event);
+bool AboutWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != closePanel_ && watched != closeLabel_) return QWidget::eventFilter(watched, event);
     auto* control = static_cast<QWidget*>(watched);
     if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) {
-        // Taken here, so a press on Label6 is not passed on to the panel beneath it.
+        // Taken here, so a press on the label is not passed on to the panel beneath it.
         return static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton;
     }
     if (event->type() == QEvent::MouseButtonRelease) {
         auto* mouse = static_cast<QMouseEvent*>(event);
         if (mouse->button() != Qt::LeftButton) return false;
         if (control->rect().contains(mouse->position().toPoint()))
-            RunGuarded([this, watched] { watched == Label6 ? Label6Click() : Panel1Click(); });
+            RunGuarded([this] { close(); });
         return true;
     }
     return false;
 }
 
-void TForm4::Label6Click() { close(); }
-void TForm4::Panel1Click() { close(); }
 
-void TForm4::FormClose() {
-    if (Form1) Form1->ber1->setChecked(false);
-}
-
-void TForm4::closeEvent(QCloseEvent* event) {
-    FormClose();
+void AboutWindow::closeEvent(QCloseEvent* event) {
+    Q_EMIT closedByUser();
     event->accept();
 }

@@ -1,7 +1,6 @@
 // The 3D view window and its animation.
 #include "windows/cube_view_window.h"
 
-#include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QFrame>
@@ -13,18 +12,11 @@
 #include <QTimer>
 #include <functional>
 
-#include "app/application.h"
+#include "core/document.h"
 #include "ui/error_box.h"
-#include "ui/fonts.h"
-#include "windows/main_window.h"
-#include "ui/tool_window.h"
 #include "ui/face_painter.h"
-
-long double AngleX = 0, AngleY = 0, AngleZ = 0;
-QImage FrameBitmap;
-QImage BackgroundBitmap;
-ViewGeometry View3D;
-int DragStartX = -1, DragStartY = 0;
+#include "ui/fonts.h"
+#include "ui/tool_window.h"
 
 namespace {
 
@@ -73,7 +65,7 @@ QScrollBar* MakeSpeedBar(QWidget* parent, const char* name, int left, int top) {
 
 }  // namespace
 
-TForm5::TForm5() {
+CubeViewWindow::CubeViewWindow(const CubeDocument& document) : document_(document) {
     setObjectName("Form5");
     setWindowTitle("3D Ansicht");
     MakeToolWindow(*this, {436, 482});
@@ -83,191 +75,185 @@ TForm5::TForm5() {
     setPalette(pal);
     setAutoFillBackground(true);
     setMouseTracking(true);
-    BuildControls();
+    buildControls();
     move(444, 201);
-    FormCreate();
+    preparePictures();
+
+    timer_ = new QTimer(this);
+    timer_->setObjectName("Timer1");
+    timer_->setInterval(1);
+    timer_->setTimerType(Qt::PreciseTimer);
+    connect(timer_, &QTimer::timeout, this, [this] { RunGuarded([this] { tick(); }); });
 }
 
-void TForm5::BuildControls() {
-    Panel1 = new Panel(this);
-    Panel1->setObjectName("Panel1");
-    Panel1->setGeometry(0, kPictureHeight, 436, 72);
-    Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    Panel1->setLineWidth(1);
-    QPalette pal = Panel1->palette();
+void CubeViewWindow::buildControls() {
+    panel_ = new Panel(this);
+    panel_->setObjectName("Panel1");
+    panel_->setGeometry(0, kPictureHeight, 436, 72);
+    panel_->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    panel_->setLineWidth(1);
+    QPalette pal = panel_->palette();
     pal.setColor(QPalette::Window, pal.color(QPalette::Button));
-    Panel1->setPalette(pal);
-    Panel1->setAutoFillBackground(true);
+    panel_->setPalette(pal);
+    panel_->setAutoFillBackground(true);
 
     const QString resetHint = QString::fromUtf8("Hier klicken um den Regler zurück zusetzten");
-    const auto makeLabel = [&](const char* name, const char* text, int left, int top, void (TForm5::*click)()) {
-        auto* label = new ClickLabel(text, Panel1, [this, click] { (this->*click)(); });
+    const auto makeLabel = [&](const char* name, const char* text, int left, int top, QScrollBar** bar) {
+        auto* label = new ClickLabel(text, panel_, [bar] { (*bar)->setValue(0); });
         label->setObjectName(name);
         label->setGeometry(left, top, 45, 13);
         label->setToolTip(resetHint);
         return label;
     };
-    Label1 = makeLabel("Label1", "X Rotate:", 29, 3, &TForm5::Label1Click);
-    Label2 = makeLabel("Label2", "Y Rotate:", 162, 3, &TForm5::Label2Click);
-    Label3 = makeLabel("Label3", "Z Rotate:", 291, 5, &TForm5::Label3Click);
+    xLabel_ = makeLabel("Label1", "X Rotate:", 29, 3, &xRot_);
+    yLabel_ = makeLabel("Label2", "Y Rotate:", 162, 3, &yRot_);
+    zLabel_ = makeLabel("Label3", "Z Rotate:", 291, 5, &zRot_);
 
-    XRot = MakeSpeedBar(Panel1, "XRot", 23, 20);
-    YRot = MakeSpeedBar(Panel1, "YRot", 156, 20);
-    ZRot = MakeSpeedBar(Panel1, "ZRot", 285, 21);
+    xRot_ = MakeSpeedBar(panel_, "XRot", 23, 20);
+    yRot_ = MakeSpeedBar(panel_, "YRot", 156, 20);
+    zRot_ = MakeSpeedBar(panel_, "ZRot", 285, 21);
 
-    Button1 = new QPushButton("Reset", Panel1);
-    Button1->setObjectName("Button1");
-    Button1->setGeometry(288, 39, 49, 25);
-    connect(Button1, &QPushButton::clicked, this, [this] { RunGuarded([this] { Button1Click(); }); });
+    reset_ = new QPushButton("Reset", panel_);
+    reset_->setObjectName("Button1");
+    reset_->setGeometry(288, 39, 49, 25);
+    connect(reset_, &QPushButton::clicked, this, [this] { RunGuarded([this] { resetButtonClicked(); }); });
 
-    Button2 = new QPushButton("Play/ Pause", Panel1);
-    Button2->setObjectName("Button2");
-    Button2->setGeometry(344, 39, 65, 25);
-    connect(Button2, &QPushButton::clicked, this, [this] { RunGuarded([this] { Button2Click(); }); });
+    playPause_ = new QPushButton("Play/ Pause", panel_);
+    playPause_->setObjectName("Button2");
+    playPause_->setGeometry(344, 39, 65, 25);
+    connect(playPause_, &QPushButton::clicked, this, [this] { RunGuarded([this] { togglePlayPause(); }); });
 
-    CheckBox1 = new QCheckBox("Ursprung Zeigen", Panel1);
-    CheckBox1->setObjectName("CheckBox1");
-    CheckBox1->setGeometry(24, 40, 105, 17);
-    CheckBox1->setChecked(true);
+    showOrigin_ = new QCheckBox("Ursprung Zeigen", panel_);
+    showOrigin_->setObjectName("CheckBox1");
+    showOrigin_->setGeometry(24, 40, 105, 17);
+    showOrigin_->setChecked(true);
 
-    CheckBox2 = new QCheckBox("stoppen on mouse up", Panel1);
-    CheckBox2->setObjectName("CheckBox2");
-    CheckBox2->setGeometry(136, 40, 129, 17);
-    CheckBox2->setChecked(true);
-    CheckBox2->setToolTip(
+    stopOnRelease_ = new QCheckBox("stoppen on mouse up", panel_);
+    stopOnRelease_->setObjectName("CheckBox2");
+    stopOnRelease_->setGeometry(136, 40, 129, 17);
+    stopOnRelease_->setChecked(true);
+    stopOnRelease_->setToolTip(
         QString::fromUtf8("hält den Würfel an, wenn die mittlere Maustaste nach den drehen los gelassen wird"));
 }
 
-void TForm5::FormCreate() { DragStartX = -1; }
-
-// The last frame, so an uncovered window shows what the ticks last drew.
-void TForm5::paintEvent(QPaintEvent*) {
-    if (FrameBitmap.isNull()) return;
-    QPainter painter(this);
-    painter.drawImage(0, 0, FrameBitmap);
-}
-
-void TForm5::closeEvent(QCloseEvent* event) {
-    RunGuarded([this] { FormClose(); });
-    event->accept();
-}
-
-// The close box only hides the window; a running animation goes on ticking.
-void TForm5::FormClose() {
-    if (Form1) Form1->N3DAnsicht1->setChecked(false);
-}
-
-void TForm5::mousePressEvent(QMouseEvent* e) {
-    const QPoint p = e->position().toPoint();
-    RunGuarded([&] { FormMouseDown(e->button(), e->modifiers(), p.x(), p.y()); });
-}
-
-void TForm5::mouseMoveEvent(QMouseEvent* e) {
-    const QPoint p = e->position().toPoint();
-    RunGuarded([&] { FormMouseMove(e->modifiers(), p.x(), p.y()); });
-}
-
-void TForm5::mouseReleaseEvent(QMouseEvent* e) {
-    const QPoint p = e->position().toPoint();
-    RunGuarded([&] { FormMouseUp(e->button(), e->modifiers(), p.x(), p.y()); });
-}
-
-void TForm5::FormMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers, int x, int y) {
-    if (button != Qt::LeftButton) return;
-    DragStartX = x;
-    DragStartY = y;
-}
-
-void TForm5::FormMouseMove(Qt::KeyboardModifiers, int x, int y) {
-    if (DragStartX == -1) return;
-    // Integer division truncates toward zero; the scroll bars clamp to -50..50.
-    YRot->setValue((DragStartX - x) / 3);
-    XRot->setValue((y - DragStartY) / 3);
-}
-
-void TForm5::FormMouseUp(Qt::MouseButton button, Qt::KeyboardModifiers, int, int) {
-    if (button != Qt::LeftButton) return;
-    DragStartX = -1;
-    DragStartY = -1;
-    if (CheckBox2->isChecked()) {
-        XRot->setValue(0);
-        YRot->setValue(0);
-        ZRot->setValue(0);
-    }
-}
-
-void TForm5::Label1Click() { XRot->setValue(0); }
-void TForm5::Label2Click() { YRot->setValue(0); }
-void TForm5::Label3Click() { ZRot->setValue(0); }
-
-void TForm5::Button1Click() {
-    XRot->setValue(0);
-    YRot->setValue(0);
-    ZRot->setValue(0);
-    ResetRotation();
-}
-
-void TForm5::Button2Click() {
-    if (Form1->Timer1->isActive()) {
-        Form1->Timer1->stop();
-        Button2->setText("Weiter");
-    } else {
-        Form1->Timer1->start();
-        Button2->setText("Pause");
-    }
-}
-
-void ResetRotation() {
-    AngleX = 0;
-    AngleY = 0;
-    AngleZ = 0;
-    Form1->Timer1Timer();
-}
-
-void PrepareViewPictures() {
-    FrameBitmap = QImage(kPictureSize, kPictureSize, QImage::Format_RGB32);
-    FrameBitmap.fill(Qt::white);  // never shown uninitialised, even before the first tick
-    BackgroundBitmap = QImage(kPictureSize, kPictureSize, QImage::Format_RGB32);
+void CubeViewWindow::preparePictures() {
+    frame_ = QImage(kPictureSize, kPictureSize, QImage::Format_RGB32);
+    frame_.fill(Qt::white);  // never shown uninitialised, even before the first tick
+    background_ = QImage(kPictureSize, kPictureSize, QImage::Format_RGB32);
     {
-        QPainter painter(&BackgroundBitmap);
+        QPainter painter(&background_);
         painter.setRenderHint(QPainter::Antialiasing, false);
         painter.setPen(FramePen());
         painter.setBrush(QColor(0xFF, 0xFF, 0xFF));
         // The outline runs along the outermost pixels: 0 and 443.
         painter.drawRect(0, 0, kPictureSize - 1, kPictureSize - 1);
     }
-    InitCubeCorners(View3D.CubeCorners);
-    AngleX = 0;
-    AngleY = 0;
-    AngleZ = 0;
+    InitCubeCorners(view_.CubeCorners);
+    angleX_ = 0;
+    angleY_ = 0;
+    angleZ_ = 0;
+    dragStartX_ = -1;
 }
 
-// Called after the timer has stopped; a tick that still came would find no pictures.
-void ReleaseViewPictures() {
-    BackgroundBitmap = QImage();
-    FrameBitmap = QImage();
+void CubeViewWindow::showAnimated() {
+    timer_->start();
+    show();
 }
 
-void TForm1::N3DAnsicht1Click() {
-    // Qt has flipped the check mark already: checked now means it had none.
-    if (N3DAnsicht1->isChecked()) {
-        Timer1->start();
-        Form5->show();
-    } else {
-        Timer1->stop();
-        Form5->hide();
+void CubeViewWindow::hideAnimated() {
+    timer_->stop();
+    hide();
+}
+
+void CubeViewWindow::shutDown() {
+    timer_->stop();
+    // After the timer has stopped; a tick that still came finds no pictures.
+    background_ = QImage();
+    frame_ = QImage();
+}
+
+void CubeViewWindow::tick() {
+    if (frame_.isNull() || background_.isNull()) return;
+    angleX_ = angleX_ + TickAngleStep(xRot_->value());
+    angleY_ = angleY_ + TickAngleStep(yRot_->value());
+    angleZ_ = angleZ_ + TickAngleStep(zRot_->value());
+    const Matrix4 m = BuildRotationMatrix(DegreesToRadians(angleX_), DegreesToRadians(angleY_), DegreesToRadians(angleZ_));
+    ProjectCorners(m, view_);
+    ComposeFrame(frame_, background_, view_, document_.stickers(), showOrigin_->isChecked());
+    // The one copy to the screen; of the frame, the part above the panel shows.
+    update(0, 0, 436, kPictureHeight);
+}
+
+void CubeViewWindow::resetRotation() {
+    angleX_ = 0;
+    angleY_ = 0;
+    angleZ_ = 0;
+    tick();
+}
+
+// The last frame, so an uncovered window shows what the ticks last drew.
+void CubeViewWindow::paintEvent(QPaintEvent*) {
+    if (frame_.isNull()) return;
+    QPainter painter(this);
+    painter.drawImage(0, 0, frame_);
+}
+
+// The close box only hides the window; a running animation goes on ticking.
+void CubeViewWindow::closeEvent(QCloseEvent* event) {
+    RunGuarded([this] { Q_EMIT closedByUser(); });
+    event->accept();
+}
+
+void CubeViewWindow::mousePressEvent(QMouseEvent* e) {
+    const QPoint p = e->position().toPoint();
+    RunGuarded([&] { pressAt(e->button(), p.x(), p.y()); });
+}
+
+void CubeViewWindow::mouseMoveEvent(QMouseEvent* e) {
+    const QPoint p = e->position().toPoint();
+    RunGuarded([&] { dragTo(p.x(), p.y()); });
+}
+
+void CubeViewWindow::mouseReleaseEvent(QMouseEvent* e) {
+    RunGuarded([&] { releaseAt(e->button()); });
+}
+
+void CubeViewWindow::pressAt(Qt::MouseButton button, int x, int y) {
+    if (button != Qt::LeftButton) return;
+    dragStartX_ = x;
+    dragStartY_ = y;
+}
+
+void CubeViewWindow::dragTo(int x, int y) {
+    if (dragStartX_ == -1) return;
+    yRot_->setValue(DragSpeed(dragStartX_ - x));
+    xRot_->setValue(DragSpeed(y - dragStartY_));
+}
+
+void CubeViewWindow::releaseAt(Qt::MouseButton button) {
+    if (button != Qt::LeftButton) return;
+    dragStartX_ = -1;
+    dragStartY_ = -1;
+    if (stopOnRelease_->isChecked()) {
+        xRot_->setValue(0);
+        yRot_->setValue(0);
+        zRot_->setValue(0);
     }
 }
 
-void TForm1::Timer1Timer() {
-    if (!Form5 || FrameBitmap.isNull() || BackgroundBitmap.isNull()) return;
-    // The position is widened to extended precision before the division by 10.
-    AngleX = AngleX + static_cast<long double>(Form5->XRot->value()) / 10;
-    AngleY = AngleY + static_cast<long double>(Form5->YRot->value()) / 10;
-    AngleZ = AngleZ + static_cast<long double>(Form5->ZRot->value()) / 10;
-    const Matrix4 m = BuildRotationMatrix(DegreesToRadians(AngleX), DegreesToRadians(AngleY), DegreesToRadians(AngleZ));
-    ProjectCorners(m, View3D);
-    ComposeFrame(FrameBitmap, BackgroundBitmap, View3D, Cube, Form5->CheckBox1->isChecked());
-    // The one copy to the screen; of the frame, the part above the panel shows.
-    Form5->update(0, 0, 436, kPictureHeight);
+void CubeViewWindow::resetButtonClicked() {
+    xRot_->setValue(0);
+    yRot_->setValue(0);
+    zRot_->setValue(0);
+    resetRotation();
+}
+
+void CubeViewWindow::togglePlayPause() {
+    if (timer_->isActive()) {
+        timer_->stop();
+        playPause_->setText("Weiter");
+    } else {
+        timer_->start();
+        playPause_->setText("Pause");
+    }
 }

@@ -1,33 +1,42 @@
 // The event log keeps every line for the whole run, shown or hidden.
 #include "windows/event_log_window.h"
 
-#include <QAction>
 #include <QCloseEvent>
 #include <QPlainTextEdit>
 
-#include "app/application.h"
 #include "ui/fonts.h"
-#include "windows/main_window.h"
 #include "ui/tool_window.h"
 
-TForm3::TForm3() {
+EventLogWindow::EventLogWindow(CubeDocument& document) : document_(document) {
     setObjectName("Form3");
     setWindowTitle("Ereignis Log");
     MakeToolWindow(*this, {335, 143});
     setFont(WindowsFont("MS Sans Serif", 11));
-    log = new QPlainTextEdit(this);
-    log->setObjectName("log");
+    log_ = new QPlainTextEdit(this);
+    log_->setObjectName("log");
     // One pixel beyond the client area on the left and top, two on the right
     // and bottom, so the memo's own border lies outside the window.
-    log->setGeometry(-1, -1, 338, 146);
-    log->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    log->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    log->setPlainText("Ereignis Log:\n");
+    log_->setGeometry(-1, -1, 338, 146);
+    log_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    log_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    log_->setPlainText("Ereignis Log:\n");
+    document_.addObserver(this);
 }
 
-void TForm3::AddLogLine(const QString& text) { log->appendPlainText(text); }
+EventLogWindow::~EventLogWindow() { document_.removeObserver(this); }
 
-void TForm3::closeEvent(QCloseEvent* event) {  // FormClose
-    if (Form1) Form1->Ereignislogeinblenden1->setChecked(false);
+void EventLogWindow::appendLines(const QStringList& lines) {
+    if (!lines.isEmpty()) log_->appendPlainText(lines.join('\n'));
+}
+
+void EventLogWindow::documentChanged(const DocumentChange& change) {
+    QStringList lines;
+    lines.reserve(static_cast<qsizetype>(change.logLines.size()));
+    for (const std::string& line : change.logLines) lines << QString::fromStdString(line);
+    appendLines(lines);
+}
+
+void EventLogWindow::closeEvent(QCloseEvent* event) {
+    Q_EMIT closedByUser();
     event->accept();
 }

@@ -1,19 +1,34 @@
-// The event log window: one memo that fills it.
+// The event log window: one memo that fills it, fed by the document's changes.
 #pragma once
 
+#include <QStringList>
 #include <QWidget>
+
+#include "core/document.h"
 
 class QPlainTextEdit;
 
-class TForm3 : public QWidget {
+class EventLogWindow : public QWidget, public DocumentObserver {
     Q_OBJECT
 public:
-    TForm3();
+    explicit EventLogWindow(CubeDocument& document);
+    ~EventLogWindow() override;
 
-    QPlainTextEdit* log = nullptr;
+    // Appends the lines at the end of the memo in one go, shown or hidden.
+    void appendLines(const QStringList& lines);
 
-    void AddLogLine(const QString& text);
+    QPlainTextEdit* memo() const { return log_; }
+
+    void documentChanged(const DocumentChange& change) override;
+
+Q_SIGNALS:
+    // The close box hid the window; the main menu clears its check mark.
+    void closedByUser();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+
+private:
+    CubeDocument& document_;
+    QPlainTextEdit* log_ = nullptr;
 };

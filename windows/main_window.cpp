@@ -1,4 +1,4 @@
-// The main window's controls, menus and the commands that set, clear and turn the cube.
+// The main window's controls, menus, the commands that change the cube, and the net as a view of the document.
 #include "windows/main_window.h"
 
 #include <QAction>
@@ -9,21 +9,20 @@
 #include <QLayout>
 #include <QMenuBar>
 #include <QPainter>
-#include <QTimer>
 
-#include "windows/about_window.h"
-#include "app/application.h"
-#include "ui/colours.h"
-#include "ui/error_box.h"
-#include "ui/fonts.h"
-#include "windows/event_log_window.h"
-#include "ui/tool_window.h"
-#include "windows/turn_dialog.h"
-#include "ui/cursors.h"
-#include "ui/draw_grid.h"
 #include "core/gestures.h"
 #include "core/net.h"
+#include "ui/application_title.h"
+#include "ui/colours.h"
+#include "ui/cursors.h"
+#include "ui/draw_grid.h"
+#include "ui/error_box.h"
+#include "ui/fonts.h"
+#include "ui/tool_window.h"
+#include "windows/about_window.h"
 #include "windows/cube_view_window.h"
+#include "windows/event_log_window.h"
+#include "windows/turn_dialog.h"
 
 namespace {
 
@@ -54,93 +53,105 @@ const char* const kTips =
 
 int FaceOfGrid(const QWidget& grid) { return grid.objectName().mid(5, 1).toInt(); }
 
-TForm1::TForm1() : QMainWindow(nullptr) {
+MainWindow::MainWindow(CubeDocument& document) : QMainWindow(nullptr), document_(document) {
     setObjectName("Form1");
     setWindowTitle(ApplicationTitle());
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setFont(WindowsFont("Tahoma", 11));
-    BuildControls();
-    BuildMenus();
+    buildControls();
+    buildMenus();
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     move(337, 189);
-    FormCreate();
+    cursors_.loadArrowCursors();
+    tips_->setText(QString::fromUtf8(kTips));
+    tips_->adjustSize();
+    document_.addObserver(this);
 }
 
-TForm1::~TForm1() = default;
+MainWindow::~MainWindow() { document_.removeObserver(this); }
 
-void TForm1::BuildControls() {
-    client = new MainClient(this);
-    client->setObjectName("client");
-    client->setFixedSize(436, 371);
-    client->setAutoFillBackground(true);
-    QPalette pal = client->palette();
+void MainWindow::setToolWindows(TurnDialog& turnDialog, EventLogWindow& eventLog, AboutWindow& about,
+                                CubeViewWindow& cubeView) {
+    turnDialog_ = &turnDialog;
+    eventLog_ = &eventLog;
+    about_ = &about;
+    cubeView_ = &cubeView;
+    // Closing a tool window by its close box takes the check mark off its entry.
+    connect(&turnDialog, &TurnDialog::closedByUser, this, [this] { showTurnDialog_->setChecked(false); });
+    connect(&eventLog, &EventLogWindow::closedByUser, this, [this] { showEventLog_->setChecked(false); });
+    connect(&about, &AboutWindow::closedByUser, this, [this] { showAbout_->setChecked(false); });
+    connect(&cubeView, &CubeViewWindow::closedByUser, this, [this] { showCubeView_->setChecked(false); });
+}
+
+void MainWindow::buildControls() {
+    client_ = new MainClient(this);
+    client_->setObjectName("client");
+    client_->setFixedSize(436, 371);
+    client_->setAutoFillBackground(true);
+    QPalette pal = client_->palette();
     pal.setColor(QPalette::Window, pal.color(QPalette::Button));
-    client->setPalette(pal);
-    setCentralWidget(client);
+    client_->setPalette(pal);
+    setCentralWidget(client_);
 
     const auto makeFace = [this](int face, int left, int top) {
-        auto* grid = new DrawGrid(client, QStringLiteral("cubes%1").arg(face), 3, 3);
+        auto* grid = new DrawGrid(client_, QStringLiteral("cubes%1").arg(face), 3, 3);
         grid->move(left, top);
-        grid->onDrawCell = [this](DrawGrid& g, int x, int y, QPainter& p, const QRect& r) { cubes3DrawCell(g, x, y, p, r); };
-        grid->onMouseDown = [this](DrawGrid& g, Qt::MouseButton b, Qt::MouseButtons held, Qt::KeyboardModifiers m,
-                                   QPoint pt) { cubes3MouseDown(g, b, held, m, pt); };
-        grid->onMouseMove = [this](DrawGrid& g, Qt::MouseButtons held, Qt::KeyboardModifiers m, QPoint pt) {
-            cubes3MouseMove(g, held, m, pt);
+        grid->onDrawCell = [this](DrawGrid& g, int x, int y, QPainter& p, const QRect& r) { drawFaceCell(g, x, y, p, r); };
+        grid->onMouseDown = [this](DrawGrid& g, Qt::MouseButton, Qt::MouseButtons held, Qt::KeyboardModifiers m,
+                                   QPoint pt) { pressOnFace(g, held, m, pt); };
+        grid->onMouseMove = [this](DrawGrid& g, Qt::MouseButtons, Qt::KeyboardModifiers m, QPoint pt) {
+            hoverOnFace(g, m, pt);
         };
+        faces_[static_cast<std::size_t>(face - 1)] = grid;
         return grid;
     };
-    cubes5 = makeFace(5, 120, 31);
-    cubes1 = makeFace(1, 23, 128);
-    cubes3 = makeFace(3, 120, 128);
-    cubes4 = makeFace(4, 216, 128);
-    cubes6 = makeFace(6, 313, 128);
-    cubes2 = makeFace(2, 120, 225);
+    // Made in this order, which is also the order they lie in for the window system.
+    DrawGrid* top = makeFace(5, 120, 31);
+    DrawGrid* left = makeFace(1, 23, 128);
+    DrawGrid* front = makeFace(3, 120, 128);
+    DrawGrid* right = makeFace(4, 216, 128);
+    DrawGrid* back = makeFace(6, 313, 128);
+    DrawGrid* bottom = makeFace(2, 120, 225);
 
-    colorbar = new DrawGrid(client, "colorbar", 3, 2);
-    colorbar->move(256, 31);
-    colorbar->setFixedSize(97, 65);  // the bar's bottom grid line falls outside it
-    colorbar->setCursor(Qt::PointingHandCursor);
-    colorbar->onDrawCell = [this](DrawGrid& g, int x, int y, QPainter& p, const QRect& r) { colorbarDrawCell(g, x, y, p, r); };
+    colourBar_ = new DrawGrid(client_, "colorbar", 3, 2);
+    colourBar_->move(256, 31);
+    colourBar_->setFixedSize(97, 65);  // the bar's bottom grid line falls outside it
+    colourBar_->setCursor(Qt::PointingHandCursor);
+    colourBar_->onDrawCell = [this](DrawGrid&, int x, int y, QPainter& p, const QRect& r) { drawColourBarCell(x, y, p, r); };
 
-    set_color = new QCheckBox("Farbe wählen", client);
-    set_color->setObjectName("set_color");
-    set_color->setGeometry(24, 40, 89, 17);
-    set_color->setChecked(true);
+    paintMode_ = new QCheckBox("Farbe wählen", client_);
+    paintMode_->setObjectName("set_color");
+    paintMode_->setGeometry(24, 40, 89, 17);
+    paintMode_->setChecked(true);
 
-    Label1 = new QLabel("Bedienungs - Tipps:", client);
-    Label1->setObjectName("Label1");
-    Label1->setFont(WindowsFont("Comic Sans MS", 16, true));
-    Label1->setGeometry(232, 232, 154, 23);
+    tipsTitle_ = new QLabel("Bedienungs - Tipps:", client_);
+    tipsTitle_->setObjectName("Label1");
+    tipsTitle_->setFont(WindowsFont("Comic Sans MS", 16, true));
+    tipsTitle_->setGeometry(232, 232, 154, 23);
 
-    Label2 = new QLabel("Label2", client);
-    Label2->setObjectName("Label2");
-    Label2->move(232, 256);
-    Label2->adjustSize();
+    tips_ = new QLabel("Label2", client_);
+    tips_->setObjectName("Label2");
+    tips_->move(232, 256);
+    tips_->adjustSize();
 
-    Label3 = new QLabel("Ursprung:", client);
-    Label3->setObjectName("Label3");
-    Label3->setFont(WindowsFont("Tahoma", 11, true));
-    Label3->setGeometry(32, 256, 55, 13);
+    origin_ = new QLabel("Ursprung:", client_);
+    origin_->setObjectName("Label3");
+    origin_->setFont(WindowsFont("Tahoma", 11, true));
+    origin_->setGeometry(32, 256, 55, 13);
 
-    QWidget::setTabOrder(cubes1, cubes5);
-    QWidget::setTabOrder(cubes5, cubes2);
-    QWidget::setTabOrder(cubes2, cubes4);
-    QWidget::setTabOrder(cubes4, cubes6);
-    QWidget::setTabOrder(cubes6, colorbar);
-    QWidget::setTabOrder(colorbar, set_color);
-    QWidget::setTabOrder(set_color, cubes3);
-    cubes1->setFocus();  // the first in the tab order holds the focus when the window opens
-
-    Timer1 = new QTimer(this);
-    Timer1->setObjectName("Timer1");
-    Timer1->setInterval(1);
-    Timer1->setTimerType(Qt::PreciseTimer);
-    connect(Timer1, &QTimer::timeout, this, [this] { RunGuarded([this] { Timer1Timer(); }); });
+    QWidget::setTabOrder(left, top);
+    QWidget::setTabOrder(top, bottom);
+    QWidget::setTabOrder(bottom, right);
+    QWidget::setTabOrder(right, back);
+    QWidget::setTabOrder(back, colourBar_);
+    QWidget::setTabOrder(colourBar_, paintMode_);
+    QWidget::setTabOrder(paintMode_, front);
+    left->setFocus();  // the first in the tab order holds the focus when the window opens
 }
 
-QAction* TForm1::AddEntry(QMenu* menu, const char* name, const QString& caption, const QKeySequence& shortcut,
-                          void (TForm1::*handler)()) {
+QAction* MainWindow::addEntry(QMenu* menu, const char* name, const QString& caption, const QKeySequence& shortcut,
+                              void (MainWindow::*handler)()) {
     QAction* action = menu->addAction(caption);
     action->setObjectName(name);
     action->setShortcut(shortcut);
@@ -148,143 +159,125 @@ QAction* TForm1::AddEntry(QMenu* menu, const char* name, const QString& caption,
     return action;
 }
 
-void TForm1::BuildMenus() {
-    Datei1 = menuBar()->addMenu("Würfel");
-    Datei1->setObjectName("Datei1");
-    leeren1 = AddEntry(Datei1, "leeren1", "leeren", QKeySequence(Qt::CTRL | Qt::Key_C), &TForm1::leeren1Click);
-    aufStanderdsetzten1 = AddEntry(Datei1, "aufStanderdsetzten1", "auf Standerd setzten",
-                                   QKeySequence(Qt::CTRL | Qt::Key_D), &TForm1::aufStanderdsetzten1Click);
-    Verdrehen1 = AddEntry(Datei1, "Verdrehen1", "Verdrehen Level 1", QKeySequence(Qt::CTRL | Qt::Key_F1), nullptr);
-    verdrehen2 = AddEntry(Datei1, "verdrehen2", "Verdrehen Level 2", QKeySequence(Qt::CTRL | Qt::Key_F2), nullptr);
-    verdrehen3 = AddEntry(Datei1, "verdrehen3", "Verdrehen Level 3", QKeySequence(Qt::CTRL | Qt::Key_F3), nullptr);
-    for (QAction* entry : {Verdrehen1, verdrehen2, verdrehen3})
-        connect(entry, &QAction::triggered, this, [this, entry] { RunGuarded([this, entry] { Verdrehen1Click(entry); }); });
-    N1 = Datei1->addSeparator();
-    N1->setObjectName("N1");
-    Speichern1 = AddEntry(Datei1, "Speichern1", "Speichern", QKeySequence(Qt::CTRL | Qt::Key_S), &TForm1::Speichern1Click);
-    Laden1 = AddEntry(Datei1, "Laden1", "Öffnen", QKeySequence(Qt::CTRL | Qt::Key_O), &TForm1::Laden1Click);
+void MainWindow::buildMenus() {
+    cubeMenu_ = menuBar()->addMenu("Würfel");
+    cubeMenu_->setObjectName("Datei1");
+    clear_ = addEntry(cubeMenu_, "leeren1", "leeren", QKeySequence(Qt::CTRL | Qt::Key_C), &MainWindow::clearCube);
+    solved_ = addEntry(cubeMenu_, "aufStanderdsetzten1", "auf Standerd setzten", QKeySequence(Qt::CTRL | Qt::Key_D),
+                       &MainWindow::setSolvedCube);
+    scramble_[0] = addEntry(cubeMenu_, "Verdrehen1", "Verdrehen Level 1", QKeySequence(Qt::CTRL | Qt::Key_F1), nullptr);
+    scramble_[1] = addEntry(cubeMenu_, "verdrehen2", "Verdrehen Level 2", QKeySequence(Qt::CTRL | Qt::Key_F2), nullptr);
+    scramble_[2] = addEntry(cubeMenu_, "verdrehen3", "Verdrehen Level 3", QKeySequence(Qt::CTRL | Qt::Key_F3), nullptr);
+    for (QAction* entry : scramble_) {
+        // The level is the last character of the entry's name.
+        connect(entry, &QAction::triggered, this,
+                [this, entry] { RunGuarded([this, entry] { scrambleCube(entry->objectName().right(1).toInt()); }); });
+    }
+    cubeMenu_->addSeparator()->setObjectName("N1");
+    save_ = addEntry(cubeMenu_, "Speichern1", "Speichern", QKeySequence(Qt::CTRL | Qt::Key_S), &MainWindow::saveCube);
+    open_ = addEntry(cubeMenu_, "Laden1", "Öffnen", QKeySequence(Qt::CTRL | Qt::Key_O), &MainWindow::openCube);
 
-    Ansicht1 = menuBar()->addMenu("Ansicht");
-    Ansicht1->setObjectName("Ansicht1");
-    Control1 = AddEntry(Ansicht1, "Control1", "Dreh-Formular einblenden", QKeySequence(Qt::CTRL | Qt::Key_E),
-                        &TForm1::Control1Click);
-    Ereignislogeinblenden1 = AddEntry(Ansicht1, "Ereignislogeinblenden1", "Ereignislog einblenden",
-                                      QKeySequence(Qt::CTRL | Qt::Key_L), &TForm1::Ereignislogeinblenden1Click);
-    N3DAnsicht1 = AddEntry(Ansicht1, "N3DAnsicht1", "3D Ansicht", QKeySequence(Qt::CTRL | Qt::Key_A),
-                           &TForm1::N3DAnsicht1Click);
+    viewMenu_ = menuBar()->addMenu("Ansicht");
+    viewMenu_->setObjectName("Ansicht1");
+    showTurnDialog_ = addEntry(viewMenu_, "Control1", "Dreh-Formular einblenden", QKeySequence(Qt::CTRL | Qt::Key_E),
+                               &MainWindow::toggleTurnDialog);
+    showEventLog_ = addEntry(viewMenu_, "Ereignislogeinblenden1", "Ereignislog einblenden",
+                             QKeySequence(Qt::CTRL | Qt::Key_L), &MainWindow::toggleEventLog);
+    showCubeView_ = addEntry(viewMenu_, "N3DAnsicht1", "3D Ansicht", QKeySequence(Qt::CTRL | Qt::Key_A),
+                             &MainWindow::toggleCubeView);
 
-    Hilfe = menuBar()->addMenu("Hilfe");
-    Hilfe->setObjectName("Hilfe");
-    ber1 = AddEntry(Hilfe, "ber1", "Über...", QKeySequence(), &TForm1::ber1Click);
+    helpMenu_ = menuBar()->addMenu("Hilfe");
+    helpMenu_->setObjectName("Hilfe");
+    showAbout_ = addEntry(helpMenu_, "ber1", "Über...", QKeySequence(), &MainWindow::toggleAbout);
 
     // The check marks are the handlers' to set, not the menu's.
-    for (QAction* entry : {Control1, Ereignislogeinblenden1, N3DAnsicht1, ber1}) entry->setCheckable(true);
+    for (QAction* entry : {showTurnDialog_, showEventLog_, showCubeView_, showAbout_}) entry->setCheckable(true);
 }
 
-void TForm1::FormCreate() {
-    LoadArrowCursors();
-    Label2->setText(QString::fromUtf8(kTips));
-    Label2->adjustSize();
-    FillEmptyCube(Cube);
-    PrepareViewPictures();
-}
-
-void TForm1::closeEvent(QCloseEvent* event) {
-    FormClose();
+void MainWindow::closeEvent(QCloseEvent* event) {
+    if (cubeView_) cubeView_->shutDown();
     event->accept();
     QApplication::quit();
 }
 
-void TForm1::FormClose() {
-    Timer1->stop();
-    ReleaseViewPictures();
-}
-
-DrawGrid* TForm1::FaceGrid(int face) const { return client->findChild<DrawGrid*>(QStringLiteral("cubes%1").arg(face)); }
+DrawGrid* MainWindow::faceGrid(int face) const { return faces_.at(static_cast<std::size_t>(face - 1)); }
 
 // ---- commands
 
-void TForm1::SetStandardCube() {
-    FillStandardCube(Cube);
-    AddLogLine("Würfel auf Standerd gesetzt");
-    set_color->setChecked(false);
-    RepaintNet();
+void MainWindow::setSolvedCube() {
+    document_.setSolved();
+    paintMode_->setChecked(false);
 }
 
-void TForm1::ClearCube() {
-    FillEmptyCube(Cube);
-    AddLogLine("Würfel gelöscht");
-    RepaintNet();
+void MainWindow::clearCube() { document_.clear(); }
+
+void MainWindow::scrambleCube(int level) { document_.scramble(level); }
+
+void MainWindow::repaintNet() {
+    for (DrawGrid* grid : faces_) grid->repaint();
 }
 
-void TForm1::TurnSlice(std::int32_t dimension, std::int32_t column, std::int32_t distance, std::uint8_t direction) {
-    const Turn turn{dimension, column, distance, direction};
-    AddLogLine(QString::fromStdString(TurnLogLine(turn)));
-    ::TurnSlice(Cube, turn);
-    RepaintNet();
+void MainWindow::documentChanged(const DocumentChange& change) {
+    // A painted sticker is shown by its own cell's redraw, which the press asks for.
+    if (change.kind == DocumentChange::Kind::Command && change.stepName == kPaintStepName) return;
+    // A command redraws the net after each of its turns, as a scramble always has;
+    // an undo or redo redraws it once.
+    const std::size_t redraws =
+        change.kind == DocumentChange::Kind::Command ? std::max<std::size_t>(1, change.turns.size()) : 1;
+    for (std::size_t k = 0; k < redraws; ++k) repaintNet();
 }
 
-void TForm1::ScrambleCube(int level) {
-    for (int k = 0; k < ScrambleTurnCount(level); ++k) {
-        const Turn t = DrawScrambleTurn(Random);
-        TurnSlice(t.dimension, t.column, t.distance, t.direction);
-    }
+// ---- "Ansicht" and "Hilfe"
+
+void MainWindow::toggleTurnDialog() { ToggleToolWindow(*showTurnDialog_, *turnDialog_); }
+void MainWindow::toggleEventLog() { ToggleToolWindow(*showEventLog_, *eventLog_); }
+void MainWindow::toggleAbout() { ToggleToolWindow(*showAbout_, *about_); }
+
+void MainWindow::toggleCubeView() {
+    // Qt has flipped the check mark already: checked now means it had none.
+    if (showCubeView_->isChecked())
+        cubeView_->showAnimated();
+    else
+        cubeView_->hideAnimated();
 }
 
-void TForm1::RepaintNet() {
-    for (int face = 1; face <= 6; ++face) FaceGrid(face)->repaint();
+// ---- the net's grids
+
+void MainWindow::drawFaceCell(DrawGrid& grid, int x, int y, QPainter& painter, const QRect& rect) {
+    painter.fillRect(rect, StickerColour(ShownSticker(document_.stickers(), FaceOfGrid(grid), x, y)));
 }
 
-// ---- menu handlers
-
-void TForm1::leeren1Click() { ClearCube(); }
-void TForm1::aufStanderdsetzten1Click() { SetStandardCube(); }
-
-void TForm1::Verdrehen1Click(QAction* sender) { ScrambleCube(sender->objectName().right(1).toInt()); }
-
-void TForm1::Control1Click() { ToggleToolWindow(*Control1, *Form2); }
-void TForm1::Ereignislogeinblenden1Click() { ToggleToolWindow(*Ereignislogeinblenden1, *Form3); }
-void TForm1::ber1Click() { ToggleToolWindow(*ber1, *Form4); }
-
-// ---- grid handlers
-
-void TForm1::cubes3DrawCell(DrawGrid& grid, int x, int y, QPainter& painter, const QRect& rect) {
-    painter.fillRect(rect, StickerColour(ShownSticker(Cube, FaceOfGrid(grid), x, y)));
-}
-
-void TForm1::colorbarDrawCell(DrawGrid&, int x, int y, QPainter& painter, const QRect& rect) {
+void MainWindow::drawColourBarCell(int x, int y, QPainter& painter, const QRect& rect) {
     painter.fillRect(rect, StickerColour(ColourBarIndex(x, y)));
 }
 
-int TForm1::SelectedColour() const {
-    const QPoint cell = colorbar->currentCell();
+int MainWindow::selectedColour() const {
+    const QPoint cell = colourBar_->currentCell();
     return ColourBarIndex(cell.x(), cell.y());
 }
 
-void TForm1::cubes3MouseDown(DrawGrid& grid, Qt::MouseButton, Qt::MouseButtons held, Qt::KeyboardModifiers mods,
-                             QPoint client) {
+void MainWindow::pressOnFace(DrawGrid& grid, Qt::MouseButtons held, Qt::KeyboardModifiers mods, QPoint client) {
     const auto cell = grid.cellAt(client);
     if (!cell) return;  // outside the nine cells while the grid holds the mouse
     const int face = FaceOfGrid(grid);
-    if (set_color->isChecked()) {
+    if (paintMode_->isChecked()) {
         const StoredCell s = StoredCellOf(face, cell->x(), cell->y());
-        Cube(face, s.column, s.row) = SelectedColour();
+        document_.paint(face, s.column, s.row, selectedColour());
         // Whatever the button, the screen must show the sticker just painted.
         grid.repaintCell(cell->x(), cell->y());
         return;
     }
-    const Turn t = GestureFor(face, cell->x(), cell->y(), mods & Qt::ShiftModifier, mods & Qt::ControlModifier,
-                              held & Qt::RightButton, held & Qt::MiddleButton);
-    TurnSlice(t.dimension, t.column, t.distance, t.direction);
+    document_.turn(GestureFor(face, cell->x(), cell->y(), mods & Qt::ShiftModifier, mods & Qt::ControlModifier,
+                              held & Qt::RightButton, held & Qt::MiddleButton));
 }
 
-void TForm1::cubes3MouseMove(DrawGrid& grid, Qt::MouseButtons, Qt::KeyboardModifiers mods, QPoint client) {
+void MainWindow::hoverOnFace(DrawGrid& grid, Qt::KeyboardModifiers mods, QPoint client) {
     const auto cell = grid.cellAt(client);
     if (!cell) return;
-    if (set_color->isChecked()) {
+    if (paintMode_->isChecked()) {
         grid.setCursor(Qt::ArrowCursor);
         return;
     }
     const int k = ArrowClassFor(cell->x(), cell->y(), mods & Qt::ShiftModifier, mods & Qt::ControlModifier);
-    grid.setCursor(RegisteredCursor(ArrowCursorNumber(k)));
+    grid.setCursor(cursors_.cursor(ArrowCursorNumber(k)));
 }

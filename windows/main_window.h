@@ -1,112 +1,128 @@
-// The main window: the net, the colour bar, the menus, and the commands that change the cube.
+// The main window: the net, the colour bar, the menus, and the commands the user gives the cube.
 #pragma once
 
 #include <QMainWindow>
 #include <array>
-#include <cstdint>
 
-#include "core/cube.h"
-#include "core/turns.h"
+#include "core/document.h"
+#include "ui/cursors.h"
 
+class AboutWindow;
+class CubeViewWindow;
 class DrawGrid;
+class EventLogWindow;
 class QAction;
 class QCheckBox;
 class QFileDialog;
 class QLabel;
 class QMenu;
 class QPainter;
-class QTimer;
+class TurnDialog;
 
-class TForm1 : public QMainWindow {
+class MainWindow : public QMainWindow, public DocumentObserver {
     Q_OBJECT
 public:
-    TForm1();
-    ~TForm1() override;
+    explicit MainWindow(CubeDocument& document);
+    ~MainWindow() override;
 
-    // The cube's stickers: one value for the whole run.
-    CubeFaces Cube;
-    // The scramble's generator; never reseeded, so every run scrambles alike.
-    RandomDraw Random;
+    // The windows the "Ansicht" and "Hilfe" entries show and hide. They are made
+    // after the main window, so they are handed over once they exist.
+    void setToolWindows(TurnDialog& turnDialog, EventLogWindow& eventLog, AboutWindow& about, CubeViewWindow& cubeView);
 
-    QWidget* client = nullptr;  // the 436 x 371 area below the menu bar
-    DrawGrid* cubes1 = nullptr;
-    DrawGrid* cubes2 = nullptr;
-    DrawGrid* cubes3 = nullptr;
-    DrawGrid* cubes4 = nullptr;
-    DrawGrid* cubes5 = nullptr;
-    DrawGrid* cubes6 = nullptr;
-    DrawGrid* colorbar = nullptr;
-    QCheckBox* set_color = nullptr;
-    QLabel* Label1 = nullptr;
-    QLabel* Label2 = nullptr;
-    QLabel* Label3 = nullptr;
-    QTimer* Timer1 = nullptr;
-    QFileDialog* opendlg = nullptr;
-    QFileDialog* savedlg = nullptr;
+    CubeDocument& document() const { return document_; }
 
-    QMenu* Datei1 = nullptr;
-    QMenu* Ansicht1 = nullptr;
-    QMenu* Hilfe = nullptr;
-    QAction* leeren1 = nullptr;
-    QAction* aufStanderdsetzten1 = nullptr;
-    QAction* Verdrehen1 = nullptr;
-    QAction* verdrehen2 = nullptr;
-    QAction* verdrehen3 = nullptr;
-    QAction* N1 = nullptr;
-    QAction* Speichern1 = nullptr;
-    QAction* Laden1 = nullptr;
-    QAction* Control1 = nullptr;
-    QAction* Ereignislogeinblenden1 = nullptr;
-    QAction* N3DAnsicht1 = nullptr;
-    QAction* ber1 = nullptr;
+    // Menu commands
+    void clearCube();
+    void setSolvedCube();
+    void scrambleCube(int level);
+    void saveCube();
+    void openCube();
+    void toggleTurnDialog();
+    void toggleEventLog();
+    void toggleCubeView();
+    void toggleAbout();
 
-    DrawGrid* FaceGrid(int face) const;
-
-    // Commands
-    void SetStandardCube();
-    void ClearCube();
-    void TurnSlice(std::int32_t dimension, std::int32_t column, std::int32_t distance, std::uint8_t direction);
-    void ScrambleCube(int level);
-    void RepaintNet();
-    void WriteCubeFile(const QString& folder, const QString& name);
-    void ReadCubeFile(const QString& folder, const QString& name);
-
-    // Menu handlers
-    void leeren1Click();
-    void aufStanderdsetzten1Click();
-    void Verdrehen1Click(QAction* sender);
-    void Speichern1Click();
-    void Laden1Click();
-    void Control1Click();
-    void Ereignislogeinblenden1Click();
-    void N3DAnsicht1Click();
-    void ber1Click();
-    void Timer1Timer();
-
-    // Grid handlers, shared by the six face grids
-    void cubes3DrawCell(DrawGrid& grid, int x, int y, QPainter& painter, const QRect& rect);
-    void colorbarDrawCell(DrawGrid& grid, int x, int y, QPainter& painter, const QRect& rect);
-    void cubes3MouseDown(DrawGrid& grid, Qt::MouseButton button, Qt::MouseButtons held, Qt::KeyboardModifiers mods,
-                         QPoint client);
-    void cubes3MouseMove(DrawGrid& grid, Qt::MouseButtons held, Qt::KeyboardModifiers mods, QPoint client);
-
+    // The file commands' work once the dialogs have answered.
+    void writeCubeFile(const QString& folder, const QString& name);
+    void readCubeFile(const QString& folder, const QString& name);
     // The two file dialogs are made when first needed: making them costs more
     // than the rest of the start-up.
-    void CreateFileDialogs();
+    void createFileDialogs();
 
+    // Redraws the six face grids at once, never the colour bar.
+    void repaintNet();
     // The colour index the colour bar offers now.
-    int SelectedColour() const;
+    int selectedColour() const;
+
+    DrawGrid* faceGrid(int face) const;
+    DrawGrid* colourBar() const { return colourBar_; }
+    QCheckBox* paintModeBox() const { return paintMode_; }
+    QWidget* clientArea() const { return client_; }
+    QLabel* tipsTitle() const { return tipsTitle_; }
+    QLabel* tipsLabel() const { return tips_; }
+    QLabel* originLabel() const { return origin_; }
+    QFileDialog* openDialog() const { return openDialog_; }
+    QFileDialog* saveDialog() const { return saveDialog_; }
+
+    QMenu* cubeMenu() const { return cubeMenu_; }
+    QMenu* viewMenu() const { return viewMenu_; }
+    QMenu* helpMenu() const { return helpMenu_; }
+    QAction* clearAction() const { return clear_; }
+    QAction* solvedAction() const { return solved_; }
+    QAction* scrambleAction(int level) const { return scramble_.at(static_cast<std::size_t>(level - 1)); }
+    QAction* saveAction() const { return save_; }
+    QAction* openAction() const { return open_; }
+    QAction* turnDialogAction() const { return showTurnDialog_; }
+    QAction* eventLogAction() const { return showEventLog_; }
+    QAction* cubeViewAction() const { return showCubeView_; }
+    QAction* aboutAction() const { return showAbout_; }
+    // The arrows a face grid shows in turn mode, loaded when the window is made.
+    CursorRegistry& arrowCursors() { return cursors_; }
+
+    void documentChanged(const DocumentChange& change) override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void FormCreate();
-    void FormClose();
-    void BuildControls();
-    void BuildMenus();
-    QAction* AddEntry(QMenu* menu, const char* name, const QString& caption, const QKeySequence& shortcut,
-                      void (TForm1::*handler)());
+    void buildControls();
+    void buildMenus();
+    QAction* addEntry(QMenu* menu, const char* name, const QString& caption, const QKeySequence& shortcut,
+                      void (MainWindow::*handler)());
+    void drawFaceCell(DrawGrid& grid, int x, int y, QPainter& painter, const QRect& rect);
+    void drawColourBarCell(int x, int y, QPainter& painter, const QRect& rect);
+    void pressOnFace(DrawGrid& grid, Qt::MouseButtons held, Qt::KeyboardModifiers mods, QPoint client);
+    void hoverOnFace(DrawGrid& grid, Qt::KeyboardModifiers mods, QPoint client);
+
+    CubeDocument& document_;
+    CursorRegistry cursors_;
+    TurnDialog* turnDialog_ = nullptr;
+    EventLogWindow* eventLog_ = nullptr;
+    AboutWindow* about_ = nullptr;
+    CubeViewWindow* cubeView_ = nullptr;
+
+    QWidget* client_ = nullptr;  // the 436 x 371 area below the menu bar
+    std::array<DrawGrid*, 6> faces_{};
+    DrawGrid* colourBar_ = nullptr;
+    QCheckBox* paintMode_ = nullptr;
+    QLabel* tipsTitle_ = nullptr;
+    QLabel* tips_ = nullptr;
+    QLabel* origin_ = nullptr;
+    QFileDialog* openDialog_ = nullptr;
+    QFileDialog* saveDialog_ = nullptr;
+
+    QMenu* cubeMenu_ = nullptr;
+    QMenu* viewMenu_ = nullptr;
+    QMenu* helpMenu_ = nullptr;
+    QAction* clear_ = nullptr;
+    QAction* solved_ = nullptr;
+    std::array<QAction*, 3> scramble_{};
+    QAction* save_ = nullptr;
+    QAction* open_ = nullptr;
+    QAction* showTurnDialog_ = nullptr;
+    QAction* showEventLog_ = nullptr;
+    QAction* showCubeView_ = nullptr;
+    QAction* showAbout_ = nullptr;
 };
 
 // The face number of a face grid: the digit after "cubes" in its name.

@@ -1,4 +1,4 @@
-// The save and open commands with their dialogs and message boxes.
+// The main window's save and open commands with their dialogs and message boxes.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -15,10 +15,10 @@
 #include <string>
 #include <utility>
 
-#include "app/application.h"
-#include "windows/main_window.h"
 #include "core/cube_file.h"
 #include "core/system_error.h"
+#include "ui/application_title.h"
+#include "windows/main_window.h"
 
 // The file work goes straight to the system calls: Qt's file classes report
 // only their own error enums, while the messages follow the system's errno.
@@ -93,11 +93,10 @@ void SaveReplacing(const QString& folder, const QString& name, const std::string
         if (probe.get() >= 0 && ::fstat(probe.get(), &st) == 0) keepMode = st.st_mode & 07777;
     }
 
-    static unsigned serial = 0;
     QByteArray temp;
     int fd = -1;
     for (int attempt = 0; fd < 0; ++attempt) {
-        temp = NativePath(folder, QStringLiteral(".vardel-%1-%2.tmp").arg(::getpid()).arg(++serial));
+        temp = NativePath(folder, QStringLiteral(".vardel-%1-%2.tmp").arg(::getpid()).arg(attempt));
         fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0 && (errno != EEXIST || attempt > 100)) RaiseFileError(errno, folder);
     }
@@ -196,42 +195,42 @@ bool AskOverwrite(QWidget* owner, const QString& name) {
 
 }  // namespace
 
-void TForm1::CreateFileDialogs() {
-    if (opendlg) return;
-    opendlg = MakeFileDialog(this, "opendlg", QStringLiteral("einen Würfel Laden"), QStringLiteral("würfel (*.cube)"));
-    opendlg->setAcceptMode(QFileDialog::AcceptOpen);
-    opendlg->setFileMode(QFileDialog::ExistingFile);
+void MainWindow::createFileDialogs() {
+    if (openDialog_) return;
+    openDialog_ = MakeFileDialog(this, "opendlg", QStringLiteral("einen Würfel Laden"), QStringLiteral("würfel (*.cube)"));
+    openDialog_->setAcceptMode(QFileDialog::AcceptOpen);
+    openDialog_->setFileMode(QFileDialog::ExistingFile);
 
-    savedlg = MakeFileDialog(this, "savedlg", QStringLiteral("Würfel Speichern"), QStringLiteral("Würfel (*.cube)"));
-    savedlg->setAcceptMode(QFileDialog::AcceptSave);
-    savedlg->setFileMode(QFileDialog::AnyFile);
+    saveDialog_ = MakeFileDialog(this, "savedlg", QStringLiteral("Würfel Speichern"), QStringLiteral("Würfel (*.cube)"));
+    saveDialog_->setAcceptMode(QFileDialog::AcceptSave);
+    saveDialog_->setFileMode(QFileDialog::AnyFile);
     // The command asks its own question and adds its own extension.
-    savedlg->setOption(QFileDialog::DontConfirmOverwrite);
-    savedlg->setDefaultSuffix(QString());
+    saveDialog_->setOption(QFileDialog::DontConfirmOverwrite);
+    saveDialog_->setDefaultSuffix(QString());
 }
 
-void TForm1::Speichern1Click() {
-    CreateFileDialogs();
-    const QString path = ChooseFile(savedlg);
+void MainWindow::saveCube() {
+    createFileDialogs();
+    const QString path = ChooseFile(saveDialog_);
     if (path.isEmpty()) return;
     auto [folder, name] = SplitPath(path);
     if (!name.contains('.')) name += QStringLiteral(".cube");
     struct stat st {};
     const bool fileExists = ::stat(NativePath(folder, name).constData(), &st) == 0 && !S_ISDIR(st.st_mode);
     if (fileExists && !AskOverwrite(this, name)) return;
-    WriteCubeFile(folder, name);
+    writeCubeFile(folder, name);
 }
 
-void TForm1::Laden1Click() {
-    CreateFileDialogs();
-    const QString path = ChooseFile(opendlg);
+void MainWindow::openCube() {
+    createFileDialogs();
+    const QString path = ChooseFile(openDialog_);
     if (path.isEmpty()) return;
     const auto [folder, name] = SplitPath(path);
-    ReadCubeFile(folder, name);
+    readCubeFile(folder, name);
 }
 
-void TForm1::WriteCubeFile(const QString& folder, const QString& name) {
-    SaveReplacing(folder, name, CubeFileText(Cube, ToCp1252(SavingTime(QDateTime::currentDateTime()))));
+void MainWindow::writeCubeFile(const QString& folder, const QString& name) {
+    SaveReplacing(folder, name, CubeFileText(document_.stickers(), ToCp1252(SavingTime(QDateTime::currentDateTime()))));
 
     QMessageBox box(QMessageBox::NoIcon, ApplicationTitle(), "Die Datei [" + name + "] wurde erfolgreich gespeichert!",
                     QMessageBox::NoButton, this);
@@ -240,15 +239,14 @@ void TForm1::WriteCubeFile(const QString& folder, const QString& name) {
     box.exec();
 }
 
-void TForm1::ReadCubeFile(const QString& folder, const QString& name) {
+void MainWindow::readCubeFile(const QString& folder, const QString& name) {
     Descriptor file(::open(NativePath(folder, name).constData(), O_RDONLY | O_CLOEXEC));
     if (file.get() < 0) RaiseFileError(errno, folder);
     DescriptorBuffer buffer(file.get());
     std::istream in(&buffer);
     in.exceptions(std::ios::badbit);  // the buffer's InOutError reaches us unchanged
-    const CubeFaces loaded = ReadCubeText(in, Cube);
+    const CubeFaces loaded = ReadCubeText(in, document_.stickers());
     if (::close(file.release()) != 0) RaiseFileError(errno, folder);
     // Only a file read without error changes the stickers.
-    Cube = loaded;
-    RepaintNet();
+    document_.open(loaded);
 }

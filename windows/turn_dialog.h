@@ -3,28 +3,45 @@
 
 #include <QWidget>
 
+class CubeDocument;
 class QLabel;
 class QPushButton;
 class SpinEdit;
 
-class TForm2 : public QWidget {
+class TurnDialog : public QWidget {
     Q_OBJECT
 public:
-    TForm2();
+    explicit TurnDialog(CubeDocument& document);
 
-    QLabel* Label7 = nullptr;  // "Dimension:"
-    QLabel* Label6 = nullptr;  // "Spalte:"
-    QLabel* Label5 = nullptr;  // "Drehweite:"
-    QLabel* Label4 = nullptr;  // "Drehrichtung:"
-    SpinEdit* SpinEdit1 = nullptr;  // dimension 1..3
-    SpinEdit* SpinEdit2 = nullptr;  // column 1..3
-    SpinEdit* SpinEdit3 = nullptr;  // distance 1..4
-    SpinEdit* SpinEdit4 = nullptr;  // direction 0..1
-    QPushButton* Button2 = nullptr;  // "Drehen"
+    // The button's command: one turn of the slice the four fields give.
+    void turn();
 
-    void Button2Click();
-    void FormClose();
+    SpinEdit* dimensionField() const { return dimension_; }  // 1..3
+    SpinEdit* columnField() const { return column_; }        // 1..3
+    SpinEdit* distanceField() const { return distance_; }    // 1..4
+    SpinEdit* directionField() const { return direction_; }  // 0..1
+    QPushButton* turnButton() const { return turnButton_; }
+    QLabel* dimensionLabel() const { return dimensionLabel_; }
+    QLabel* columnLabel() const { return columnLabel_; }
+    QLabel* distanceLabel() const { return distanceLabel_; }
+    QLabel* directionLabel() const { return directionLabel_; }
+
+Q_SIGNALS:
+    // The close box hid the window; the main menu clears its check mark.
+    void closedByUser();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+
+private:
+    CubeDocument& document_;
+    QLabel* dimensionLabel_ = nullptr;
+    QLabel* columnLabel_ = nullptr;
+    QLabel* distanceLabel_ = nullptr;
+    QLabel* directionLabel_ = nullptr;
+    SpinEdit* dimension_ = nullptr;
+    SpinEdit* column_ = nullptr;
+    SpinEdit* distance_ = nullptr;
+    SpinEdit* direction_ = nullptr;
+    QPushButton* turnButton_ = nullptr;
 };

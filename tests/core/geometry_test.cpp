@@ -228,4 +228,29 @@ TEST(OrientedStickers, EdgeStickersFollowTheTable) {
     EXPECT_EQ(OrientedStickers(cube, 5)(2, 1), 521);
 }
 
+// A drag of 7 pixels is speed 2, of -7 pixels -2: the third is truncated
+// toward zero, not rounded down, so a leftward drag is as slow as a rightward one.
+TEST(DragSpeed, AThirdOfTheTravelTruncatedTowardZero) {
+    struct Case { const char* name; int travel; int speed; };
+    constexpr Case kCases[]{
+        {"no travel", 0, 0},         {"two pixels", 2, 0},      {"three pixels", 3, 1},
+        {"seven pixels", 7, 2},      {"minus two", -2, 0},      {"minus seven", -7, -2},
+        {"beyond the bar", 300, 100}, {"far left", -151, -50},
+    };
+    for (const Case& c : kCases) EXPECT_EQ(DragSpeed(c.travel), c.speed) << c.name;
+}
+
+// Speed 1 adds a tenth of a degree per tick, worked in extended precision:
+// ten ticks of speed 3 are 3 degrees only up to the rounding of 0.3L.
+TEST(TickAngleStep, TenthOfThePositionInExtendedPrecision) {
+    EXPECT_EQ(TickAngleStep(0), 0.0L);
+    EXPECT_EQ(TickAngleStep(10), 1.0L);
+    EXPECT_EQ(TickAngleStep(50), 5.0L);
+    EXPECT_EQ(TickAngleStep(-50), -5.0L);
+    EXPECT_EQ(TickAngleStep(1), 0.1L);
+    EXPECT_EQ(TickAngleStep(-3), -0.3L);
+    // not the double 0.1 widened afterwards
+    EXPECT_NE(TickAngleStep(1), static_cast<long double>(0.1));
+}
+
 }  // namespace

@@ -298,24 +298,11 @@ TEST(ScrambleTurnCount, TenPerLevel) {
     EXPECT_EQ(ScrambleTurnCount(-2), 0);
 }
 
-const Turn kFirstScramble[]{{1, 3, 1, 0}, {1, 1, 1, 1}, {2, 1, 1, 0}, {1, 1, 1, 1}, {1, 3, 2, 0},
-                            {1, 3, 2, 1}, {1, 2, 1, 0}, {1, 2, 2, 0}, {3, 3, 2, 0}, {1, 3, 1, 1}};
-const Turn kSecondScramble[]{{1, 2, 1, 0}, {2, 3, 2, 0}, {1, 2, 2, 1}, {2, 3, 2, 1}, {1, 3, 2, 0},
-                             {3, 2, 1, 1}, {3, 3, 2, 1}, {3, 3, 1, 0}, {1, 1, 2, 1}, {3, 2, 2, 1}};
-
 TEST(DrawScrambleTurn, FirstTwoScramblesOfARun) {
     RandomDraw draw;
     for (int k = 0; k < 10; ++k) EXPECT_EQ(DrawScrambleTurn(draw), kFirstScramble[k]) << "first scramble, turn " << k + 1;
     for (int k = 0; k < 10; ++k)
         EXPECT_EQ(DrawScrambleTurn(draw), kSecondScramble[k]) << "second scramble, turn " << k + 1;
-}
-
-CubeFaces FromRows(const int (&rows)[6][3][3]) {  // [face][row][column]
-    CubeFaces cube;
-    for (int f = 1; f <= 6; ++f)
-        for (int r = 1; r <= 3; ++r)
-            for (int c = 1; c <= 3; ++c) cube(f, c, r) = rows[f - 1][r - 1][c - 1];
-    return cube;
 }
 
 TEST(Scramble, FirstLevelOneFromSolved) {

@@ -51,8 +51,8 @@ private Q_SLOTS:
         QFETCH(QString, name);
         QFETCH(int, number);
         QFETCH(QPoint, points);
-        LoadArrowCursors(GeneratedFolder());
-        const QCursor cursor = RegisteredCursor(number);
+        cursors.loadArrowCursors(GeneratedFolder());
+        const QCursor cursor = cursors.cursor(number);
         QCOMPARE(cursor.shape(), Qt::BitmapCursor);
         QCOMPARE(cursor.hotSpot(), kGeneratedHotSpot);
         const QImage img = Picture(cursor);
@@ -101,9 +101,9 @@ private Q_SLOTS:
 
     // The two turning arrows are mirror pictures of each other.
     void turningArrowsAreMirrored() {
-        LoadArrowCursors(GeneratedFolder());
-        QCOMPARE(Picture(RegisteredCursor(5)), Picture(RegisteredCursor(6)).mirrored(true, false));
-        QVERIFY(Picture(RegisteredCursor(5)) != Picture(RegisteredCursor(6)));
+        cursors.loadArrowCursors(GeneratedFolder());
+        QCOMPARE(Picture(cursors.cursor(5)), Picture(cursors.cursor(6)).mirrored(true, false));
+        QVERIFY(Picture(cursors.cursor(5)) != Picture(cursors.cursor(6)));
     }
 
     // The hot spot comes from the file's directory entry.
@@ -114,10 +114,10 @@ private Q_SLOTS:
         QVERIFY(bytes.size() > 22);
         bytes[10] = 5, bytes[11] = 0, bytes[12] = 27, bytes[13] = 0;
         WriteFile(dir.path() + "/cursors/up_gn.cur", bytes);
-        LoadArrowCursors(dir.path());
-        QCOMPARE(RegisteredCursor(3).shape(), Qt::BitmapCursor);
-        QCOMPARE(RegisteredCursor(3).hotSpot(), QPoint(5, 27));
-        for (const int n : {1, 2, 4, 5, 6}) QCOMPARE(RegisteredCursor(n).shape(), Qt::ArrowCursor);
+        cursors.loadArrowCursors(dir.path());
+        QCOMPARE(cursors.cursor(3).shape(), Qt::BitmapCursor);
+        QCOMPARE(cursors.cursor(3).hotSpot(), QPoint(5, 27));
+        for (const int n : {1, 2, 4, 5, 6}) QCOMPARE(cursors.cursor(n).shape(), Qt::ArrowCursor);
     }
 
     // A file that cannot be read is silent and leaves the standard arrow under its number,
@@ -135,25 +135,29 @@ private Q_SLOTS:
     }
     void unreadableFileLeavesTheStandardArrow() {
         QFETCH(QByteArray, bytes);
-        LoadArrowCursors(GeneratedFolder());
-        QCOMPARE(RegisteredCursor(1).shape(), Qt::BitmapCursor);
+        cursors.loadArrowCursors(GeneratedFolder());
+        QCOMPARE(cursors.cursor(1).shape(), Qt::BitmapCursor);
         QTemporaryDir dir;
         QVERIFY(QDir(dir.path()).mkdir("cursors"));
         WriteFile(dir.path() + "/cursors/left_gn.cur", bytes);
         QVERIFY(QFile::copy(GeneratedFile("right"), dir.path() + "/cursors/right_gn.cur"));
-        LoadArrowCursors(dir.path());
-        QCOMPARE(RegisteredCursor(1).shape(), Qt::ArrowCursor);
-        QCOMPARE(RegisteredCursor(2).shape(), Qt::BitmapCursor);
+        cursors.loadArrowCursors(dir.path());
+        QCOMPARE(cursors.cursor(1).shape(), Qt::ArrowCursor);
+        QCOMPARE(cursors.cursor(2).shape(), Qt::BitmapCursor);
     }
 
     void missingFilesGiveTheStandardArrow() {
         QTemporaryDir dir;
-        LoadArrowCursors(dir.path());
-        for (int n = 1; n <= 6; ++n) QCOMPARE(RegisteredCursor(n).shape(), Qt::ArrowCursor);
+        cursors.loadArrowCursors(dir.path());
+        for (int n = 1; n <= 6; ++n) QCOMPARE(cursors.cursor(n).shape(), Qt::ArrowCursor);
         // numbers nobody loads
-        QCOMPARE(RegisteredCursor(0).shape(), Qt::ArrowCursor);
-        QCOMPARE(RegisteredCursor(7).shape(), Qt::ArrowCursor);
+        QCOMPARE(cursors.cursor(0).shape(), Qt::ArrowCursor);
+        QCOMPARE(cursors.cursor(7).shape(), Qt::ArrowCursor);
     }
+
+private:
+    // One registry for the whole run, as the main window keeps one for its life.
+    CursorRegistry cursors;
 };
 
 QTEST_MAIN(TestCursors)

@@ -172,15 +172,17 @@ QString CubeLine() {
     QString line = "w";
     for (int f = 1; f <= 6; ++f)
         for (int c = 1; c <= 3; ++c)
-            for (int r = 1; r <= 3; ++r) line += QString::number(Form1->Cube(f, c, r));
+            for (int r = 1; r <= 3; ++r) line += QString::number(Doc().stickers()(f, c, r));
     return line;
 }
 
 // (f + c + r) mod 7 on every sticker: all seven values, no face alike.
 void SetVariedCube() {
+    CubeFaces varied;
     for (int f = 1; f <= 6; ++f)
         for (int c = 1; c <= 3; ++c)
-            for (int r = 1; r <= 3; ++r) Form1->Cube(f, c, r) = (f + c + r) % 7;
+            for (int r = 1; r <= 3; ++r) varied(f, c, r) = (f + c + r) % 7;
+    SetCube(varied);
 }
 const QString kVariedLine = "w345456560456560601560601012601012123012123234123234345";
 
@@ -228,12 +230,12 @@ private:
 };
 
 void TestFileCommands::dialogsAsTabled() {
-    Form1->CreateFileDialogs();
-    QFileDialog* open = Form1->opendlg;
-    QFileDialog* save = Form1->savedlg;
+    Main()->createFileDialogs();
+    QFileDialog* open = Main()->openDialog();
+    QFileDialog* save = Main()->saveDialog();
     QVERIFY(open && save);
-    QCOMPARE(open->parent(), Form1);
-    QCOMPARE(save->parent(), Form1);
+    QCOMPARE(open->parent(), Main());
+    QCOMPARE(save->parent(), Main());
     QCOMPARE(open->windowTitle(), QString("einen Würfel Laden"));
     QCOMPARE(save->windowTitle(), QString("Würfel Speichern"));
     QCOMPARE(open->nameFilters(), QStringList{"würfel (*.cube)"});
@@ -265,11 +267,11 @@ void TestFileCommands::saveNames() {
     QFETCH(QString, written);
     const QString dir = folder.isEmpty() ? Dir() : In(folder);
     QVERIFY(QDir().mkpath(dir));
-    Form1->SetStandardCube();
+    Main()->setSolvedCube();
     const QStringList logBefore = LogLines();
 
     BoxSeen saved;
-    QCOMPARE(AnswerInTurn([] { Form1->Speichern1->trigger(); }, {TypePath(dir + '/' + typed), Box(&saved)}), 2);
+    QCOMPARE(AnswerInTurn([] { Main()->saveAction()->trigger(); }, {TypePath(dir + '/' + typed), Box(&saved)}), 2);
 
     QCOMPARE(saved.objectName, QString("SavedMessage"));
     QCOMPARE(saved.caption, QString("Vardel Cube"));
@@ -286,9 +288,9 @@ void TestFileCommands::saveNames() {
 }
 
 void TestFileCommands::savedFileBytes() {
-    FillEmptyCube(Form1->Cube);
+    SetCube(CubeFaces{});
     BoxSeen saved;
-    QCOMPARE(AnswerInTurn([] { Form1->Speichern1->trigger(); }, {TypePath(In("empty")), Box(&saved)}), 2);
+    QCOMPARE(AnswerInTurn([] { Main()->saveAction()->trigger(); }, {TypePath(In("empty")), Box(&saved)}), 2);
     const QByteArray bytes = FileBytes(In("empty.cube"));
     QVERIFY2(bytes.endsWith(kHeader + "w" + QByteArray(54, '0') + "\r\n"), bytes.constData());
 
@@ -313,10 +315,10 @@ void TestFileCommands::overwriteQuestion() {
     QFETCH(int, key);
     QFETCH(bool, overwritten);
     WriteBytes(In("old.cube"), "OLD");
-    Form1->SetStandardCube();
+    Main()->setSolvedCube();
 
     BoxSeen question, saved;
-    const int answered = AnswerInTurn([] { Form1->Speichern1->trigger(); },
+    const int answered = AnswerInTurn([] { Main()->saveAction()->trigger(); },
                                       {TypePath(In("old")), Box(&question, Qt::Key(key)), Box(&saved)});
     QCOMPARE(question.objectName, QString("OverwriteQuestion"));
     QCOMPARE(question.caption, QString("Warnung"));
@@ -337,8 +339,8 @@ void TestFileCommands::overwriteQuestion() {
 }
 
 void TestFileCommands::cancelSavesNothing() {
-    QCOMPARE(AnswerInTurn([] { Form1->Speichern1->trigger(); }, {CancelDialog()}), 1);
-    QCOMPARE(AnswerInTurn([] { Form1->Laden1->trigger(); }, {CancelDialog()}), 1);
+    QCOMPARE(AnswerInTurn([] { Main()->saveAction()->trigger(); }, {CancelDialog()}), 1);
+    QCOMPARE(AnswerInTurn([] { Main()->openAction()->trigger(); }, {CancelDialog()}), 1);
     QVERIFY(QDir(Dir()).entryList(QDir::Files | QDir::Hidden).isEmpty());
     QCOMPARE(CubeLine(), "w" + QString(54, '0'));
 }
@@ -346,37 +348,37 @@ void TestFileCommands::cancelSavesNothing() {
 void TestFileCommands::openLoadsAndRedraws() {
     SetVariedCube();
     BoxSeen saved;
-    QCOMPARE(AnswerInTurn([] { Form1->Speichern1->trigger(); }, {TypePath(In("varied")), Box(&saved)}), 2);
-    Form1->ClearCube();
+    QCOMPARE(AnswerInTurn([] { Main()->saveAction()->trigger(); }, {TypePath(In("varied")), Box(&saved)}), 2);
+    Main()->clearCube();
     const QStringList logBefore = LogLines();
-    const QColor emptyCell = CellColour(Form1->cubes6, 0, 0);
+    const QColor emptyCell = CellColour(Main()->faceGrid(6), 0, 0);
 
     QList<int> paintsBefore;
     const Answer typed = TypePath(In("varied.cube"));
     const Answer countThenType = [&](QWidget* dialog) {
-        for (int face = 1; face <= 6; ++face) paintsBefore << Form1->FaceGrid(face)->paintCount();
+        for (int face = 1; face <= 6; ++face) paintsBefore << Main()->faceGrid(face)->paintCount();
         typed(dialog);
     };
-    QCOMPARE(AnswerInTurn([] { Form1->Laden1->trigger(); }, {countThenType}), 1);
+    QCOMPARE(AnswerInTurn([] { Main()->openAction()->trigger(); }, {countThenType}), 1);
     // The six grids are redrawn at once, not at some later paint.
-    for (int face = 1; face <= 6; ++face) QCOMPARE(Form1->FaceGrid(face)->paintCount(), paintsBefore[face - 1] + 1);
+    for (int face = 1; face <= 6; ++face) QCOMPARE(Main()->faceGrid(face)->paintCount(), paintsBefore[face - 1] + 1);
     QCOMPARE(CubeLine(), kVariedLine);
     QCOMPARE(LogLines(), logBefore);
     // Face 6 is stored mirrored: its first three digits (3, 4, 5) are the column shown farthest right.
-    QVERIFY(CellColour(Form1->cubes6, 2, 0) != emptyCell);
-    QCOMPARE(CellColour(Form1->cubes1, 0, 0), QColor(255, 255, 0));  // sticker (1, 1, 1) = 3, yellow
-    QCOMPARE(CellColour(Form1->cubes1, 2, 0), QColor(255, 0, 0));    // sticker (1, 3, 1) = 5, red
+    QVERIFY(CellColour(Main()->faceGrid(6), 2, 0) != emptyCell);
+    QCOMPARE(CellColour(Main()->faceGrid(1), 0, 0), QColor(255, 255, 0));  // sticker (1, 1, 1) = 3, yellow
+    QCOMPARE(CellColour(Main()->faceGrid(1), 2, 0), QColor(255, 0, 0));    // sticker (1, 3, 1) = 5, red
     // Face 6 is shown mirrored: its first digits, sticker (6, 1, r), are the column farthest right.
-    QCOMPARE(CellColour(Form1->cubes6, 2, 0), QColor(0, 128, 0));    // sticker (6, 1, 1) = 1, green
-    QCOMPARE(CellColour(Form1->cubes6, 0, 2), QColor(255, 0, 0));    // sticker (6, 3, 3) = 5, red
+    QCOMPARE(CellColour(Main()->faceGrid(6), 2, 0), QColor(0, 128, 0));    // sticker (6, 1, 1) = 1, green
+    QCOMPARE(CellColour(Main()->faceGrid(6), 0, 2), QColor(255, 0, 0));    // sticker (6, 3, 3) = 5, red
 }
 
 void TestFileCommands::lastChoiceOfferedAgain() {
     QString firstOffer, secondOffer;
     BoxSeen saved;
-    QCOMPARE(AnswerInTurn([] { Form1->Speichern1->trigger(); }, {TypePath(In("keep"), &firstOffer), Box(&saved)}), 2);
+    QCOMPARE(AnswerInTurn([] { Main()->saveAction()->trigger(); }, {TypePath(In("keep"), &firstOffer), Box(&saved)}), 2);
     QVERIFY2(!firstOffer.endsWith(".cube"), qPrintable(firstOffer));  // no preset file at first
-    QCOMPARE(AnswerInTurn([] { Form1->Speichern1->trigger(); }, {TypePath(In("x"), &secondOffer), CancelDialog()}), 2);
+    QCOMPARE(AnswerInTurn([] { Main()->saveAction()->trigger(); }, {TypePath(In("x"), &secondOffer), CancelDialog()}), 2);
     QCOMPARE(secondOffer, In("keep"));
 }
 
@@ -397,27 +399,27 @@ void TestFileCommands::badFileLeavesCubeUnchanged() {
     QFETCH(QString, message);
     WriteBytes(In("bad.cube"), content);
     SetVariedCube();
-    Form1->RepaintNet();
-    const QColor before = CellColour(Form1->cubes1, 0, 0);
+    Main()->repaintNet();
+    const QColor before = CellColour(Main()->faceGrid(1), 0, 0);
 
     BoxSeen error;
-    QCOMPARE(AnswerInTurn([] { Form1->Laden1->trigger(); }, {TypePath(In("bad.cube")), Box(&error)}), 2);
+    QCOMPARE(AnswerInTurn([] { Main()->openAction()->trigger(); }, {TypePath(In("bad.cube")), Box(&error)}), 2);
     QCOMPARE(error.objectName, QString("ErrorBox"));
     QCOMPARE(error.caption, QString("Vardel Cube"));
     QCOMPARE(error.icon, QMessageBox::Critical);
     QCOMPARE(error.text, message);
     QCOMPARE(CubeLine(), kVariedLine);
-    QCOMPARE(CellColour(Form1->cubes1, 0, 0), before);
+    QCOMPARE(CellColour(Main()->faceGrid(1), 0, 0), before);
 }
 
 void TestFileCommands::openErrors() {
     SetVariedCube();
     QVERIFY(QDir().mkdir(In("box.cube")));
     // The open dialog refuses a missing file itself; the command meets it when the file goes in between.
-    QCOMPARE(ErrorOf([&] { Form1->ReadCubeFile(Dir(), "none.cube"); }).text, QString("Datei nicht gefunden."));
-    QCOMPARE(ErrorOf([&] { Form1->ReadCubeFile(In("gone"), "x.cube"); }).text, QString("Ungültiger Dateiname."));
-    QCOMPARE(ErrorOf([&] { Form1->ReadCubeFile(In("gone/deeper"), "x.cube"); }).text, QString("Ungültiger Dateiname."));
-    QCOMPARE(ErrorOf([&] { Form1->ReadCubeFile(Dir(), "box.cube"); }).text, QString("Dateizugriff verweigert."));
+    QCOMPARE(ErrorOf([&] { Main()->readCubeFile(Dir(), "none.cube"); }).text, QString("Datei nicht gefunden."));
+    QCOMPARE(ErrorOf([&] { Main()->readCubeFile(In("gone"), "x.cube"); }).text, QString("Ungültiger Dateiname."));
+    QCOMPARE(ErrorOf([&] { Main()->readCubeFile(In("gone/deeper"), "x.cube"); }).text, QString("Ungültiger Dateiname."));
+    QCOMPARE(ErrorOf([&] { Main()->readCubeFile(Dir(), "box.cube"); }).text, QString("Dateizugriff verweigert."));
     QCOMPARE(CubeLine(), kVariedLine);
 }
 
@@ -435,7 +437,7 @@ void TestFileCommands::saveErrorsThroughDialog() {
     QVERIFY(QDir().mkdir(In("box.cube")));
     WriteBytes(In("plain.txt"), "x");
     BoxSeen error, more;
-    QCOMPARE(AnswerInTurn([] { Form1->Speichern1->trigger(); }, {TypePath(In(typed)), Box(&error), Box(&more)}), 2);
+    QCOMPARE(AnswerInTurn([] { Main()->saveAction()->trigger(); }, {TypePath(In(typed)), Box(&error), Box(&more)}), 2);
     QCOMPARE(error.objectName, QString("ErrorBox"));
     QCOMPARE(error.text, message);
     QCOMPARE(QDir(Dir()).entryList(QDir::Files | QDir::Hidden), QStringList{"plain.txt"});
@@ -450,14 +452,14 @@ void TestFileCommands::readOnlyFileSystem() {
     if (!ro.mounted()) QSKIP("bind mounts are not permitted here");
 
     BoxSeen question, error, more;
-    QCOMPARE(AnswerInTurn([] { Form1->Speichern1->trigger(); },
+    QCOMPARE(AnswerInTurn([] { Main()->saveAction()->trigger(); },
                           {TypePath(folder + "/old"), Box(&question), Box(&error), Box(&more)}),
              3);
     QCOMPARE(question.objectName, QString("OverwriteQuestion"));
     QCOMPARE(error.text, QString("Dateizugriff verweigert."));
     QCOMPARE(FileBytes(folder + "/old.cube"), QByteArray("OLD"));
     // A new file cannot be created there either.
-    QCOMPARE(ErrorOf([&] { Form1->WriteCubeFile(folder, "new.cube"); }).text, QString("Dateizugriff verweigert."));
+    QCOMPARE(ErrorOf([&] { Main()->writeCubeFile(folder, "new.cube"); }).text, QString("Dateizugriff verweigert."));
 }
 
 void TestFileCommands::readOnlyFileAndNoRight() {
@@ -475,8 +477,8 @@ void TestFileCommands::readOnlyFileAndNoRight() {
     {
         AsUser nobody(kNobody);
         if (!nobody.ok()) QSKIP("cannot switch to user nobody");
-        readOnly = ErrorOf([&] { Form1->WriteCubeFile(open, "ro.cube"); });
-        noRight = ErrorOf([&] { Form1->WriteCubeFile(locked, "new.cube"); });
+        readOnly = ErrorOf([&] { Main()->writeCubeFile(open, "ro.cube"); });
+        noRight = ErrorOf([&] { Main()->writeCubeFile(locked, "new.cube"); });
     }
     QCOMPARE(readOnly.text, QString("Dateizugriff verweigert."));
     QCOMPARE(noRight.text, QString("Dateizugriff verweigert."));
@@ -492,9 +494,9 @@ void TestFileCommands::fullDiskKeepsOldFile() {
     if (!small.mounted()) QSKIP("tmpfs mounts are not permitted here");
 
     // An earlier save, then the disk fills up to its last byte.
-    Form1->SetStandardCube();
+    Main()->setSolvedCube();
     BoxSeen saved;
-    QCOMPARE(AnswerInTurn([] { Form1->Speichern1->trigger(); }, {TypePath(folder + "/kept"), Box(&saved)}), 2);
+    QCOMPARE(AnswerInTurn([] { Main()->saveAction()->trigger(); }, {TypePath(folder + "/kept"), Box(&saved)}), 2);
     const QByteArray old = FileBytes(folder + "/kept.cube");
     QVERIFY(old.endsWith(kSolvedLine + "\r\n"));
     {
@@ -505,9 +507,9 @@ void TestFileCommands::fullDiskKeepsOldFile() {
         }
     }
 
-    Form1->ClearCube();
+    Main()->clearCube();
     BoxSeen question, error, more;
-    QCOMPARE(AnswerInTurn([] { Form1->Speichern1->trigger(); },
+    QCOMPARE(AnswerInTurn([] { Main()->saveAction()->trigger(); },
                           {TypePath(folder + "/kept"), Box(&question), Box(&error), Box(&more)}),
              3);  // no success message after the failure
     QCOMPARE(error.text, QString("Zu wenig Speicherplatz."));
@@ -527,12 +529,12 @@ void TestFileCommands::tooManyOpenFiles() {
     for (int fd; (fd = ::dup(0)) >= 0;) held.push_back(fd);
     QString readMessage, writeMessage;
     try {
-        Form1->ReadCubeFile(Dir(), "some.cube");
+        Main()->readCubeFile(Dir(), "some.cube");
     } catch (const SystemError& e) {
         readMessage = QString::fromUtf8(e.what());
     }
     try {
-        Form1->WriteCubeFile(Dir(), "other.cube");
+        Main()->writeCubeFile(Dir(), "other.cube");
     } catch (const SystemError& e) {
         writeMessage = QString::fromUtf8(e.what());
     }
@@ -547,8 +549,8 @@ void TestFileCommands::tooManyOpenFiles() {
 void TestFileCommands::otherSystemErrorNumber() {
     // A name longer than the file system allows: ENAMETOOLONG, 36 on Linux.
     const QString longName = QString(300, 'n') + ".cube";
-    QCOMPARE(ErrorOf([&] { Form1->ReadCubeFile(Dir(), longName); }).text, QString("E/A-Fehler 36."));
-    QCOMPARE(ErrorOf([&] { Form1->WriteCubeFile(Dir(), longName); }).text, QString("E/A-Fehler 36."));
+    QCOMPARE(ErrorOf([&] { Main()->readCubeFile(Dir(), longName); }).text, QString("E/A-Fehler 36."));
+    QCOMPARE(ErrorOf([&] { Main()->writeCubeFile(Dir(), longName); }).text, QString("E/A-Fehler 36."));
     QVERIFY(QDir(Dir()).entryList(QDir::Files | QDir::Hidden).isEmpty());
 }
 

@@ -78,11 +78,13 @@ private Q_SLOTS:
     void init() {
         QVERIFY((windows = StartedWindows()));
         // The generated arrows, so every cursor number looks different.
-        LoadArrowCursors(qEnvironmentVariable("VARDEL_BINARY_DIR"));
-        for (int n = 1; n <= 6; ++n) QCOMPARE(RegisteredCursor(n).shape(), Qt::BitmapCursor);
-        Form1->aufStanderdsetzten1->trigger();  // turn mode
-        QVERIFY(!Form1->set_color->isChecked());
-        FillDistinct(Form1->Cube);
+        Main()->arrowCursors().loadArrowCursors(qEnvironmentVariable("VARDEL_BINARY_DIR"));
+        for (int n = 1; n <= 6; ++n) QCOMPARE(Main()->arrowCursors().cursor(n).shape(), Qt::BitmapCursor);
+        Main()->solvedAction()->trigger();  // turn mode
+        QVERIFY(!Main()->paintModeBox()->isChecked());
+        CubeFaces distinct;
+        FillDistinct(distinct);
+        SetCube(distinct);
     }
     void cleanup() { windows.reset(); }
 
@@ -98,13 +100,13 @@ private Q_SLOTS:
     void pressTurnsAsTheTableShows() {
         QFETCH(int, face);
         QFETCH(bool, shift);
-        DrawGrid* grid = Form1->FaceGrid(face);
+        DrawGrid* grid = Main()->faceGrid(face);
         for (int x = 0; x < 3; ++x)
             for (int y = 0; y < 3; ++y)
                 for (const bool ctrl : {false, true}) {
                     const Expected e = TurnAt(face, x, y, shift);
                     const int direction = ctrl ? 1 - e.direction : e.direction;
-                    CubeFaces want = Form1->Cube;
+                    CubeFaces want = Doc().stickers();
                     ::TurnSlice(want, e.dimension, e.column, 1, static_cast<std::uint8_t>(direction));
                     const int lines = LogLines().size();
                     Qt::KeyboardModifiers mods;
@@ -115,7 +117,7 @@ private Q_SLOTS:
                     QCOMPARE(LogLines().size(), lines + 1);
                     QVERIFY2(LogLines().last() == ExpectedLine(e.dimension, e.column, 1, direction),
                              qPrintable(where + ": " + LogLines().last()));
-                    QVERIFY2(Form1->Cube == want, qPrintable(where));
+                    QVERIFY2(Doc().stickers() == want, qPrintable(where));
                 }
     }
 
@@ -138,12 +140,12 @@ private Q_SLOTS:
         QFETCH(int, held);
         QFETCH(int, distance);
         // Right press on the top-left cell of the centre face: dimension 1, column 1, direction 0.
-        CubeFaces want = Form1->Cube;
+        CubeFaces want = Doc().stickers();
         ::TurnSlice(want, 1, 1, distance, 0);
-        Press(Form1->cubes3, CellCentre(Form1->cubes3, 0, 0), Qt::MouseButton(button), Qt::MouseButtons(held),
+        Press(Main()->faceGrid(3), CellCentre(Main()->faceGrid(3), 0, 0), Qt::MouseButton(button), Qt::MouseButtons(held),
               Qt::NoModifier);
         QCOMPARE(LogLines().last(), ExpectedLine(1, 1, distance, 0));
-        QVERIFY(Form1->Cube == want);
+        QVERIFY(Doc().stickers() == want);
     }
 
     void workedPresses_data() {
@@ -174,7 +176,7 @@ private Q_SLOTS:
         QFETCH(int, button);
         QFETCH(int, mods);
         QFETCH(QString, line);
-        DrawGrid* grid = Form1->FaceGrid(face);
+        DrawGrid* grid = Main()->faceGrid(face);
         QTest::mouseClick(grid, Qt::MouseButton(button), Qt::KeyboardModifiers(mods), CellCentre(grid, cell.x(), cell.y()));
         QCOMPARE(LogLines().last(), line);
     }
@@ -182,26 +184,26 @@ private Q_SLOTS:
     // A double click is two presses, each one turn.
     void doubleClickTurnsTwice() {
         const int lines = LogLines().size();
-        CubeFaces want = Form1->Cube;
+        CubeFaces want = Doc().stickers();
         ::TurnSlice(want, 3, 1, 2, 1);
         // Through the window, so the application makes the double-click event as the window system would.
-        const QPoint at = Form1->cubes3->mapTo(Form1, CellCentre(Form1->cubes3, 1, 1));
-        QTest::mouseDClick(Form1->windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
+        const QPoint at = Main()->faceGrid(3)->mapTo(Main(), CellCentre(Main()->faceGrid(3), 1, 1));
+        QTest::mouseDClick(Main()->windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
         QCOMPARE(LogLines().size(), lines + 2);
-        QVERIFY(Form1->Cube == want);
+        QVERIFY(Doc().stickers() == want);
     }
 
     // Presses beyond the nine cells, in turn mode and in paint mode, change nothing.
     void pressOutsideTheCellsDoesNothing() {
         for (const bool paint : {false, true}) {
-            Form1->set_color->setChecked(paint);
+            Main()->paintModeBox()->setChecked(paint);
             for (int face = 1; face <= 6; ++face)
                 for (const QPoint at : kOutside) {
-                    const CubeFaces before = Form1->Cube;
+                    const CubeFaces before = Doc().stickers();
                     const int lines = LogLines().size();
-                    Press(Form1->FaceGrid(face), at, Qt::RightButton, Qt::RightButton, Qt::ShiftModifier);
+                    Press(Main()->faceGrid(face), at, Qt::RightButton, Qt::RightButton, Qt::ShiftModifier);
                     QCOMPARE(LogLines().size(), lines);
-                    QVERIFY(Form1->Cube == before);
+                    QVERIFY(Doc().stickers() == before);
                 }
         }
     }
@@ -213,11 +215,11 @@ private Q_SLOTS:
     }
     void moveShowsTheArrowOfTheCell() {
         QFETCH(int, face);
-        DrawGrid* grid = Form1->FaceGrid(face);
+        DrawGrid* grid = Main()->faceGrid(face);
         for (const auto& row : kCursorRows)
             for (int m = 0; m < 4; ++m) {
                 Move(grid, CellCentre(grid, row.x, row.y), kModifierStates[m]);
-                const QCursor want = RegisteredCursor(CursorNumberOf(row.file[m]));
+                const QCursor want = Main()->arrowCursors().cursor(CursorNumberOf(row.file[m]));
                 QVERIFY2(SameCursor(grid->cursor(), want),
                          qPrintable(QStringLiteral("cell (%1, %2) modifiers %3 wants %4: %5 vs %6")
                                         .arg(row.x)
@@ -228,18 +230,18 @@ private Q_SLOTS:
                                         .arg(Describe(want))));
             }
         // The arrows differ from each other, so the comparison above means something.
-        QVERIFY(!SameCursor(RegisteredCursor(1), RegisteredCursor(2)));
-        QVERIFY(!SameCursor(RegisteredCursor(5), RegisteredCursor(6)));
+        QVERIFY(!SameCursor(Main()->arrowCursors().cursor(1), Main()->arrowCursors().cursor(2)));
+        QVERIFY(!SameCursor(Main()->arrowCursors().cursor(5), Main()->arrowCursors().cursor(6)));
     }
 
     // In paint mode every move shows the standard arrow, whatever the keys.
     void paintModeShowsTheStandardArrow() {
         for (int face = 1; face <= 6; ++face) {
-            DrawGrid* grid = Form1->FaceGrid(face);
-            Form1->set_color->setChecked(false);
+            DrawGrid* grid = Main()->faceGrid(face);
+            Main()->paintModeBox()->setChecked(false);
             Move(grid, CellCentre(grid, 0, 0), Qt::NoModifier);
             QCOMPARE(grid->cursor().shape(), Qt::BitmapCursor);
-            Form1->set_color->setChecked(true);
+            Main()->paintModeBox()->setChecked(true);
             for (int x = 0; x < 3; ++x)
                 for (int y = 0; y < 3; ++y)
                     for (const auto mods : kModifierStates) {
@@ -252,10 +254,10 @@ private Q_SLOTS:
     // Moves beyond the nine cells leave the cursor as the last cell set it.
     void moveOutsideTheCellsKeepsTheCursor() {
         for (int face = 1; face <= 6; ++face) {
-            DrawGrid* grid = Form1->FaceGrid(face);
+            DrawGrid* grid = Main()->faceGrid(face);
             Move(grid, CellCentre(grid, 1, 1), Qt::NoModifier);
             const QCursor shown = grid->cursor();
-            QVERIFY(SameCursor(shown, RegisteredCursor(6)));
+            QVERIFY(SameCursor(shown, Main()->arrowCursors().cursor(6)));
             for (const QPoint at : kOutside)
                 for (const auto mods : kModifierStates) {
                     Move(grid, at, mods);
@@ -271,10 +273,10 @@ private Q_SLOTS:
                  "the test program's folder must hold no cursors");
         QVERIFY((windows = StartedWindows()));
         QVERIFY(QApplication::activeModalWidget() == nullptr);
-        for (int n = 1; n <= 6; ++n) QCOMPARE(RegisteredCursor(n).shape(), Qt::ArrowCursor);
-        Form1->aufStanderdsetzten1->trigger();
+        for (int n = 1; n <= 6; ++n) QCOMPARE(Main()->arrowCursors().cursor(n).shape(), Qt::ArrowCursor);
+        Main()->solvedAction()->trigger();
         for (int face = 1; face <= 6; ++face) {
-            DrawGrid* grid = Form1->FaceGrid(face);
+            DrawGrid* grid = Main()->faceGrid(face);
             for (const auto& row : kCursorRows)
                 for (const auto mods : kModifierStates) {
                     Move(grid, CellCentre(grid, row.x, row.y), mods);
@@ -282,7 +284,7 @@ private Q_SLOTS:
                 }
         }
         // and presses still turn
-        QTest::mouseClick(Form1->cubes3, Qt::LeftButton, Qt::NoModifier, CellCentre(Form1->cubes3, 1, 1));
+        QTest::mouseClick(Main()->faceGrid(3), Qt::LeftButton, Qt::NoModifier, CellCentre(Main()->faceGrid(3), 1, 1));
         QCOMPARE(LogLines().last(), ExpectedLine(3, 1, 1, 1));
     }
 

@@ -12,6 +12,8 @@
 
 #include "app/application.h"
 #include "ui/error_box.h"
+#include "windows/cube_view_window.h"
+#include "windows/event_log_window.h"
 #include "windows/main_window.h"
 #include "core/system_error.h"
 #include "gui/support/gui_support.h"
@@ -34,32 +36,32 @@ private Q_SLOTS:
     void cleanup() { windows.reset(); }
 
     void startsWithOnlyTheEmptyMainWindow() {
-        QVERIFY(Form1->isVisible());
-        for (QWidget* w : std::initializer_list<QWidget*>{reinterpret_cast<QWidget*>(Form2), reinterpret_cast<QWidget*>(Form3),
-                                                          reinterpret_cast<QWidget*>(Form4), reinterpret_cast<QWidget*>(Form5)})
+        QVERIFY(Main()->isVisible());
+        for (QWidget* w : std::initializer_list<QWidget*>{reinterpret_cast<QWidget*>(Dialog()), reinterpret_cast<QWidget*>(EventLog()),
+                                                          reinterpret_cast<QWidget*>(About()), reinterpret_cast<QWidget*>(View())})
             QVERIFY(!w->isVisible());
-        QVERIFY(Form1->set_color->isChecked());
-        for (QMenu* menu : Form1->menuBar()->findChildren<QMenu*>())
+        QVERIFY(Main()->paintModeBox()->isChecked());
+        for (QMenu* menu : Main()->menuBar()->findChildren<QMenu*>())
             for (QAction* a : menu->actions()) QVERIFY2(!a->isChecked(), qPrintable(a->objectName()));
         for (int face = 1; face <= 6; ++face)
             for (int x = 0; x < 3; ++x)
                 for (int y = 0; y < 3; ++y) {
-                    QCOMPARE(Form1->Cube(face, x + 1, y + 1), 0);
-                    QCOMPARE(CellColour(Form1->FaceGrid(face), x, y), Palette(0));
+                    QCOMPARE(Doc().stickers()(face, x + 1, y + 1), 0);
+                    QCOMPARE(CellColour(Main()->faceGrid(face), x, y), Palette(0));
                 }
         QCOMPARE(LogLines(), (QStringList{"Ereignis Log:", ""}));
-        QCOMPARE(Form1->colorbar->currentCell(), QPoint(0, 0));
-        QCOMPARE(Form1->SelectedColour(), 1);
+        QCOMPARE(Main()->colourBar()->currentCell(), QPoint(0, 0));
+        QCOMPARE(Main()->selectedColour(), 1);
     }
 
     void windowIsFixedAndPlaced() {
-        QCOMPARE(Form1->windowTitle(), QString("Vardel Cube"));
-        QCOMPARE(Form1->client->size(), QSize(436, 371));
-        QCOMPARE(Form1->pos(), QPoint(337, 189));
-        QVERIFY(!(Form1->windowFlags() & Qt::WindowMaximizeButtonHint));
-        QVERIFY(Form1->windowFlags() & Qt::WindowMinimizeButtonHint);
-        QCOMPARE(Form1->minimumSize(), Form1->maximumSize());
-        QCOMPARE(Form1->height(), 371 + Form1->menuBar()->height());
+        QCOMPARE(Main()->windowTitle(), QString("Vardel Cube"));
+        QCOMPARE(Main()->clientArea()->size(), QSize(436, 371));
+        QCOMPARE(Main()->pos(), QPoint(337, 189));
+        QVERIFY(!(Main()->windowFlags() & Qt::WindowMaximizeButtonHint));
+        QVERIFY(Main()->windowFlags() & Qt::WindowMinimizeButtonHint);
+        QCOMPARE(Main()->minimumSize(), Main()->maximumSize());
+        QCOMPARE(Main()->height(), 371 + Main()->menuBar()->height());
     }
 
     void controlsSitWhereTheyBelong_data() {
@@ -79,28 +81,28 @@ private Q_SLOTS:
     void controlsSitWhereTheyBelong() {
         QFETCH(QString, name);
         QFETCH(QRect, geometry);
-        auto* w = Form1->client->findChild<QWidget*>(name);
+        auto* w = Main()->clientArea()->findChild<QWidget*>(name);
         QVERIFY(w);
         QCOMPARE(w->geometry(), geometry);
     }
 
     void labelsCarryTheirTexts() {
-        QCOMPARE(Form1->Label1->text(), QString("Bedienungs - Tipps:"));
-        QVERIFY(Form1->Label1->font().bold());
-        QCOMPARE(Form1->Label3->text(), QString("Ursprung:"));
-        QVERIFY(Form1->Label3->font().bold());
-        QCOMPARE(Form1->set_color->text(), QString("Farbe wählen"));
-        QCOMPARE(Form1->Label2->pos(), QPoint(232, 256));
-        QCOMPARE(Form1->Label2->text(),
+        QCOMPARE(Main()->tipsTitle()->text(), QString("Bedienungs - Tipps:"));
+        QVERIFY(Main()->tipsTitle()->font().bold());
+        QCOMPARE(Main()->originLabel()->text(), QString("Ursprung:"));
+        QVERIFY(Main()->originLabel()->font().bold());
+        QCOMPARE(Main()->paintModeBox()->text(), QString("Farbe wählen"));
+        QCOMPARE(Main()->tipsLabel()->pos(), QPoint(232, 256));
+        QCOMPARE(Main()->tipsLabel()->text(),
                  QString("Um die erscheinenden Dreh- Pfeile in \nandere Richtungen zu lenken muss die \n"
                          "[shift]-Taste für horizontal vertikal\nÄnderungen gedrückt werden.\n"
                          "Beim durck der [Str]-Taste wird die\nPfeilrichtung umgekehrt."));
         // sized to its text: all six lines fit
-        QVERIFY(Form1->Label2->height() >= 6 * QFontMetrics(Form1->Label2->font()).lineSpacing() - 1);
+        QVERIFY(Main()->tipsLabel()->height() >= 6 * QFontMetrics(Main()->tipsLabel()->font()).lineSpacing() - 1);
     }
 
     void gridGeometry() {
-        DrawGrid* g = Form1->cubes3;
+        DrawGrid* g = Main()->faceGrid(3);
         QCOMPARE(g->cellAt({0, 0}), std::optional<QPoint>(QPoint(0, 0)));
         QCOMPARE(g->cellAt({30, 30}), std::optional<QPoint>(QPoint(0, 0)));
         QCOMPARE(g->cellAt({31, 61}), std::optional<QPoint>(QPoint(1, 1)));
@@ -116,9 +118,9 @@ private Q_SLOTS:
     }
 
     void tabOrder() {
-        Form1->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(Form1));
-        QCOMPARE(QApplication::focusWidget(), Form1->cubes1);
+        Main()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(Main()));
+        QCOMPARE(QApplication::focusWidget(), Main()->faceGrid(1));
         const QStringList expected{"cubes5", "cubes2", "cubes4", "cubes6", "colorbar", "set_color", "cubes3", "cubes1"};
         for (const QString& name : expected) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -147,14 +149,14 @@ private Q_SLOTS:
             {"Ansicht1", "N3DAnsicht1", "3D Ansicht", "Strg+A"},
             {"Hilfe", "ber1", "Über...", ""},
         };
-        const QList<QAction*> bar = Form1->menuBar()->actions();
+        const QList<QAction*> bar = Main()->menuBar()->actions();
         QCOMPARE(bar.size(), 3);
         QCOMPARE(bar[0]->text(), QString("Würfel"));
         QCOMPARE(bar[1]->text(), QString("Ansicht"));
         QCOMPARE(bar[2]->text(), QString("Hilfe"));
         QMap<QString, int> position;
         for (const Entry& e : entries) {
-            auto* menu = Form1->findChild<QMenu*>(e.menu);
+            auto* menu = Main()->findChild<QMenu*>(e.menu);
             QVERIFY2(menu, e.menu);
             const QList<QAction*> actions = menu->actions();
             const int at = position[e.menu]++;
@@ -166,22 +168,22 @@ private Q_SLOTS:
             QCOMPARE(a->shortcut().toString(QKeySequence::NativeText), QString(e.shortcut));
         }
         for (const char* menu : {"Datei1", "Ansicht1", "Hilfe"})
-            QCOMPARE(Form1->findChild<QMenu*>(menu)->actions().size(), position[menu]);
+            QCOMPARE(Main()->findChild<QMenu*>(menu)->actions().size(), position[menu]);
     }
 
     void standardCubeColoursEveryFaceAndLeavesPaintMode() {
-        Form1->aufStanderdsetzten1->trigger();
+        Main()->solvedAction()->trigger();
         QCOMPARE(LinesAfterStart(), QStringList{"Würfel auf Standerd gesetzt"});
-        QVERIFY(!Form1->set_color->isChecked());
+        QVERIFY(!Main()->paintModeBox()->isChecked());
         for (int face = 1; face <= 6; ++face)
             for (int x = 0; x < 3; ++x)
                 for (int y = 0; y < 3; ++y) {
-                    QCOMPARE(Form1->Cube(face, x + 1, y + 1), face);
-                    QCOMPARE(CellColour(Form1->FaceGrid(face), x, y), Palette(face));
+                    QCOMPARE(Doc().stickers()(face, x + 1, y + 1), face);
+                    QCOMPARE(CellColour(Main()->faceGrid(face), x, y), Palette(face));
                 }
-        const CubeFaces once = Form1->Cube;
-        Form1->aufStanderdsetzten1->trigger();
-        QVERIFY(Form1->Cube == once);
+        const CubeFaces once = Doc().stickers();
+        Main()->solvedAction()->trigger();
+        QVERIFY(Doc().stickers() == once);
         QCOMPARE(LinesAfterStart(), (QStringList{"Würfel auf Standerd gesetzt", "Würfel auf Standerd gesetzt"}));
     }
 
@@ -192,35 +194,35 @@ private Q_SLOTS:
     }
     void clearingKeepsTheMode() {
         QFETCH(bool, ticked);
-        Form1->aufStanderdsetzten1->trigger();
-        Form1->set_color->setChecked(ticked);
-        Form1->leeren1->trigger();
-        QCOMPARE(Form1->set_color->isChecked(), ticked);
+        Main()->solvedAction()->trigger();
+        Main()->paintModeBox()->setChecked(ticked);
+        Main()->clearAction()->trigger();
+        QCOMPARE(Main()->paintModeBox()->isChecked(), ticked);
         QCOMPARE(LinesAfterStart(), (QStringList{"Würfel auf Standerd gesetzt", "Würfel gelöscht"}));
-        for (int face = 1; face <= 6; ++face) QCOMPARE(CellColour(Form1->FaceGrid(face), 1, 1), Palette(0));
-        QCOMPARE(Form1->Cube, CubeFaces{});
+        for (int face = 1; face <= 6; ++face) QCOMPARE(CellColour(Main()->faceGrid(face), 1, 1), Palette(0));
+        QCOMPARE(Doc().stickers(), CubeFaces{});
     }
 
     void shortcutsReachTheCommands() {
-        Form1->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(Form1));
-        QTest::keyClick(Form1, Qt::Key_D, Qt::ControlModifier);
-        QCOMPARE(Form1->Cube(4, 2, 2), 4);
-        QTest::keyClick(Form1, Qt::Key_C, Qt::ControlModifier);
-        QCOMPARE(Form1->Cube(4, 2, 2), 0);
+        Main()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(Main()));
+        QTest::keyClick(Main(), Qt::Key_D, Qt::ControlModifier);
+        QCOMPARE(Doc().stickers()(4, 2, 2), 4);
+        QTest::keyClick(Main(), Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(Doc().stickers()(4, 2, 2), 0);
         QCOMPARE(LinesAfterStart(), (QStringList{"Würfel auf Standerd gesetzt", "Würfel gelöscht"}));
     }
 
     void faceSixIsShownMirrored() {
-        Form1->aufStanderdsetzten1->trigger();
-        for (int r = 1; r <= 3; ++r) Form1->Cube(6, 1, r) = 5;
-        Form1->Cube(6, 3, 1) = 3;
-        Form1->RepaintNet();
+        Main()->solvedAction()->trigger();
+        for (int r = 1; r <= 3; ++r) SetSticker(6, 1, r, 5);
+        SetSticker(6, 3, 1, 3);
+        Main()->repaintNet();
         for (int y = 0; y < 3; ++y) {
-            QCOMPARE(CellColour(Form1->cubes6, 2, y), Palette(5));  // farthest from face 4
-            QCOMPARE(CellColour(Form1->cubes6, 1, y), Palette(6));
+            QCOMPARE(CellColour(Main()->faceGrid(6), 2, y), Palette(5));  // farthest from face 4
+            QCOMPARE(CellColour(Main()->faceGrid(6), 1, y), Palette(6));
         }
-        QCOMPARE(CellColour(Form1->cubes6, 0, 0), Palette(3));
+        QCOMPARE(CellColour(Main()->faceGrid(6), 0, 0), Palette(3));
     }
 
     // Any button paints, whatever the modifiers, and the cell shows it at once.
@@ -251,56 +253,56 @@ private Q_SLOTS:
         QFETCH(int, column);
         QFETCH(int, row);
         QFETCH(int, value);
-        QTest::mouseClick(Form1->colorbar, Qt::LeftButton, {}, CellCentre(Form1->colorbar, barCell.x(), barCell.y()));
-        QCOMPARE(Form1->SelectedColour(), value);
-        DrawGrid* grid = Form1->FaceGrid(face);
+        QTest::mouseClick(Main()->colourBar(), Qt::LeftButton, {}, CellCentre(Main()->colourBar(), barCell.x(), barCell.y()));
+        QCOMPARE(Main()->selectedColour(), value);
+        DrawGrid* grid = Main()->faceGrid(face);
         const int paintsBefore = grid->paintCount();
-        const CubeFaces before = Form1->Cube;
+        const CubeFaces before = Doc().stickers();
         QTest::mousePress(grid, Qt::MouseButton(button), Qt::KeyboardModifiers(mods), CellCentre(grid, cell.x(), cell.y()));
         QTest::mouseRelease(grid, Qt::MouseButton(button), Qt::KeyboardModifiers(mods), CellCentre(grid, cell.x(), cell.y()));
         CubeFaces expected = before;
         expected(face, column, row) = value;
-        QVERIFY(Form1->Cube == expected);
+        QVERIFY(Doc().stickers() == expected);
         QVERIFY2(grid->paintCount() > paintsBefore, "the pressed cell was not redrawn");
         QCOMPARE(CellColour(grid, cell.x(), cell.y()), Palette(value));
         QCOMPARE(LogLines().size(), 2);  // painting writes no line
     }
 
     void colourBarSelectsByPressAndArrowKeys() {
-        DrawGrid* bar = Form1->colorbar;
+        DrawGrid* bar = Main()->colourBar();
         for (int x = 0; x < 3; ++x)
             for (int y = 0; y < 2; ++y) QCOMPARE(CellColour(bar, x, y), Palette(3 * y + x + 1));
         QTest::mouseClick(bar, Qt::LeftButton, {}, CellCentre(bar, 2, 1));
-        QCOMPARE(Form1->SelectedColour(), 6);
+        QCOMPARE(Main()->selectedColour(), 6);
         QTest::mouseClick(bar, Qt::RightButton, {}, CellCentre(bar, 0, 0));  // only a left press selects
-        QCOMPARE(Form1->SelectedColour(), 6);
-        Form1->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(Form1));
+        QCOMPARE(Main()->selectedColour(), 6);
+        Main()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(Main()));
         bar->setFocus();
         QTest::keyClick(bar, Qt::Key_Up);
-        QCOMPARE(Form1->SelectedColour(), 3);
+        QCOMPARE(Main()->selectedColour(), 3);
         QTest::keyClick(bar, Qt::Key_Left);
         QTest::keyClick(bar, Qt::Key_Left);
         QTest::keyClick(bar, Qt::Key_Left);  // stops at the edge
-        QCOMPARE(Form1->SelectedColour(), 1);
+        QCOMPARE(Main()->selectedColour(), 1);
         QTest::keyClick(bar, Qt::Key_Down);
         QTest::keyClick(bar, Qt::Key_Down);
-        QCOMPARE(Form1->SelectedColour(), 4);
+        QCOMPARE(Main()->selectedColour(), 4);
         QCOMPARE(bar->cursor().shape(), Qt::PointingHandCursor);
     }
 
     void repaintNetRedrawsTheSixGridsNotTheBar() {
         QList<int> before;
-        for (int face = 1; face <= 6; ++face) before << Form1->FaceGrid(face)->paintCount();
-        const int barBefore = Form1->colorbar->paintCount();
-        Form1->Cube(2, 1, 1) = 5;
-        Form1->RepaintNet();
-        for (int face = 1; face <= 6; ++face) QCOMPARE(Form1->FaceGrid(face)->paintCount(), before[face - 1] + 1);
-        QCOMPARE(Form1->colorbar->paintCount(), barBefore);
+        for (int face = 1; face <= 6; ++face) before << Main()->faceGrid(face)->paintCount();
+        const int barBefore = Main()->colourBar()->paintCount();
+        SetSticker(2, 1, 1, 5);
+        Main()->repaintNet();
+        for (int face = 1; face <= 6; ++face) QCOMPARE(Main()->faceGrid(face)->paintCount(), before[face - 1] + 1);
+        QCOMPARE(Main()->colourBar()->paintCount(), barBefore);
     }
 
     void originArrowIsDrawn() {
-        const QImage img = Form1->client->grab().toImage();
+        const QImage img = Main()->clientArea()->grab().toImage();
         const QColor black(0, 0, 0);
         for (const QPoint p : {QPoint(86, 255), QPoint(98, 243), QPoint(110, 231), QPoint(99, 231), QPoint(104, 231),
                                QPoint(110, 241), QPoint(110, 236)})
@@ -334,7 +336,7 @@ private Q_SLOTS:
         const bool shownBox = AnswerModal(
             [&] {
                 RunGuarded([&] {
-                    Form1->aufStanderdsetzten1->trigger();
+                    Main()->solvedAction()->trigger();
                     throw SystemError("Datei nicht gefunden");
                     after = true;
                 });
@@ -356,23 +358,23 @@ private Q_SLOTS:
         QCOMPARE(buttons, QString("OK"));
         // what the command changed before the error stays changed, and the program goes on
         QCOMPARE(LinesAfterStart(), QStringList{"Würfel auf Standerd gesetzt"});
-        Form1->leeren1->trigger();
+        Main()->clearAction()->trigger();
         QCOMPARE(LinesAfterStart().last(), QString("Würfel gelöscht"));
     }
 
     void logLinesArriveWhileHidden() {
-        QVERIFY(!reinterpret_cast<QWidget*>(Form3)->isVisible());
-        AddLogLine("eins");
-        Form1->leeren1->trigger();
+        QVERIFY(!EventLog()->isVisible());
+        EventLog()->appendLines({"eins"});
+        Main()->clearAction()->trigger();
         QCOMPARE(LogLines(), (QStringList{"Ereignis Log:", "", "eins", "Würfel gelöscht"}));
     }
 
     // Nothing is asked and nothing waits: the event loop ends with the main window.
     void closingEndsTheProgramWithToolWindowsOpen() {
-        Form1->Control1->trigger();
-        Form1->Ereignislogeinblenden1->trigger();
-        Form1->ber1->trigger();
-        Form1->N3DAnsicht1->trigger();
+        Main()->turnDialogAction()->trigger();
+        Main()->eventLogAction()->trigger();
+        Main()->aboutAction()->trigger();
+        Main()->cubeViewAction()->trigger();
         bool timedOut = false;
         QTimer watchdog;
         watchdog.setSingleShot(true);
@@ -381,11 +383,11 @@ private Q_SLOTS:
             QApplication::exit(1);
         });
         watchdog.start(5000);
-        QTimer::singleShot(0, Form1, [] { Form1->close(); });
+        QTimer::singleShot(0, Main(), [] { Main()->close(); });
         QCOMPARE(QApplication::exec(), 0);
         QVERIFY(!timedOut);
-        QVERIFY(!Form1->isVisible());
-        QVERIFY(!Form1->Timer1->isActive());
+        QVERIFY(!Main()->isVisible());
+        QVERIFY(!View()->timer()->isActive());
     }
 
 private:

@@ -13,7 +13,7 @@
 
 namespace {
 
-const QStringList kFirstScramble{
+const QStringList kFirstScrambleLines{
     "Drehe: Dimension: 1  Spalte: 3  Drehweite: 1  links rum",
     "Drehe: Dimension: 1  Spalte: 1  Drehweite: 1  rechts rum",
     "Drehe: Dimension: 2  Spalte: 1  Drehweite: 1  links rum",
@@ -26,7 +26,7 @@ const QStringList kFirstScramble{
     "Drehe: Dimension: 1  Spalte: 3  Drehweite: 1  rechts rum",
 };
 
-const QStringList kSecondScramble{
+const QStringList kSecondScrambleLines{
     "Drehe: Dimension: 1  Spalte: 2  Drehweite: 1  links rum",
     "Drehe: Dimension: 2  Spalte: 3  Drehweite: 2  links rum",
     "Drehe: Dimension: 1  Spalte: 2  Drehweite: 2  rechts rum",
@@ -41,7 +41,7 @@ const QStringList kSecondScramble{
 
 std::array<int, 6> PaintCounts() {
     std::array<int, 6> counts{};
-    for (int face = 1; face <= 6; ++face) counts[face - 1] = Form1->FaceGrid(face)->paintCount();
+    for (int face = 1; face <= 6; ++face) counts[face - 1] = Main()->faceGrid(face)->paintCount();
     return counts;
 }
 
@@ -65,7 +65,7 @@ private Q_SLOTS:
 
     void init() {
         QVERIFY((windows = StartedWindows()));
-        Form1->aufStanderdsetzten1->trigger();
+        Main()->solvedAction()->trigger();
         QCoreApplication::processEvents();  // no paint left pending to blur the counts
     }
     void cleanup() { windows.reset(); }
@@ -83,7 +83,7 @@ private Q_SLOTS:
     void menuEntryScrambles() {
         QFETCH(QString, entry);
         QFETCH(int, turns);
-        auto* action = Form1->findChild<QAction*>(entry);
+        auto* action = Main()->findChild<QAction*>(entry);
         QVERIFY(action);
         const int linesBefore = LogLines().size();
         const auto paints = PaintCounts();
@@ -92,47 +92,47 @@ private Q_SLOTS:
 
         const QStringList added = LogLines().mid(linesBefore);
         QCOMPARE(added.size(), turns);
-        QCOMPARE(added.mid(0, 10), kFirstScramble);
+        QCOMPARE(added.mid(0, 10), kFirstScrambleLines);
         for (const QString& line : added) QVERIFY2(line.startsWith("Drehe: Dimension: "), qPrintable(line));
         QVERIFY(PaintedTimes(paints, turns));
     }
 
     void firstLevelOneScrambleLeavesTheMendedCube() {
-        Form1->Verdrehen1->trigger();
+        Main()->scrambleAction(1)->trigger();
         for (int f = 1; f <= 6; ++f)
             for (int r = 1; r <= 3; ++r)
                 for (int c = 1; c <= 3; ++c) {
                     const int expected = kAfterFirstScramble[f - 1][r - 1][c - 1];
-                    QCOMPARE(Form1->Cube(f, c, r), expected);
+                    QCOMPARE(Doc().stickers()(f, c, r), expected);
                     // The net shows face 6 mirrored: stored column c in grid column 3 - c.
                     const int shownX = f == 6 ? 3 - c : c - 1;
-                    QCOMPARE(CellColour(Form1->FaceGrid(f), shownX, r - 1), Palette(expected));
+                    QCOMPARE(CellColour(Main()->faceGrid(f), shownX, r - 1), Palette(expected));
                 }
     }
 
     void shortcutScrambles() {
-        Form1->activateWindow();
-        if (!QTest::qWaitForWindowActive(Form1)) QSKIP("the main window cannot become active on this platform");
+        Main()->activateWindow();
+        if (!QTest::qWaitForWindowActive(Main())) QSKIP("the main window cannot become active on this platform");
         const int linesBefore = LogLines().size();
         const auto paints = PaintCounts();
 
-        QTest::keyClick(Form1, Qt::Key_F1, Qt::ControlModifier);
+        QTest::keyClick(Main(), Qt::Key_F1, Qt::ControlModifier);
 
-        QCOMPARE(LogLines().mid(linesBefore), kFirstScramble);
+        QCOMPARE(LogLines().mid(linesBefore), kFirstScrambleLines);
         QVERIFY(PaintedTimes(paints, 10));
     }
 
     // The generator lives as long as the main window: the next scramble goes on
     // where the last one stopped, and turns of one's own do not draw from it.
     void generatorContinuesAcrossScrambles() {
-        Form1->TurnSlice(1, 2, 1, 0);
-        Form1->Verdrehen1->trigger();
+        Doc().turn(Turn{1, 2, 1, 0});
+        Main()->scrambleAction(1)->trigger();
         const int linesBefore = LogLines().size();
-        Form1->Verdrehen1->trigger();
-        QCOMPARE(LogLines().mid(linesBefore), kSecondScramble);
-        Form1->verdrehen2->trigger();
+        Main()->scrambleAction(1)->trigger();
+        QCOMPARE(LogLines().mid(linesBefore), kSecondScrambleLines);
+        Main()->scrambleAction(2)->trigger();
         QCOMPARE(LogLines().size(), linesBefore + 30);
-        QVERIFY(LogLines().mid(linesBefore + 10, 10) != kFirstScramble);
+        QVERIFY(LogLines().mid(linesBefore + 10, 10) != kFirstScrambleLines);
     }
 
     void turnSliceLogsAndRedrawsOnce_data() {
@@ -157,15 +157,15 @@ private Q_SLOTS:
         QFETCH(int, direction);
         QFETCH(QString, line);
         QFETCH(bool, changes);
-        const CubeFaces before = Form1->Cube;
+        const CubeFaces before = Doc().stickers();
         const int linesBefore = LogLines().size();
         const auto paints = PaintCounts();
 
-        Form1->TurnSlice(dimension, column, distance, static_cast<std::uint8_t>(direction));
+        Doc().turn(Turn{dimension, column, distance, static_cast<std::uint8_t>(direction)});
 
         QCOMPARE(LogLines().mid(linesBefore), QStringList{line});
         QVERIFY(PaintedTimes(paints, 1));
-        QCOMPARE(Form1->Cube != before, changes);
+        QCOMPARE(Doc().stickers() != before, changes);
     }
 
 private:

@@ -36,7 +36,7 @@ constexpr bool kSanitized = false;
 #endif
 constexpr int kSteps = kSanitized ? 1500 : 3000;
 
-int LogLineCount() { return Form3->log->document()->blockCount(); }
+int LogLineCount() { return EventLog()->memo()->document()->blockCount(); }
 
 class Soak {
 public:
@@ -78,7 +78,7 @@ private:
 
     // A press in turn mode turns one slice, whatever button and modifiers.
     int Press() {
-        DrawGrid* grid = Form1->FaceGrid(Uniform(1, 6));
+        DrawGrid* grid = Main()->faceGrid(Uniform(1, 6));
         const QPoint at = CellCentre(grid, Uniform(0, 2), Uniform(0, 2));
         const Qt::MouseButton button = Any(std::array{Qt::LeftButton, Qt::RightButton, Qt::MiddleButton});
         const Qt::KeyboardModifiers mods = AnyModifiers();
@@ -95,7 +95,7 @@ private:
 
     // Moving over a grid only changes the arrow cursor.
     int Hover() {
-        DrawGrid* grid = Form1->FaceGrid(Uniform(1, 6));
+        DrawGrid* grid = Main()->faceGrid(Uniform(1, 6));
         const QPoint at(Uniform(0, grid->width() - 1), Uniform(0, grid->height() - 1));
         action_ = QStringLiteral("move over %1 to (%2, %3)").arg(grid->objectName()).arg(at.x()).arg(at.y());
         QTest::mouseMove(grid, at);
@@ -106,7 +106,7 @@ private:
     int DialogTurn() {
         static constexpr std::array<const char*, 12> kTyped{"1", "2", "3", "4", "0", "5", "9", "-1", "-", "", "2,5", "12"};
         QStringList typed;
-        for (SpinEdit* spin : {Form2->SpinEdit1, Form2->SpinEdit2, Form2->SpinEdit3, Form2->SpinEdit4}) {
+        for (SpinEdit* spin : {Dialog()->dimensionField(), Dialog()->columnField(), Dialog()->distanceField(), Dialog()->directionField()}) {
             const QString text = QString::fromLatin1(Any(kTyped));
             QLineEdit* editor = spin->Editor();
             QTest::mouseClick(editor, Qt::LeftButton);
@@ -118,13 +118,13 @@ private:
             typed << text;
         }
         action_ = QStringLiteral("dialog turn typed [%1]").arg(typed.join(QStringLiteral("|")));
-        QTest::mouseClick(Form2->Button2, Qt::LeftButton);
+        QTest::mouseClick(Dialog()->turnButton(), Qt::LeftButton);
         return 1;
     }
 
     int Scramble() {
         const int level = Uniform(1, 3);
-        QAction* entry = std::array{Form1->Verdrehen1, Form1->verdrehen2, Form1->verdrehen3}[level - 1];
+        QAction* entry = std::array{Main()->scrambleAction(1), Main()->scrambleAction(2), Main()->scrambleAction(3)}[level - 1];
         action_ = QStringLiteral("scramble level %1").arg(level);
         entry->trigger();
         return 10 * level;
@@ -132,7 +132,7 @@ private:
 
     int Standard() {
         action_ = QStringLiteral("set solved");
-        Form1->aufStanderdsetzten1->trigger();
+        Main()->solvedAction()->trigger();
         return 1;
     }
 
@@ -140,7 +140,7 @@ private:
     int SaveAndLoad() {
         const QString name = QStringLiteral("soak%1.cube").arg(Uniform(0, 2));
         action_ = QStringLiteral("save and load %1").arg(name);
-        const CubeFaces before = Form1->Cube;
+        const CubeFaces before = Doc().stickers();
         // Called directly, not guarded: an error box would wait for ever here.
         const auto failing = [this](const char* what, const SystemError& e) {
             fault_ = QStringLiteral("%1 failed: %2").arg(QLatin1String(what), QString::fromUtf8(e.what()));
@@ -148,7 +148,7 @@ private:
         const bool answered = AnswerModal(
             [&] {
                 try {
-                    Form1->WriteCubeFile(folder_, name);
+                    Main()->writeCubeFile(folder_, name);
                 } catch (const SystemError& e) {
                     failing("saving", e);
                 }
@@ -162,16 +162,16 @@ private:
                                           });
         if (!answered && fault_.isEmpty()) fault_ = QStringLiteral("no success message after saving");
         try {
-            Form1->ReadCubeFile(folder_, name);
+            Main()->readCubeFile(folder_, name);
         } catch (const SystemError& e) {
             failing("loading", e);
         }
-        if (!(Form1->Cube == before)) fault_ = QStringLiteral("the loaded cube differs from the saved one");
+        if (!(Doc().stickers() == before)) fault_ = QStringLiteral("the loaded cube differs from the saved one");
         return 0;
     }
 
     int ToggleWindow() {
-        QAction* entry = Any(std::array{Form1->Control1, Form1->Ereignislogeinblenden1, Form1->N3DAnsicht1, Form1->ber1});
+        QAction* entry = Any(std::array{Main()->turnDialogAction(), Main()->eventLogAction(), Main()->cubeViewAction(), Main()->aboutAction()});
         action_ = QStringLiteral("show or hide via %1").arg(entry->objectName());
         entry->trigger();
         return 0;
@@ -179,7 +179,7 @@ private:
 
     // The speed bars moved with the keys a user has for them.
     int ChangeSpeed() {
-        QScrollBar* bar = Any(std::array{Form5->XRot, Form5->YRot, Form5->ZRot});
+        QScrollBar* bar = Any(std::array{View()->xSpeedBar(), View()->ySpeedBar(), View()->zSpeedBar()});
         const Qt::Key key = Any(std::array{Qt::Key_Left, Qt::Key_Right, Qt::Key_PageUp, Qt::Key_PageDown, Qt::Key_Home,
                                            Qt::Key_End});
         action_ = QStringLiteral("key %1 on %2").arg(int(key)).arg(bar->objectName());
@@ -190,7 +190,7 @@ private:
     int Tick() {
         const int ticks = Uniform(1, 5);
         action_ = QStringLiteral("%1 ticks").arg(ticks);
-        for (int k = 0; k < ticks; ++k) Form1->Timer1Timer();
+        for (int k = 0; k < ticks; ++k) View()->tick();
         return 0;
     }
 
@@ -205,11 +205,11 @@ private:
                       .arg(from.y())
                       .arg(to.x())
                       .arg(to.y());
-        QTest::mousePress(Form5, button, Qt::NoModifier, from);
-        QTest::mouseMove(Form5, (from + to) / 2);
-        QTest::mouseMove(Form5, to);
-        QTest::mouseRelease(Form5, button, Qt::NoModifier, to);
-        Form1->Timer1Timer();
+        QTest::mousePress(View(), button, Qt::NoModifier, from);
+        QTest::mouseMove(View(), (from + to) / 2);
+        QTest::mouseMove(View(), to);
+        QTest::mouseRelease(View(), button, Qt::NoModifier, to);
+        View()->tick();
         return 0;
     }
 
@@ -241,11 +241,11 @@ void TestSoak::randomUseKeepsARealCube() {
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
     AppWindows windows;
-    Form1->show();
-    QVERIFY(QTest::qWaitForWindowExposed(Form1));
-    Form1->SetStandardCube();
-    QVERIFY2(IsRealCube(Form1->Cube), "the solved cube is a real cube");
-    QVERIFY(!Form1->set_color->isChecked());  // turn mode
+    Main()->show();
+    QVERIFY(QTest::qWaitForWindowExposed(Main()));
+    Main()->setSolvedCube();
+    QVERIFY2(IsRealCube(Doc().stickers()), "the solved cube is a real cube");
+    QVERIFY(!Main()->paintModeBox()->isChecked());  // turn mode
 
     Soak soak(seed, folder.path());
     int lines = LogLineCount();
@@ -254,13 +254,13 @@ void TestSoak::randomUseKeepsARealCube() {
         lines += added;
         const QString where = soak.Where(step);
         QVERIFY2(!soak.failed(), qPrintable(where + ": " + soak.fault()));
-        QVERIFY2(IsRealCube(Form1->Cube), qPrintable(where + ": no longer a real cube"));
+        QVERIFY2(IsRealCube(Doc().stickers()), qPrintable(where + ": no longer a real cube"));
         QVERIFY2(LogLineCount() == lines, qPrintable(QStringLiteral("%1: log has %2 lines, expected %3")
                                                          .arg(where)
                                                          .arg(LogLineCount())
                                                          .arg(lines)));
         // The turn mode stays: nothing in the mix paints.
-        QVERIFY2(!Form1->set_color->isChecked(), qPrintable(where + ": paint mode switched on"));
+        QVERIFY2(!Main()->paintModeBox()->isChecked(), qPrintable(where + ": paint mode switched on"));
     }
     // The memo's lines as text agree with the count kept.
     QCOMPARE(LogLines().size(), lines);

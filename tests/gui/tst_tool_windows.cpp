@@ -42,9 +42,9 @@ struct ToolWindow {
 // 0 turn dialog, 1 event log, 2 about window
 ToolWindow Tool(int which) {
     switch (which) {
-    case 0: return {Form1->Control1, reinterpret_cast<QWidget*>(Form2), {217, 145}};
-    case 1: return {Form1->Ereignislogeinblenden1, reinterpret_cast<QWidget*>(Form3), {335, 143}};
-    default: return {Form1->ber1, reinterpret_cast<QWidget*>(Form4), {556, 350}};
+    case 0: return {Main()->turnDialogAction(), reinterpret_cast<QWidget*>(Dialog()), {217, 145}};
+    case 1: return {Main()->eventLogAction(), reinterpret_cast<QWidget*>(EventLog()), {335, 143}};
+    default: return {Main()->aboutAction(), reinterpret_cast<QWidget*>(About()), {556, 350}};
     }
 }
 
@@ -66,9 +66,9 @@ class TestToolWindows : public QObject {
 
     // Shows the turn dialog through its menu entry and gives it the keyboard.
     bool ShowTurnDialog() {
-        Form1->Control1->trigger();
-        Form2->activateWindow();
-        return QTest::qWaitForWindowActive(Form2);
+        Main()->turnDialogAction()->trigger();
+        Dialog()->activateWindow();
+        return QTest::qWaitForWindowActive(Dialog());
     }
 
     // Clicks into a field and types over its whole text, as a user does.
@@ -139,7 +139,7 @@ private Q_SLOTS:
         t.entry->trigger();
         QVERIFY(t.window->isVisible());
         QVERIFY(t.entry->isChecked());
-        QVERIFY(Form1->isVisible());
+        QVERIFY(Main()->isVisible());
     }
 
     void centredFirstThenWhereLeft_data() { AddToolRows(); }
@@ -164,41 +164,41 @@ private Q_SLOTS:
     // ---- turn dialog
 
     void turnDialogLayout() {
-        QCOMPARE(Form2->windowTitle(), QString("Dreh-Formular"));
+        QCOMPARE(Dialog()->windowTitle(), QString("Dreh-Formular"));
         struct LabelRow { QLabel* label; const char* text; QRect geometry; };
-        for (const LabelRow& row : {LabelRow{Form2->Label7, "Dimension:", {7, 12, 63, 13}},
-                                    LabelRow{Form2->Label6, "Spalte:", {8, 37, 41, 13}},
-                                    LabelRow{Form2->Label5, "Drehweite:", {8, 60, 62, 13}},
-                                    LabelRow{Form2->Label4, "Drehrichtung:", {8, 84, 78, 13}}}) {
+        for (const LabelRow& row : {LabelRow{Dialog()->dimensionLabel(), "Dimension:", {7, 12, 63, 13}},
+                                    LabelRow{Dialog()->columnLabel(), "Spalte:", {8, 37, 41, 13}},
+                                    LabelRow{Dialog()->distanceLabel(), "Drehweite:", {8, 60, 62, 13}},
+                                    LabelRow{Dialog()->directionLabel(), "Drehrichtung:", {8, 84, 78, 13}}}) {
             QCOMPARE(row.label->text(), QString(row.text));
             QCOMPARE(row.label->geometry(), row.geometry);
             QVERIFY(row.label->font().bold());
             QCOMPARE(row.label->font().pixelSize(), 11);
         }
         struct SpinRow { SpinEdit* spin; QRect geometry; int minValue, maxValue; };
-        for (const SpinRow& row : {SpinRow{Form2->SpinEdit1, {88, 8, 121, 22}, 1, 3},
-                                   SpinRow{Form2->SpinEdit2, {88, 32, 121, 22}, 1, 3},
-                                   SpinRow{Form2->SpinEdit3, {88, 56, 121, 22}, 1, 4},
-                                   SpinRow{Form2->SpinEdit4, {88, 80, 121, 22}, 0, 1}}) {
+        for (const SpinRow& row : {SpinRow{Dialog()->dimensionField(), {88, 8, 121, 22}, 1, 3},
+                                   SpinRow{Dialog()->columnField(), {88, 32, 121, 22}, 1, 3},
+                                   SpinRow{Dialog()->distanceField(), {88, 56, 121, 22}, 1, 4},
+                                   SpinRow{Dialog()->directionField(), {88, 80, 121, 22}, 0, 1}}) {
             QCOMPARE(row.spin->geometry(), row.geometry);
             QCOMPARE(row.spin->MinValue(), row.minValue);
             QCOMPARE(row.spin->MaxValue(), row.maxValue);
             QCOMPARE(row.spin->Text(), QString("1"));
         }
-        QCOMPARE(Form2->SpinEdit4->Editor()->maxLength(), 1);
-        QCOMPARE(Form2->Button2->text(), QString("Drehen"));
-        QCOMPARE(Form2->Button2->geometry(), QRect(88, 112, 121, 25));
-        QVERIFY(Form2->Button2->font().bold());
-        QVERIFY(!Form2->Button2->isDefault());
-        QVERIFY(!Form2->Button2->autoDefault());
+        QCOMPARE(Dialog()->directionField()->Editor()->maxLength(), 1);
+        QCOMPARE(Dialog()->turnButton()->text(), QString("Drehen"));
+        QCOMPARE(Dialog()->turnButton()->geometry(), QRect(88, 112, 121, 25));
+        QVERIFY(Dialog()->turnButton()->font().bold());
+        QVERIFY(!Dialog()->turnButton()->isDefault());
+        QVERIFY(!Dialog()->turnButton()->autoDefault());
     }
 
     void tabOrder() {
         QVERIFY(ShowTurnDialog());
-        Form2->SpinEdit1->setFocus();
-        QVERIFY(QTest::qWaitFor([] { return Form2->SpinEdit1->Editor()->hasFocus(); }));
-        const QList<QWidget*> expected{Form2->SpinEdit2->Editor(), Form2->SpinEdit3->Editor(),
-                                       Form2->SpinEdit4->Editor(), Form2->Button2, Form2->SpinEdit1->Editor()};
+        Dialog()->dimensionField()->setFocus();
+        QVERIFY(QTest::qWaitFor([] { return Dialog()->dimensionField()->Editor()->hasFocus(); }));
+        const QList<QWidget*> expected{Dialog()->columnField()->Editor(), Dialog()->distanceField()->Editor(),
+                                       Dialog()->directionField()->Editor(), Dialog()->turnButton(), Dialog()->dimensionField()->Editor()};
         for (QWidget* next : expected) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             QCOMPARE(QApplication::focusWidget(), next);
@@ -246,38 +246,38 @@ private Q_SLOTS:
         QFETCH(QString, typed);
         QFETCH(bool, byKeyboard);
         QVERIFY(ShowTurnDialog());
-        Form1->aufStanderdsetzten1->trigger();
-        const CubeFaces solved = Form1->Cube;
-        const SpinEdit* spins[] = {nullptr, Form2->SpinEdit1, Form2->SpinEdit2, Form2->SpinEdit3, Form2->SpinEdit4};
+        Main()->solvedAction()->trigger();
+        const CubeFaces solved = Doc().stickers();
+        const SpinEdit* spins[] = {nullptr, Dialog()->dimensionField(), Dialog()->columnField(), Dialog()->distanceField(), Dialog()->directionField()};
         SpinEdit* spin = const_cast<SpinEdit*>(spins[field]);
         if (spin) TypeInto(spin, typed);
         const int linesBefore = int(LogLines().size());
         if (byKeyboard) {
-            for (int i = 0; i < 5 && !Form2->Button2->hasFocus(); ++i)
+            for (int i = 0; i < 5 && !Dialog()->turnButton()->hasFocus(); ++i)
                 QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-            QVERIFY(Form2->Button2->hasFocus());
-            QTest::keyClick(Form2->Button2, Qt::Key_Space);
+            QVERIFY(Dialog()->turnButton()->hasFocus());
+            QTest::keyClick(Dialog()->turnButton(), Qt::Key_Space);
         } else {
-            QTest::mouseClick(Form2->Button2, Qt::LeftButton);
+            QTest::mouseClick(Dialog()->turnButton(), Qt::LeftButton);
         }
         const QStringList lines = LogLines();
         QCOMPARE(lines.size(), linesBefore + 1);
         QTEST(lines.last(), "logLine");
         if (spin) QTEST(spin->Text(), "shown");
         QFETCH(bool, backToSolved);
-        QCOMPARE(Form1->Cube == solved, backToSolved);
+        QCOMPARE(Doc().stickers() == solved, backToSolved);
         // The dialog stays and keeps its values: the same turn again.
-        QVERIFY(Form2->isVisible());
-        QTest::mouseClick(Form2->Button2, Qt::LeftButton);
+        QVERIFY(Dialog()->isVisible());
+        QTest::mouseClick(Dialog()->turnButton(), Qt::LeftButton);
         QTEST(LogLines().last(), "logLine");
     }
 
     void enterInFieldBeepsAndDoesNotTurn() {
         QVERIFY(ShowTurnDialog());
-        TypeInto(Form2->SpinEdit3, "2");
-        QSignalSpy beeps(Form2->SpinEdit3, &SpinEdit::KeyRefused);
+        TypeInto(Dialog()->distanceField(), "2");
+        QSignalSpy beeps(Dialog()->distanceField(), &SpinEdit::KeyRefused);
         const QStringList before = LogLines();
-        QTest::keyClick(Form2->SpinEdit3->Editor(), Qt::Key_Return);
+        QTest::keyClick(Dialog()->distanceField()->Editor(), Qt::Key_Return);
         QCOMPARE(beeps.count(), 1);
         QCOMPARE(LogLines(), before);
     }
@@ -285,58 +285,58 @@ private Q_SLOTS:
     void clickFromCodeStillLeavesTheField() {
         // A click that does not pass through the focus must not carry 7 to the turn.
         QVERIFY(ShowTurnDialog());
-        TypeInto(Form2->SpinEdit1, "7");
-        QVERIFY(Form2->SpinEdit1->Editor()->hasFocus());
-        Form2->Button2->click();
+        TypeInto(Dialog()->dimensionField(), "7");
+        QVERIFY(Dialog()->dimensionField()->Editor()->hasFocus());
+        Dialog()->turnButton()->click();
         QCOMPARE(LogLines().last(), QString("Drehe: Dimension: 3  Spalte: 1  Drehweite: 1  rechts rum"));
-        QCOMPARE(Form2->SpinEdit1->Text(), QString("3"));
+        QCOMPARE(Dialog()->dimensionField()->Text(), QString("3"));
     }
 
     void valuesKeptWhileHidden() {
         QVERIFY(ShowTurnDialog());
-        TypeInto(Form2->SpinEdit2, "2");
-        Form1->Control1->trigger();
-        QVERIFY(!Form2->isVisible());
+        TypeInto(Dialog()->columnField(), "2");
+        Main()->turnDialogAction()->trigger();
+        QVERIFY(!Dialog()->isVisible());
         QVERIFY(ShowTurnDialog());
-        QCOMPARE(Form2->SpinEdit2->Text(), QString("2"));
+        QCOMPARE(Dialog()->columnField()->Text(), QString("2"));
     }
 
     // ---- event log
 
     void eventLogLayout() {
-        QCOMPARE(Form3->windowTitle(), QString("Ereignis Log"));
-        QCOMPARE(Form3->log->geometry(), QRect(-1, -1, 338, 146));
-        QVERIFY(!Form3->log->isReadOnly());
-        QCOMPARE(Form3->log->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+        QCOMPARE(EventLog()->windowTitle(), QString("Ereignis Log"));
+        QCOMPARE(EventLog()->memo()->geometry(), QRect(-1, -1, 338, 146));
+        QVERIFY(!EventLog()->memo()->isReadOnly());
+        QCOMPARE(EventLog()->memo()->lineWrapMode(), QPlainTextEdit::WidgetWidth);
     }
 
     void linesWrittenWhileHiddenAreThere() {
-        Form1->aufStanderdsetzten1->trigger();
-        Form1->Ereignislogeinblenden1->trigger();
-        QVERIFY(Form3->isVisible());
+        Main()->solvedAction()->trigger();
+        Main()->eventLogAction()->trigger();
+        QVERIFY(EventLog()->isVisible());
         QCOMPARE(LogLines(), (QStringList{"Ereignis Log:", "", "Würfel auf Standerd gesetzt"}));
-        Form3->move(40, 50);
-        Form3->close();
-        QVERIFY(!Form1->Ereignislogeinblenden1->isChecked());
-        Form1->leeren1->trigger();
-        Form1->Ereignislogeinblenden1->trigger();
-        QCOMPARE(Form3->pos(), QPoint(40, 50));
+        EventLog()->move(40, 50);
+        EventLog()->close();
+        QVERIFY(!Main()->eventLogAction()->isChecked());
+        Main()->clearAction()->trigger();
+        Main()->eventLogAction()->trigger();
+        QCOMPARE(EventLog()->pos(), QPoint(40, 50));
         QCOMPARE(LogLines(), (QStringList{"Ereignis Log:", "", "Würfel auf Standerd gesetzt", "Würfel gelöscht"}));
     }
 
     // ---- about window
 
     void aboutLabels() {
-        QCOMPARE(Form4->windowTitle(), QString("Vardel Cube v1.0"));
-        QCOMPARE(Form4->palette().color(QPalette::Window), QColor(Qt::black));
+        QCOMPARE(About()->windowTitle(), QString("Vardel Cube v1.0"));
+        QCOMPARE(About()->palette().color(QPalette::Window), QColor(Qt::black));
         struct Row { QLabel* label; QString text; QRect geometry; const char* family; int pixels; };
         const Row rows[] = {
-            {Form4->Label1, "Vardel Cube", {280, 48, 161, 35}, "Tempus Sans ITC", 27},
-            {Form4->Label2, "Version 1.0.0.1", {344, 80, 105, 21}, "Book Antiqua", 16},
-            {Form4->Label3, "programmiert von:", {288, 144, 172, 23}, "Century Gothic", 19},
-            {Form4->Label4, QString::fromUtf8(kAuthorName), {288, 176, 170, 38}, "Comic Sans MS", 27},
-            {Form4->Label5, "(" + QString::fromUtf8(kAuthorContact) + ")", {296, 216, 157, 22}, "DfW Printer", 19},
-            {Form4->Label6, "Schließen", {14, 8, 115, 33}, "Tempus Sans ITC", 27},
+            {About()->titleLabel(), "Vardel Cube", {280, 48, 161, 35}, "Tempus Sans ITC", 27},
+            {About()->versionLabel(), "Version 1.0.0.1", {344, 80, 105, 21}, "Book Antiqua", 16},
+            {About()->byLabel(), "programmiert von:", {288, 144, 172, 23}, "Century Gothic", 19},
+            {About()->authorLabel(), QString::fromUtf8(kAuthorName), {288, 176, 170, 38}, "Comic Sans MS", 27},
+            {About()->contactLabel(), "(" + QString::fromUtf8(kAuthorContact) + ")", {296, 216, 157, 22}, "DfW Printer", 19},
+            {About()->closeLabel(), "Schließen", {14, 8, 115, 33}, "Tempus Sans ITC", 27},
         };
         for (const Row& row : rows) {
             QCOMPARE(row.label->text(), row.text);
@@ -347,27 +347,27 @@ private Q_SLOTS:
             QCOMPARE(row.label->palette().color(QPalette::WindowText).name(), kPaleYellow);
             QVERIFY(!row.label->autoFillBackground());
         }
-        QCOMPARE(Form4->Label6->parentWidget(), Form4->Panel1);
-        QCOMPARE(Form4->Image1->geometry(), QRect(8, 8, 385, 321));
-        QCOMPARE(Form4->Panel1->geometry(), QRect(416, 296, 137, 49));
-        QCOMPARE(Form4->Panel1->frameShape(), QFrame::Panel);
-        QCOMPARE(Form4->Panel1->frameShadow(), QFrame::Raised);
+        QCOMPARE(About()->closeLabel()->parentWidget(), About()->closePanel());
+        QCOMPARE(About()->picture()->geometry(), QRect(8, 8, 385, 321));
+        QCOMPARE(About()->closePanel()->geometry(), QRect(416, 296, 137, 49));
+        QCOMPARE(About()->closePanel()->frameShape(), QFrame::Panel);
+        QCOMPARE(About()->closePanel()->frameShadow(), QFrame::Raised);
     }
 
     void aboutPictureShowsAroundTheLetters() {
         const QImage picture(":/pictures/about_picture.png");
         QVERIFY(!picture.isNull());
         QCOMPARE(picture.size(), QSize(385, 321));
-        Form1->ber1->trigger();
-        QVERIFY(QTest::qWaitForWindowExposed(Form4));
-        const QImage shot = Form4->grab().toImage();
-        const QPoint image = Form4->Image1->pos();
+        Main()->aboutAction()->trigger();
+        QVERIFY(QTest::qWaitForWindowExposed(About()));
+        const QImage shot = About()->grab().toImage();
+        const QPoint image = About()->picture()->pos();
         QCOMPARE(shot.pixelColor(image), picture.pixelColor(0, 0));
         QCOMPARE(shot.pixelColor(image + QPoint(384, 320)), picture.pixelColor(384, 320));
         // Over the picture each label shows the picture between its letters and
         // its own pale yellow in them; beyond the picture, the black window.
-        const QRect pictureArea = Form4->Image1->geometry();
-        for (QLabel* label : {Form4->Label1, Form4->Label2, Form4->Label3, Form4->Label4, Form4->Label5}) {
+        const QRect pictureArea = About()->picture()->geometry();
+        for (QLabel* label : {About()->titleLabel(), About()->versionLabel(), About()->byLabel(), About()->authorLabel(), About()->contactLabel()}) {
             const QRect over = label->geometry() & pictureArea;
             QVERIFY(!over.isEmpty());
             int same = 0, yellow = 0, all = 0;
@@ -386,8 +386,8 @@ private Q_SLOTS:
     }
 
     void aboutPanelIsBlackAndRaised() {
-        Form1->ber1->trigger();
-        const QImage panel = Form4->Panel1->grab().toImage();
+        Main()->aboutAction()->trigger();
+        const QImage panel = About()->closePanel()->grab().toImage();
         QCOMPARE(panel.pixelColor(5, 45), QColor(Qt::black));
         // A raised edge: light at the top-left, darker at the bottom-right.
         QVERIFY(panel.pixelColor(0, 20).lightness() > panel.pixelColor(136, 20).lightness());
@@ -408,25 +408,25 @@ private Q_SLOTS:
         QFETCH(int, button);
         QFETCH(bool, closes);
         CloseCounter counter;
-        Form4->installEventFilter(&counter);
-        Form1->ber1->trigger();
-        QVERIFY(QTest::qWaitForWindowExposed(Form4));
+        About()->installEventFilter(&counter);
+        Main()->aboutAction()->trigger();
+        QVERIFY(QTest::qWaitForWindowExposed(About()));
         if (onLabel)
-            QTest::mouseClick(Form4->Label6, Qt::MouseButton(button), {}, Form4->Label6->rect().center());
+            QTest::mouseClick(About()->closeLabel(), Qt::MouseButton(button), {}, About()->closeLabel()->rect().center());
         else
-            QTest::mouseClick(Form4->Panel1, Qt::MouseButton(button), {}, QPoint(6, 44));
-        QCOMPARE(Form4->isVisible(), !closes);
-        QCOMPARE(Form1->ber1->isChecked(), !closes);
+            QTest::mouseClick(About()->closePanel(), Qt::MouseButton(button), {}, QPoint(6, 44));
+        QCOMPARE(About()->isVisible(), !closes);
+        QCOMPARE(Main()->aboutAction()->isChecked(), !closes);
         QCOMPARE(counter.closes, closes ? 1 : 0);
     }
 
     void pressOnSchliessenReleasedElsewhereKeepsItOpen() {
-        Form1->ber1->trigger();
-        QVERIFY(QTest::qWaitForWindowExposed(Form4));
-        QTest::mousePress(Form4->Label6, Qt::LeftButton, {}, QPoint(10, 10));
-        QTest::mouseRelease(Form4->Label6, Qt::LeftButton, {}, QPoint(-200, -100));
-        QVERIFY(Form4->isVisible());
-        QVERIFY(Form1->ber1->isChecked());
+        Main()->aboutAction()->trigger();
+        QVERIFY(QTest::qWaitForWindowExposed(About()));
+        QTest::mousePress(About()->closeLabel(), Qt::LeftButton, {}, QPoint(10, 10));
+        QTest::mouseRelease(About()->closeLabel(), Qt::LeftButton, {}, QPoint(-200, -100));
+        QVERIFY(About()->isVisible());
+        QVERIFY(Main()->aboutAction()->isChecked());
     }
 };
 

@@ -21,10 +21,10 @@ const QColor kBlack(0, 0, 0);
 const QColor kWhite(255, 255, 255);
 
 void Tick(int times = 1) {
-    for (int k = 0; k < times; ++k) Form1->Timer1Timer();
+    for (int k = 0; k < times; ++k) View()->tick();
 }
 
-void ClickMenu3D() { Form1->N3DAnsicht1->trigger(); }
+void ClickMenu3D() { Main()->cubeViewAction()->trigger(); }
 
 // What the state table looks at.
 struct ViewState {
@@ -32,7 +32,7 @@ struct ViewState {
     QString caption;
 };
 ViewState StateNow() {
-    return {Form1->Timer1->isActive(), Form5->isVisible(), Form1->N3DAnsicht1->isChecked(), Form5->Button2->text()};
+    return {View()->timer()->isActive(), View()->isVisible(), Main()->cubeViewAction()->isChecked(), View()->playPauseButton()->text()};
 }
 
 }  // namespace
@@ -47,65 +47,65 @@ private Q_SLOTS:
     }
 
     void cleanup() {
-        if (Form1) Form1->Timer1->stop();
+        if (Main()) View()->timer()->stop();
         windows.reset();
     }
 
     void windowLayout() {
-        QCOMPARE(Form5->windowTitle(), QString("3D Ansicht"));
-        QCOMPARE(Form5->size(), QSize(436, 482));
-        QCOMPARE(Form5->pos(), QPoint(444, 201));
-        QVERIFY(Form5->windowFlags() & Qt::WindowStaysOnTopHint);
-        QCOMPARE(Form5->Panel1->geometry(), QRect(0, 410, 436, 72));
-        QCOMPARE(Form5->Label1->geometry(), QRect(29, 3, 45, 13));
-        QCOMPARE(Form5->Label2->geometry(), QRect(162, 3, 45, 13));
-        QCOMPARE(Form5->Label3->geometry(), QRect(291, 5, 45, 13));
-        QCOMPARE(Form5->XRot->geometry(), QRect(23, 20, 121, 13));
-        QCOMPARE(Form5->YRot->geometry(), QRect(156, 20, 121, 13));
-        QCOMPARE(Form5->ZRot->geometry(), QRect(285, 21, 121, 13));
-        QCOMPARE(Form5->Button1->geometry(), QRect(288, 39, 49, 25));
-        QCOMPARE(Form5->Button2->geometry(), QRect(344, 39, 65, 25));
-        QCOMPARE(Form5->CheckBox1->geometry(), QRect(24, 40, 105, 17));
-        QCOMPARE(Form5->CheckBox2->geometry(), QRect(136, 40, 129, 17));
+        QCOMPARE(View()->windowTitle(), QString("3D Ansicht"));
+        QCOMPARE(View()->size(), QSize(436, 482));
+        QCOMPARE(View()->pos(), QPoint(444, 201));
+        QVERIFY(View()->windowFlags() & Qt::WindowStaysOnTopHint);
+        QCOMPARE(View()->panel()->geometry(), QRect(0, 410, 436, 72));
+        QCOMPARE(View()->xLabel()->geometry(), QRect(29, 3, 45, 13));
+        QCOMPARE(View()->yLabel()->geometry(), QRect(162, 3, 45, 13));
+        QCOMPARE(View()->zLabel()->geometry(), QRect(291, 5, 45, 13));
+        QCOMPARE(View()->xSpeedBar()->geometry(), QRect(23, 20, 121, 13));
+        QCOMPARE(View()->ySpeedBar()->geometry(), QRect(156, 20, 121, 13));
+        QCOMPARE(View()->zSpeedBar()->geometry(), QRect(285, 21, 121, 13));
+        QCOMPARE(View()->resetButton()->geometry(), QRect(288, 39, 49, 25));
+        QCOMPARE(View()->playPauseButton()->geometry(), QRect(344, 39, 65, 25));
+        QCOMPARE(View()->showOriginBox()->geometry(), QRect(24, 40, 105, 17));
+        QCOMPARE(View()->stopOnReleaseBox()->geometry(), QRect(136, 40, 129, 17));
         const QString hint = QString::fromUtf8("Hier klicken um den Regler zurück zusetzten");
-        for (QLabel* label : {Form5->Label1, Form5->Label2, Form5->Label3}) QCOMPARE(label->toolTip(), hint);
-        QCOMPARE(Form5->Label1->text(), QString("X Rotate:"));
-        QCOMPARE(Form5->Label3->text(), QString("Z Rotate:"));
-        for (QScrollBar* bar : {Form5->XRot, Form5->YRot, Form5->ZRot}) {
+        for (QLabel* label : {View()->xLabel(), View()->yLabel(), View()->zLabel()}) QCOMPARE(label->toolTip(), hint);
+        QCOMPARE(View()->xLabel()->text(), QString("X Rotate:"));
+        QCOMPARE(View()->zLabel()->text(), QString("Z Rotate:"));
+        for (QScrollBar* bar : {View()->xSpeedBar(), View()->ySpeedBar(), View()->zSpeedBar()}) {
             QCOMPARE(bar->orientation(), Qt::Horizontal);
             QCOMPARE(bar->minimum(), -50);
             QCOMPARE(bar->maximum(), 50);
             QCOMPARE(bar->value(), 0);
         }
-        QCOMPARE(Form5->Button1->text(), QString("Reset"));
-        QCOMPARE(Form5->Button2->text(), QString("Play/ Pause"));
-        QCOMPARE(Form5->CheckBox1->text(), QString("Ursprung Zeigen"));
-        QCOMPARE(Form5->CheckBox2->text(), QString("stoppen on mouse up"));
-        QVERIFY(Form5->CheckBox1->isChecked());
-        QVERIFY(Form5->CheckBox2->isChecked());
-        QCOMPARE(Form5->CheckBox2->toolTip(),
+        QCOMPARE(View()->resetButton()->text(), QString("Reset"));
+        QCOMPARE(View()->playPauseButton()->text(), QString("Play/ Pause"));
+        QCOMPARE(View()->showOriginBox()->text(), QString("Ursprung Zeigen"));
+        QCOMPARE(View()->stopOnReleaseBox()->text(), QString("stoppen on mouse up"));
+        QVERIFY(View()->showOriginBox()->isChecked());
+        QVERIFY(View()->stopOnReleaseBox()->isChecked());
+        QCOMPARE(View()->stopOnReleaseBox()->toolTip(),
                  QString::fromUtf8("hält den Würfel an, wenn die mittlere Maustaste nach den drehen los gelassen wird"));
-        QCOMPARE(Form1->Timer1->interval(), 1);
-        QCOMPARE(Form1->Timer1->timerType(), Qt::PreciseTimer);
+        QCOMPARE(View()->timer()->interval(), 1);
+        QCOMPARE(View()->timer()->timerType(), Qt::PreciseTimer);
     }
 
     void backgroundIsWhiteWithBlackFrame() {
-        QCOMPARE(BackgroundBitmap.size(), QSize(444, 444));
-        QCOMPARE(FrameBitmap.size(), QSize(444, 444));
+        QCOMPARE(View()->background().size(), QSize(444, 444));
+        QCOMPARE(View()->frame().size(), QSize(444, 444));
         for (QPoint p : {QPoint(0, 0), QPoint(443, 0), QPoint(0, 443), QPoint(443, 443), QPoint(200, 0), QPoint(0, 200),
                          QPoint(443, 200), QPoint(200, 443)})
-            QCOMPARE(BackgroundBitmap.pixelColor(p), kBlack);
-        for (QPoint p : {QPoint(1, 1), QPoint(442, 442), QPoint(222, 200)}) QCOMPARE(BackgroundBitmap.pixelColor(p), kWhite);
+            QCOMPARE(View()->background().pixelColor(p), kBlack);
+        for (QPoint p : {QPoint(1, 1), QPoint(442, 442), QPoint(222, 200)}) QCOMPARE(View()->background().pixelColor(p), kWhite);
     }
 
     // At angles 0 only face 3 shows: nine squares cut at 122, 188, 254, 322 and 100, 166, 232, 300.
     void frameAtAnglesZero() {
-        Form1->SetStandardCube();
-        QTest::mouseClick(Form5->Button1, Qt::LeftButton);
+        Main()->setSolvedCube();
+        QTest::mouseClick(View()->resetButton(), Qt::LeftButton);
         const int xs[4]{122, 188, 254, 322};
         const int ys[4]{100, 166, 232, 300};
-        const QImage shown = Form5->grab().toImage();
-        for (const QImage& picture : {FrameBitmap, shown}) {
+        const QImage shown = View()->grab().toImage();
+        for (const QImage& picture : {View()->frame(), shown}) {
             for (int i = 0; i < 3; ++i)
                 for (int j = 0; j < 3; ++j) {
                     // Every pixel strictly between the lines carries the sticker colour.
@@ -128,27 +128,27 @@ private Q_SLOTS:
 
     // From (122, 350) to (72, 350), from there to (72, 300); the third prong has length 0.
     void originMarkerPixels() {
-        QTest::mouseClick(Form5->Button1, Qt::LeftButton);
-        for (int x = 72; x <= 122; ++x) QCOMPARE(FrameBitmap.pixelColor(x, 350), kBlack);
-        for (int y = 300; y <= 350; ++y) QCOMPARE(FrameBitmap.pixelColor(72, y), kBlack);
-        QCOMPARE(FrameBitmap.pixelColor(73, 349), kWhite);
-        QCOMPARE(FrameBitmap.pixelColor(71, 350), kWhite);
-        QCOMPARE(FrameBitmap.pixelColor(72, 351), kWhite);
-        QCOMPARE(FrameBitmap.pixelColor(123, 350), kWhite);
+        QTest::mouseClick(View()->resetButton(), Qt::LeftButton);
+        for (int x = 72; x <= 122; ++x) QCOMPARE(View()->frame().pixelColor(x, 350), kBlack);
+        for (int y = 300; y <= 350; ++y) QCOMPARE(View()->frame().pixelColor(72, y), kBlack);
+        QCOMPARE(View()->frame().pixelColor(73, 349), kWhite);
+        QCOMPARE(View()->frame().pixelColor(71, 350), kWhite);
+        QCOMPARE(View()->frame().pixelColor(72, 351), kWhite);
+        QCOMPARE(View()->frame().pixelColor(123, 350), kWhite);
 
-        Form5->CheckBox1->setChecked(false);
+        View()->showOriginBox()->setChecked(false);
         Tick();
-        for (QPoint p : {QPoint(100, 350), QPoint(72, 320), QPoint(72, 350)}) QCOMPARE(FrameBitmap.pixelColor(p), kWhite);
+        for (QPoint p : {QPoint(100, 350), QPoint(72, 320), QPoint(72, 350)}) QCOMPARE(View()->frame().pixelColor(p), kWhite);
     }
 
     void turnedFrameShowsItsStickers() {
-        Form1->SetStandardCube();
-        Form5->XRot->setValue(50);
-        Form5->YRot->setValue(50);
+        Main()->setSolvedCube();
+        View()->xSpeedBar()->setValue(50);
+        View()->ySpeedBar()->setValue(50);
         Tick(6);  // 30 degrees about x and y: faces 3, 4 and 5 towards the viewer
-        QCOMPARE(AngleX, 30.0L);
+        QCOMPARE(View()->angleX(), 30.0L);
         // Solved cube: each face shows in its own colour, so the colours tell the faces seen.
-        const QImage frame = FrameBitmap;
+        const QImage frame = View()->frame();
         QSet<QRgb> colours;
         for (int y = 0; y < 444; y += 3)
             for (int x = 0; x < 444; x += 3) colours.insert(frame.pixel(x, y));
@@ -162,18 +162,18 @@ private Q_SLOTS:
     // At 100 degrees about x and 10 about y only faces 4, 5 and 6 are seen; the marker
     // of corner 8 still belongs to faces 1, 2 and 3 and is drawn.
     void markerDrawnWhileItsFacesAreHidden() {
-        Form1->SetStandardCube();
+        Main()->setSolvedCube();
         const auto frameAt100And10 = [] {
-            QTest::mouseClick(Form5->Button1, Qt::LeftButton);
-            Form5->XRot->setValue(50);
-            Form5->YRot->setValue(5);
+            QTest::mouseClick(View()->resetButton(), Qt::LeftButton);
+            View()->xSpeedBar()->setValue(50);
+            View()->ySpeedBar()->setValue(5);
             Tick(20);
-            return FrameBitmap.copy();
+            return View()->frame().copy();
         };
         const QImage withMarker = frameAt100And10();
-        QCOMPARE(AngleX, 100.0L);
-        QCOMPARE(AngleY, 10.0L);
-        Form5->CheckBox1->setChecked(false);
+        QCOMPARE(View()->angleX(), 100.0L);
+        QCOMPARE(View()->angleY(), 10.0L);
+        View()->showOriginBox()->setChecked(false);
         const QImage without = frameAt100And10();
         QSet<QRgb> colours;
         for (int y = 0; y < 444; ++y)
@@ -192,53 +192,53 @@ private Q_SLOTS:
     }
 
     void tickArithmetic() {
-        Form5->XRot->setValue(10);
+        View()->xSpeedBar()->setValue(10);
         Tick(9);
-        QCOMPARE(AngleX, 9.0L);
-        QCOMPARE(AngleY, 0.0L);
+        QCOMPARE(View()->angleX(), 9.0L);
+        QCOMPARE(View()->angleY(), 0.0L);
 
-        QTest::mouseClick(Form5->Button1, Qt::LeftButton);  // speeds 0, then angles 0 and one tick
-        QCOMPARE(AngleX, 0.0L);
-        Form5->XRot->setValue(-50);
+        QTest::mouseClick(View()->resetButton(), Qt::LeftButton);  // speeds 0, then angles 0 and one tick
+        QCOMPARE(View()->angleX(), 0.0L);
+        View()->xSpeedBar()->setValue(-50);
         Tick(72);
-        QCOMPARE(AngleX, -360.0L);
+        QCOMPARE(View()->angleX(), -360.0L);
         Tick();
-        QCOMPARE(AngleX, -365.0L);  // no wrapping
+        QCOMPARE(View()->angleX(), -365.0L);  // no wrapping
 
         // The reset's own tick already turns by the speeds set.
-        Form5->XRot->setValue(0);
-        Form5->YRot->setValue(-7);
-        Form5->ZRot->setValue(3);
-        ResetRotation();
-        QCOMPARE(AngleY, static_cast<long double>(-7) / 10);
-        QCOMPARE(AngleZ, static_cast<long double>(3) / 10);
+        View()->xSpeedBar()->setValue(0);
+        View()->ySpeedBar()->setValue(-7);
+        View()->zSpeedBar()->setValue(3);
+        View()->resetRotation();
+        QCOMPARE(View()->angleY(), static_cast<long double>(-7) / 10);
+        QCOMPARE(View()->angleZ(), static_cast<long double>(3) / 10);
     }
 
     void sameAnglesGiveTheSamePicture() {
-        Form1->SetStandardCube();
-        Form5->XRot->setValue(10);
-        Form5->YRot->setValue(20);
+        Main()->setSolvedCube();
+        View()->xSpeedBar()->setValue(10);
+        View()->ySpeedBar()->setValue(20);
         Tick(9);  // 9 and 18 degrees
-        const QImage slow = FrameBitmap.copy();
-        QTest::mouseClick(Form5->Button1, Qt::LeftButton);
-        Form5->XRot->setValue(30);
-        Form5->YRot->setValue(40);
+        const QImage slow = View()->frame().copy();
+        QTest::mouseClick(View()->resetButton(), Qt::LeftButton);
+        View()->xSpeedBar()->setValue(30);
+        View()->ySpeedBar()->setValue(40);
         Tick(3);
-        Form5->XRot->setValue(0);
-        Form5->YRot->setValue(30);
+        View()->xSpeedBar()->setValue(0);
+        View()->ySpeedBar()->setValue(30);
         Tick(2);  // also 9 and 18 degrees, by other steps
-        QCOMPARE(AngleX, 9.0L);
-        QCOMPARE(AngleY, 18.0L);
-        QCOMPARE(FrameBitmap, slow);
+        QCOMPARE(View()->angleX(), 9.0L);
+        QCOMPARE(View()->angleY(), 18.0L);
+        QCOMPARE(View()->frame(), slow);
     }
 
     void cubeChangesShowAtTheNextTick() {
-        Form1->SetStandardCube();
+        Main()->setSolvedCube();
         Tick();
-        QCOMPARE(FrameBitmap.pixelColor(150, 130), Palette(3));
-        Form1->ClearCube();
+        QCOMPARE(View()->frame().pixelColor(150, 130), Palette(3));
+        Main()->clearCube();
         Tick();
-        QCOMPARE(FrameBitmap.pixelColor(150, 130), Palette(0));
+        QCOMPARE(View()->frame().pixelColor(150, 130), Palette(0));
     }
 
     void drag_data() {
@@ -258,75 +258,75 @@ private Q_SLOTS:
         QFETCH(QPoint, move);
         QFETCH(int, yRot);
         QFETCH(int, xRot);
-        Form5->show();
-        QVERIFY(QTest::qWaitForWindowExposed(Form5));
-        QTest::mousePress(Form5, Qt::LeftButton, {}, press);
-        QTest::mouseMove(Form5, move);
-        QCOMPARE(Form5->YRot->value(), yRot);
-        QCOMPARE(Form5->XRot->value(), xRot);
-        QCOMPARE(Form5->ZRot->value(), 0);
+        View()->show();
+        QVERIFY(QTest::qWaitForWindowExposed(View()));
+        QTest::mousePress(View(), Qt::LeftButton, {}, press);
+        QTest::mouseMove(View(), move);
+        QCOMPARE(View()->ySpeedBar()->value(), yRot);
+        QCOMPARE(View()->xSpeedBar()->value(), xRot);
+        QCOMPARE(View()->zSpeedBar()->value(), 0);
     }
 
     void releaseStopsEveryAxis() {
-        Form5->show();
-        QVERIFY(QTest::qWaitForWindowExposed(Form5));
-        Form5->ZRot->setValue(20);
-        QTest::mousePress(Form5, Qt::LeftButton, {}, QPoint(200, 150));
-        QTest::mouseMove(Form5, QPoint(230, 120));
-        QTest::mouseRelease(Form5, Qt::LeftButton, {}, QPoint(230, 120));
-        QCOMPARE(Form5->XRot->value(), 0);
-        QCOMPARE(Form5->YRot->value(), 0);
-        QCOMPARE(Form5->ZRot->value(), 0);
-        QCOMPARE(DragStartX, -1);
+        View()->show();
+        QVERIFY(QTest::qWaitForWindowExposed(View()));
+        View()->zSpeedBar()->setValue(20);
+        QTest::mousePress(View(), Qt::LeftButton, {}, QPoint(200, 150));
+        QTest::mouseMove(View(), QPoint(230, 120));
+        QTest::mouseRelease(View(), Qt::LeftButton, {}, QPoint(230, 120));
+        QCOMPARE(View()->xSpeedBar()->value(), 0);
+        QCOMPARE(View()->ySpeedBar()->value(), 0);
+        QCOMPARE(View()->zSpeedBar()->value(), 0);
+        QVERIFY(!View()->dragging());
         // No drag any more: moving changes nothing.
-        Form5->XRot->setValue(7);
-        QTest::mouseMove(Form5, QPoint(300, 300));
-        QCOMPARE(Form5->XRot->value(), 7);
-        QCOMPARE(Form5->YRot->value(), 0);
+        View()->xSpeedBar()->setValue(7);
+        QTest::mouseMove(View(), QPoint(300, 300));
+        QCOMPARE(View()->xSpeedBar()->value(), 7);
+        QCOMPARE(View()->ySpeedBar()->value(), 0);
     }
 
     void releaseKeepsSpeedsWhenNotStopping() {
-        Form5->show();
-        QVERIFY(QTest::qWaitForWindowExposed(Form5));
-        Form5->CheckBox2->setChecked(false);
-        Form5->ZRot->setValue(20);
-        QTest::mousePress(Form5, Qt::LeftButton, {}, QPoint(200, 150));
-        QTest::mouseMove(Form5, QPoint(230, 120));
-        QTest::mouseRelease(Form5, Qt::LeftButton, {}, QPoint(230, 120));
-        QCOMPARE(Form5->XRot->value(), -10);
-        QCOMPARE(Form5->YRot->value(), -10);
-        QCOMPARE(Form5->ZRot->value(), 20);
-        QTest::mouseMove(Form5, QPoint(100, 100));
-        QCOMPARE(Form5->YRot->value(), -10);
+        View()->show();
+        QVERIFY(QTest::qWaitForWindowExposed(View()));
+        View()->stopOnReleaseBox()->setChecked(false);
+        View()->zSpeedBar()->setValue(20);
+        QTest::mousePress(View(), Qt::LeftButton, {}, QPoint(200, 150));
+        QTest::mouseMove(View(), QPoint(230, 120));
+        QTest::mouseRelease(View(), Qt::LeftButton, {}, QPoint(230, 120));
+        QCOMPARE(View()->xSpeedBar()->value(), -10);
+        QCOMPARE(View()->ySpeedBar()->value(), -10);
+        QCOMPARE(View()->zSpeedBar()->value(), 20);
+        QTest::mouseMove(View(), QPoint(100, 100));
+        QCOMPARE(View()->ySpeedBar()->value(), -10);
     }
 
     void otherButtonsDoNotDrag() {
-        Form5->show();
-        QVERIFY(QTest::qWaitForWindowExposed(Form5));
+        View()->show();
+        QVERIFY(QTest::qWaitForWindowExposed(View()));
         for (Qt::MouseButton button : {Qt::RightButton, Qt::MiddleButton}) {
-            QTest::mousePress(Form5, button, {}, QPoint(200, 150));
-            QTest::mouseMove(Form5, QPoint(230, 120));
-            QCOMPARE(Form5->YRot->value(), 0);
-            QTest::mouseRelease(Form5, button, {}, QPoint(230, 120));
+            QTest::mousePress(View(), button, {}, QPoint(200, 150));
+            QTest::mouseMove(View(), QPoint(230, 120));
+            QCOMPARE(View()->ySpeedBar()->value(), 0);
+            QTest::mouseRelease(View(), button, {}, QPoint(230, 120));
         }
         // A right press and release in the middle of a left drag neither ends it nor stops the cube.
-        QTest::mousePress(Form5, Qt::LeftButton, {}, QPoint(200, 150));
-        QTest::mouseMove(Form5, QPoint(230, 120));
-        QTest::mouseRelease(Form5, Qt::RightButton, {}, QPoint(230, 120));
-        QCOMPARE(Form5->YRot->value(), -10);
-        QTest::mouseMove(Form5, QPoint(260, 150));
-        QCOMPARE(Form5->YRot->value(), -20);
-        QCOMPARE(Form5->XRot->value(), 0);
+        QTest::mousePress(View(), Qt::LeftButton, {}, QPoint(200, 150));
+        QTest::mouseMove(View(), QPoint(230, 120));
+        QTest::mouseRelease(View(), Qt::RightButton, {}, QPoint(230, 120));
+        QCOMPARE(View()->ySpeedBar()->value(), -10);
+        QTest::mouseMove(View(), QPoint(260, 150));
+        QCOMPARE(View()->ySpeedBar()->value(), -20);
+        QCOMPARE(View()->xSpeedBar()->value(), 0);
     }
 
     void pressOnThePanelIsNoDrag() {
-        Form5->show();
-        QVERIFY(QTest::qWaitForWindowExposed(Form5));
-        QTest::mousePress(Form5->Panel1, Qt::LeftButton, {}, QPoint(200, 5));
-        QCOMPARE(DragStartX, -1);
-        QTest::mouseMove(Form5, QPoint(300, 100));
-        QCOMPARE(Form5->YRot->value(), 0);
-        QTest::mouseRelease(Form5->Panel1, Qt::LeftButton, {}, QPoint(200, 5));
+        View()->show();
+        QVERIFY(QTest::qWaitForWindowExposed(View()));
+        QTest::mousePress(View()->panel(), Qt::LeftButton, {}, QPoint(200, 5));
+        QVERIFY(!View()->dragging());
+        QTest::mouseMove(View(), QPoint(300, 100));
+        QCOMPARE(View()->ySpeedBar()->value(), 0);
+        QTest::mouseRelease(View()->panel(), Qt::LeftButton, {}, QPoint(200, 5));
     }
 
     void labelClickStopsOneAxis_data() {
@@ -338,38 +338,38 @@ private Q_SLOTS:
 
     void labelClickStopsOneAxis() {
         QFETCH(int, label);
-        Form5->show();
-        QScrollBar* bars[3]{Form5->XRot, Form5->YRot, Form5->ZRot};
-        QLabel* labels[3]{Form5->Label1, Form5->Label2, Form5->Label3};
+        View()->show();
+        QScrollBar* bars[3]{View()->xSpeedBar(), View()->ySpeedBar(), View()->zSpeedBar()};
+        QLabel* labels[3]{View()->xLabel(), View()->yLabel(), View()->zLabel()};
         for (QScrollBar* bar : bars) bar->setValue(20);
         Tick();
         QTest::mouseClick(labels[label - 1], Qt::LeftButton);
         for (int k = 0; k < 3; ++k) QCOMPARE(bars[k]->value(), k == label - 1 ? 0 : 20);
         // The angles stay where they are.
-        QCOMPARE(AngleX, 2.0L);
-        QCOMPARE(AngleY, 2.0L);
-        QCOMPARE(AngleZ, 2.0L);
+        QCOMPARE(View()->angleX(), 2.0L);
+        QCOMPARE(View()->angleY(), 2.0L);
+        QCOMPARE(View()->angleZ(), 2.0L);
     }
 
     void resetWhilePaused() {
-        Form1->SetStandardCube();
+        Main()->setSolvedCube();
         ClickMenu3D();
-        QTest::mouseClick(Form5->Button2, Qt::LeftButton);
-        QCOMPARE(Form5->Button2->text(), QString("Weiter"));
-        Form5->XRot->setValue(30);
-        Form5->ZRot->setValue(-20);
+        QTest::mouseClick(View()->playPauseButton(), Qt::LeftButton);
+        QCOMPARE(View()->playPauseButton()->text(), QString("Weiter"));
+        View()->xSpeedBar()->setValue(30);
+        View()->zSpeedBar()->setValue(-20);
         Tick(4);
-        QTest::mouseClick(Form5->Button1, Qt::LeftButton);
-        QVERIFY(!Form1->Timer1->isActive());
-        QCOMPARE(Form5->Button2->text(), QString("Weiter"));
-        QCOMPARE(AngleX, 0.0L);
-        QCOMPARE(AngleZ, 0.0L);
-        for (QScrollBar* bar : {Form5->XRot, Form5->YRot, Form5->ZRot}) QCOMPARE(bar->value(), 0);
+        QTest::mouseClick(View()->resetButton(), Qt::LeftButton);
+        QVERIFY(!View()->timer()->isActive());
+        QCOMPARE(View()->playPauseButton()->text(), QString("Weiter"));
+        QCOMPARE(View()->angleX(), 0.0L);
+        QCOMPARE(View()->angleZ(), 0.0L);
+        for (QScrollBar* bar : {View()->xSpeedBar(), View()->ySpeedBar(), View()->zSpeedBar()}) QCOMPARE(bar->value(), 0);
         // One frame at angles 0: face 3 as the square from (122, 100) to (322, 300).
         for (QPoint p : {QPoint(122, 100), QPoint(322, 100), QPoint(322, 300), QPoint(122, 300)})
-            QCOMPARE(FrameBitmap.pixelColor(p), kBlack);
-        QCOMPARE(FrameBitmap.pixelColor(310, 290), Palette(3));
-        QCOMPARE(FrameBitmap.pixelColor(330, 200), kWhite);
+            QCOMPARE(View()->frame().pixelColor(p), kBlack);
+        QCOMPARE(View()->frame().pixelColor(310, 290), Palette(3));
+        QCOMPARE(View()->frame().pixelColor(330, 200), kWhite);
     }
 
     void stateTable_data() {
@@ -402,12 +402,12 @@ private Q_SLOTS:
         QCOMPARE(start.checked, false);
         QCOMPARE(start.caption, QString("Play/ Pause"));
         if (setup >= 1) ClickMenu3D();
-        if (setup == 2) QTest::mouseClick(Form5->Button2, Qt::LeftButton);
+        if (setup == 2) QTest::mouseClick(View()->playPauseButton(), Qt::LeftButton);
         switch (event) {
             case 0: ClickMenu3D(); break;
-            case 1: QTest::mouseClick(Form5->Button2, Qt::LeftButton); break;
-            case 2: QVERIFY(Form5->close()); break;
-            case 3: QTest::mouseClick(Form5->Button1, Qt::LeftButton); break;
+            case 1: QTest::mouseClick(View()->playPauseButton(), Qt::LeftButton); break;
+            case 2: QVERIFY(View()->close()); break;
+            case 3: QTest::mouseClick(View()->resetButton(), Qt::LeftButton); break;
         }
         const ViewState now = StateNow();
         QCOMPARE(now.timerRunning, timer);
@@ -417,32 +417,32 @@ private Q_SLOTS:
     }
 
     void shortcutCtrlAShowsAndHides() {
-        QTest::keyClick(Form1, Qt::Key_A, Qt::ControlModifier);
-        QVERIFY(Form5->isVisible());
-        QVERIFY(Form1->Timer1->isActive());
-        QTest::keyClick(Form1, Qt::Key_A, Qt::ControlModifier);
-        QVERIFY(!Form5->isVisible());
-        QVERIFY(!Form1->Timer1->isActive());
+        QTest::keyClick(Main(), Qt::Key_A, Qt::ControlModifier);
+        QVERIFY(View()->isVisible());
+        QVERIFY(View()->timer()->isActive());
+        QTest::keyClick(Main(), Qt::Key_A, Qt::ControlModifier);
+        QVERIFY(!View()->isVisible());
+        QVERIFY(!View()->timer()->isActive());
     }
 
     // The close box only hides: the cube turns on meanwhile; hiding by the menu stops it.
     void closedWindowGoesOnTurning() {
-        Form5->XRot->setValue(10);
+        View()->xSpeedBar()->setValue(10);
         ClickMenu3D();
-        QTRY_VERIFY(AngleX > 0);
-        QVERIFY(Form5->close());
-        const long double atClose = AngleX;
-        QTRY_VERIFY(AngleX > atClose + 1);
+        QTRY_VERIFY(View()->angleX() > 0);
+        QVERIFY(View()->close());
+        const long double atClose = View()->angleX();
+        QTRY_VERIFY(View()->angleX() > atClose + 1);
         ClickMenu3D();
-        QVERIFY(Form5->isVisible());
-        QVERIFY(Form1->Timer1->isActive());
+        QVERIFY(View()->isVisible());
+        QVERIFY(View()->timer()->isActive());
 
         ClickMenu3D();  // hidden by the menu: the timer stops
-        const long double atHide = AngleX;
+        const long double atHide = View()->angleX();
         QTest::qWait(50);
-        QCOMPARE(AngleX, atHide);
+        QCOMPARE(View()->angleX(), atHide);
         ClickMenu3D();
-        QVERIFY(Form1->Timer1->isActive());
+        QVERIFY(View()->timer()->isActive());
     }
 
     void pausedThenMenuRunsWithCaptionWeiter_data() {
@@ -454,54 +454,54 @@ private Q_SLOTS:
     void pausedThenMenuRunsWithCaptionWeiter() {
         QFETCH(bool, byCloseBox);
         ClickMenu3D();
-        QTest::mouseClick(Form5->Button2, Qt::LeftButton);
+        QTest::mouseClick(View()->playPauseButton(), Qt::LeftButton);
         if (byCloseBox)
-            QVERIFY(Form5->close());
+            QVERIFY(View()->close());
         else
             ClickMenu3D();
         ClickMenu3D();
-        QVERIFY(Form5->isVisible());
-        QVERIFY(Form1->Timer1->isActive());
-        QCOMPARE(Form5->Button2->text(), QString("Weiter"));
+        QVERIFY(View()->isVisible());
+        QVERIFY(View()->timer()->isActive());
+        QCOMPARE(View()->playPauseButton()->text(), QString("Weiter"));
     }
 
     void twoClicksOnButton2RunAgain() {
-        Form5->XRot->setValue(10);
+        View()->xSpeedBar()->setValue(10);
         ClickMenu3D();
-        QTest::mouseClick(Form5->Button2, Qt::LeftButton);
-        QCOMPARE(Form5->Button2->text(), QString("Weiter"));
-        const long double paused = AngleX;
+        QTest::mouseClick(View()->playPauseButton(), Qt::LeftButton);
+        QCOMPARE(View()->playPauseButton()->text(), QString("Weiter"));
+        const long double paused = View()->angleX();
         QTest::qWait(30);
-        QCOMPARE(AngleX, paused);
-        QTest::mouseClick(Form5->Button2, Qt::LeftButton);
-        QCOMPARE(Form5->Button2->text(), QString("Pause"));
-        QTRY_VERIFY(AngleX > paused);
+        QCOMPARE(View()->angleX(), paused);
+        QTest::mouseClick(View()->playPauseButton(), Qt::LeftButton);
+        QCOMPARE(View()->playPauseButton()->text(), QString("Pause"));
+        QTRY_VERIFY(View()->angleX() > paused);
     }
 
     // An uncovered window shows the last frame, not the white background.
     void windowShowsTheLastFrameWhenRepainted() {
-        Form1->SetStandardCube();
+        Main()->setSolvedCube();
         ClickMenu3D();
-        QVERIFY(QTest::qWaitForWindowExposed(Form5));
-        QTest::mouseClick(Form5->Button2, Qt::LeftButton);  // paused
-        QTest::mouseClick(Form5->Button1, Qt::LeftButton);
-        Form5->repaint();
-        QCOMPARE(PixelOf(Form5, QPoint(200, 200)), Palette(3));
-        QCOMPARE(PixelOf(Form5, QPoint(122, 150)), kBlack);
+        QVERIFY(QTest::qWaitForWindowExposed(View()));
+        QTest::mouseClick(View()->playPauseButton(), Qt::LeftButton);  // paused
+        QTest::mouseClick(View()->resetButton(), Qt::LeftButton);
+        View()->repaint();
+        QCOMPARE(PixelOf(View(), QPoint(200, 200)), Palette(3));
+        QCOMPARE(PixelOf(View(), QPoint(122, 150)), kBlack);
     }
 
     void mainWindowCloseStopsTheTimerAndReleasesThePictures() {
         ClickMenu3D();
-        QVERIFY(Form1->Timer1->isActive());
-        Form1->close();
-        QVERIFY(!Form1->Timer1->isActive());
-        QVERIFY(FrameBitmap.isNull());
-        QVERIFY(BackgroundBitmap.isNull());
+        QVERIFY(View()->timer()->isActive());
+        Main()->close();
+        QVERIFY(!View()->timer()->isActive());
+        QVERIFY(View()->frame().isNull());
+        QVERIFY(View()->background().isNull());
         // A tick that still came (Reset on a stray window) must not draw.
-        const long double angle = AngleX;
-        Form5->XRot->setValue(10);
-        Form1->Timer1Timer();
-        QCOMPARE(AngleX, angle);
+        const long double angle = View()->angleX();
+        View()->xSpeedBar()->setValue(10);
+        View()->tick();
+        QCOMPARE(View()->angleX(), angle);
         QTest::qWait(20);
     }
 

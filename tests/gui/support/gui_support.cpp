@@ -10,13 +10,32 @@
 #include <memory>
 
 #include "app/application.h"
+#include "core/document.h"
 #include "ui/colours.h"
+#include "ui/draw_grid.h"
 #include "windows/event_log_window.h"
 #include "windows/main_window.h"
-#include "ui/draw_grid.h"
 
-AppWindows::AppWindows() { CreateApplicationWindows(); }
-AppWindows::~AppWindows() { DestroyApplicationWindows(); }
+namespace {
+ProgramWindows* live = nullptr;
+}
+
+AppWindows::AppWindows() : program_(std::make_unique<ProgramWindows>()) { live = program_.get(); }
+AppWindows::~AppWindows() {
+    live = nullptr;
+    program_.reset();
+}
+
+CubeDocument& Doc() { return live->document(); }
+MainWindow* Main() { return &live->mainWindow(); }
+TurnDialog* Dialog() { return &live->turnDialog(); }
+EventLogWindow* EventLog() { return &live->eventLog(); }
+AboutWindow* About() { return &live->about(); }
+CubeViewWindow* View() { return &live->cubeView(); }
+
+void SetCube(const CubeFaces& cube) { Doc().open(cube); }
+
+void SetSticker(int face, int column, int row, int colour) { Doc().paint(face, column, row, colour); }
 
 std::unique_ptr<AppWindows> StartedWindows() {
     static const bool prepared = [] {
@@ -25,14 +44,14 @@ std::unique_ptr<AppWindows> StartedWindows() {
     }();
     (void)prepared;
     auto windows = std::make_unique<AppWindows>();
-    Form1->show();
-    if (!QTest::qWaitForWindowExposed(Form1)) return nullptr;
+    Main()->show();
+    if (!QTest::qWaitForWindowExposed(Main())) return nullptr;
     return windows;
 }
 
 QColor Palette(int index) { return StickerColour(index); }
 
-QStringList LogLines() { return Form3->log->toPlainText().split('\n'); }
+QStringList LogLines() { return EventLog()->memo()->toPlainText().split('\n'); }
 
 QColor PixelOf(QWidget* widget, QPoint at) { return widget->grab().toImage().pixelColor(at); }
 

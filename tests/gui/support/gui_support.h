@@ -9,16 +9,41 @@
 #include <functional>
 #include <memory>
 
-class DrawGrid;
+#include "core/cube.h"
 
-// Creates the five windows as the program does, and destroys them on scope exit.
+class AboutWindow;
+class CubeDocument;
+class CubeViewWindow;
+class DrawGrid;
+class EventLogWindow;
+class MainWindow;
+class ProgramWindows;
+class TurnDialog;
+
+// Creates the document and the five windows as the program does, and destroys them on scope exit.
 class AppWindows {
 public:
     AppWindows();
     ~AppWindows();
     AppWindows(const AppWindows&) = delete;
     AppWindows& operator=(const AppWindows&) = delete;
+
+private:
+    std::unique_ptr<ProgramWindows> program_;
 };
+
+// The parts of the program the live AppWindows made (a test runs one at a time).
+CubeDocument& Doc();
+MainWindow* Main();
+TurnDialog* Dialog();
+EventLogWindow* EventLog();
+AboutWindow* About();
+CubeViewWindow* View();
+
+// Puts these stickers on the cube through the document (one "Öffnen" step) and shows them.
+void SetCube(const CubeFaces& cube);
+// One sticker changed through the document, as painting would (no redraw of its cell).
+void SetSticker(int face, int column, int row, int colour);
 
 // Starts as the program does: German translation, the five windows, the main
 // window shown and exposed. Null when the main window never showed.
