@@ -187,7 +187,51 @@ public:
     QVariant minimumStepSize() const override { return 1; }
 };
 
+// Carries a widget's role, and for a widget that acts when clicked its press, as a child the factory finds.
+class RoleHook : public QObject {
+public:
+    RoleHook(QWidget* widget, QAccessible::Role role, std::function<void()> press)
+        : QObject(widget), role(role), press(std::move(press)) {}
+    const QAccessible::Role role;
+    const std::function<void()> press;
+};
+
+class WithRole : public QAccessibleWidget {
+public:
+    WithRole(QWidget* widget, RoleHook* hook) : QAccessibleWidget(widget, hook->role), hook_(hook) {}
+    QStringList actionNames() const override {
+        if (hook_ && hook_->press) return {pressAction()};
+        return QAccessibleWidget::actionNames();
+    }
+    void doAction(const QString& name) override {
+        if (hook_ && hook_->press) {
+            if (name == pressAction()) hook_->press();
+            return;
+        }
+        QAccessibleWidget::doAction(name);
+    }
+
+private:
+    QPointer<RoleHook> hook_;
+};
+
+RoleHook* HookOf(QObject* object) {
+    for (QObject* child : object->children())
+        if (auto* hook = dynamic_cast<RoleHook*>(child)) return hook;
+    return nullptr;
+}
+
+void Hook(QWidget& widget, QAccessible::Role role, std::function<void()> press) {
+    InstallAccessibility();
+    new RoleHook(&widget, role, std::move(press));
+    // An interface made before the hook (a label announces its text as it is made) would hide it.
+    if (QAccessibleInterface* made = QAccessible::queryAccessibleInterface(&widget); made && !dynamic_cast<WithRole*>(made))
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
+}
+
 QAccessibleInterface* Factory(const QString& className, QObject* object) {
+    if (object && object->isWidgetType())
+        if (RoleHook* hook = HookOf(object)) return new WithRole(static_cast<QWidget*>(object), hook);
     if (className == QLatin1String("DrawGrid"))
         if (auto* grid = qobject_cast<DrawGrid*>(object)) return new GridTable(grid);
     if (className == QLatin1String("SpinEdit"))
@@ -200,4 +244,10 @@ QAccessibleInterface* Factory(const QString& className, QObject* object) {
 void InstallAccessibility() {
     static std::once_flag installed;
     std::call_once(installed, [] { QAccessible::installFactory(&Factory); });
+}
+
+void SetAccessibleRole(QWidget& widget, QAccessible::Role role) { Hook(widget, role, {}); }
+
+void MakeAccessiblyPressable(QWidget& widget, QAccessible::Role role, std::function<void()> press) {
+    Hook(widget, role, std::move(press));
 }
