@@ -171,11 +171,17 @@ void DrawGrid::keyPressEvent(QKeyEvent* event) {
 
 void DrawGrid::focusInEvent(QFocusEvent*) {
     repaintCell(current_.x(), current_.y());
-    // Qt announces the grid; a screen reader wants the cell the keys are on.
-    if (QAccessible::isActive()) {
-        QAccessibleEvent focus(this, QAccessible::Focus);
-        focus.setChild(current_.y() * columns_ + current_.x());
-        QAccessible::updateAccessibility(&focus);
-    }
+    // Qt announces the grid once this handler is done; a screen reader wants the cell the keys
+    // are on after that, so the cell is announced from the event loop.
+    if (QAccessible::isActive())
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (!hasFocus()) return;
+                QAccessibleEvent focus(this, QAccessible::Focus);
+                focus.setChild(current_.y() * columns_ + current_.x());
+                QAccessible::updateAccessibility(&focus);
+            },
+            Qt::QueuedConnection);
 }
 void DrawGrid::focusOutEvent(QFocusEvent*) { repaintCell(current_.x(), current_.y()); }

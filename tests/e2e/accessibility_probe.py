@@ -237,40 +237,64 @@ def tool_windows(program):
              lambda: program.frame("Dreh-Formular") is None and program.frame("Ereignis Log") is None)
 
 
-class NameEvents:
-    """Which objects the program said had a new name."""
+class Events:
+    """What the program told screen readers: new names, the focus, the chosen colour."""
 
     def __init__(self):
         self.names = []
+        self.focus = []     # (object, its parent), in order
+        self.selected = []  # names of cells that became selected
         self.listener = Atspi.EventListener.new(self.heard)
-        self.listener.register("object:property-change:accessible-name")
+        for kind in ("object:property-change:accessible-name", "focus:", "object:state-changed:selected"):
+            self.listener.register(kind)
 
     def heard(self, event):
         try:
-            self.names.append(event.source.get_name())
+            source = event.source
+            if event.type.startswith("object:property-change"):
+                self.names.append(source.get_name())
+            elif event.type.startswith("focus"):
+                parent = source.get_parent()
+                self.focus.append((source.get_name(), parent.get_name() if parent else ""))
+            elif event.detail1 == 1:
+                self.selected.append(source.get_name())
         except GLib.GError:
             pass
 
-    def expect(self, name):
+    def expect_name(self, name):
         wait_for(f"a name-change event for '{name}' (heard {self.names[-6:]})", lambda: name in self.names, timeout=5)
+
+    def expect_focus(self, name, parent):
+        wait_for(f"the focus on '{name}' in '{parent}' (last heard {self.focus[-3:]})",
+                 lambda: self.focus and self.focus[-1] == (name, parent), timeout=5)
+
+    def expect_selected(self, name):
+        wait_for(f"'{name}' announced as selected (heard {self.selected})", lambda: name in self.selected, timeout=5)
 
 
 def painting_and_saving(program, folder):
-    events = NameEvents()
+    events = Events()
     pump(0.3)  # the program learns of the listener through the registry
-    # cubes1 holds the focus at start, on its cell (0, 0)
-    program.keys("4", "Right", "space")
+    # cubes1 holds the focus at start, on its cell (0, 0); the keyboard's moves are followed
+    program.keys("4")
+    events.expect_selected("blau")
+    program.keys("Right")
+    events.expect_focus("Spalte 2, Zeile 1: leer", "Fläche 1")
+    program.keys("space")
     expect_cell(program, 1, 1, 0, "blau")
-    events.expect("Spalte 2, Zeile 1: blau")
+    events.expect_name("Spalte 2, Zeile 1: blau")
     main = program.frame("Vardel Cube")
     bar = find(main, "table", "Farbleiste")
     chosen = selected_colours(bar)
     if chosen != ["blau"]:
         raise Failure(f"after the key 4 the colour bar has {chosen} selected")
     # cubes6, four Tabs on; its cell (0, 1) in red with Return
-    program.keys("Tab", "Tab", "Tab", "Tab", "5", "Down", "Return")
+    program.keys("Tab", "Tab", "Tab", "Tab")
+    # entering a grid, the reader is told the grid and then the cell the keys are on
+    events.expect_focus("Spalte 1, Zeile 1: leer", "Fläche 6")
+    program.keys("5", "Down", "Return")
     expect_cell(program, 6, 0, 1, "rot")
-    events.expect("Spalte 1, Zeile 2: rot")
+    events.expect_name("Spalte 1, Zeile 2: rot")
 
     # saved without a mouse: the net's face 6 is mirrored, so the cell shown left is stored column 3
     path = os.path.join(folder, "gemalt")
@@ -307,7 +331,7 @@ def turning(program, events):
     expect_cell(program, 1, 1, 0, "grün")
     for x in range(3):
         expect_cell(program, 5, x, 0, "grün")
-    events.expect("Spalte 1, Zeile 3: grau")
+    events.expect_name("Spalte 1, Zeile 3: grau")
     program.keys("ctrl+l")
     log = program.frame_shown("Ereignis Log")
     text = wait_for("the event log's text", lambda: find(log, "text", "Ereignis Log")).queryText()
