@@ -115,24 +115,7 @@ void CubeDocument::undo() {
     if (undo_.empty()) return;
     Step step = std::move(undo_.back());
     undo_.pop_back();
-
-    DocumentChange change;
-    change.kind = DocumentChange::Kind::Undo;
-    change.stepName = step.name;
-    if (step.replacesStickers) {
-        stickers_ = step.before;
-        change.stickersReplaced = true;
-    } else {
-        for (auto t = step.turns.rbegin(); t != step.turns.rend(); ++t) change.turns.push_back(InverseTurn(*t));
-        applyTurns(change.turns);
-    }
-    // The leading lines say what the step was; the turns' lines follow in the order they are taken back.
-    std::vector<std::string> lines(step.logLines.begin(), step.logLines.begin() + static_cast<std::ptrdiff_t>(step.leadingLines));
-    lines.insert(lines.end(), step.logLines.rbegin(), step.logLines.rend() - static_cast<std::ptrdiff_t>(step.leadingLines));
-    // A step that logged nothing (painting, opening) is named, so the log still says what was undone.
-    if (lines.empty()) lines.push_back(step.name);
-    change.logLines = Prefixed(kUndoLogPrefix, std::move(lines));
-
+    const DocumentChange change = retrace(step, DocumentChange::Kind::Undo);
     redo_.push_back(std::move(step));
     notify(change);
 }
@@ -141,21 +124,30 @@ void CubeDocument::redo() {
     if (redo_.empty()) return;
     Step step = std::move(redo_.back());
     redo_.pop_back();
-
-    DocumentChange change;
-    change.kind = DocumentChange::Kind::Redo;
-    change.stepName = step.name;
-    if (step.replacesStickers) {
-        stickers_ = step.after;
-        change.stickersReplaced = true;
-    } else {
-        change.turns = step.turns;
-        applyTurns(step.turns);
-    }
-    std::vector<std::string> lines = step.logLines;
-    if (lines.empty()) lines.push_back(step.name);
-    change.logLines = Prefixed(kRedoLogPrefix, std::move(lines));
-
+    const DocumentChange change = retrace(step, DocumentChange::Kind::Redo);
     undo_.push_back(std::move(step));
     notify(change);
+}
+
+DocumentChange CubeDocument::retrace(const Step& step, DocumentChange::Kind kind) {
+    const bool back = kind == DocumentChange::Kind::Undo;
+    DocumentChange change;
+    change.kind = kind;
+    change.stepName = step.name;
+    std::vector<std::string> lines = step.logLines;
+    if (step.replacesStickers) {
+        stickers_ = back ? step.before : step.after;
+        change.stickersReplaced = true;
+    } else if (back) {
+        for (auto t = step.turns.rbegin(); t != step.turns.rend(); ++t) change.turns.push_back(InverseTurn(*t));
+        // The leading lines say what the step was; the turns' lines follow in the order they are taken back.
+        std::reverse(lines.begin() + static_cast<std::ptrdiff_t>(step.leadingLines), lines.end());
+    } else {
+        change.turns = step.turns;
+    }
+    applyTurns(change.turns);
+    // A step that logged nothing (painting, opening) is named, so the log still says what was undone.
+    if (lines.empty()) lines.push_back(step.name);
+    change.logLines = Prefixed(back ? kUndoLogPrefix : kRedoLogPrefix, std::move(lines));
+    return change;
 }

@@ -78,6 +78,8 @@ private:
     void applyTurns(const std::vector<Turn>& turns);
     void replaceStickers(const CubeFaces& next, std::string name, std::vector<std::string> logLines);
     void notify(const DocumentChange& change);
+    // Applies a recorded step backwards (undo) or forwards (redo) and says what changed.
+    DocumentChange retrace(const Step& step, DocumentChange::Kind kind);
 
     CubeFaces stickers_{};
     RandomDraw draw_;

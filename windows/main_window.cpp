@@ -20,6 +20,7 @@
 #include "ui/draw_grid.h"
 #include "ui/error_box.h"
 #include "ui/fonts.h"
+#include "ui/program_shortcuts.h"
 #include "ui/tool_window.h"
 #include "windows/about_window.h"
 #include "windows/cube_view_window.h"
@@ -189,6 +190,17 @@ void MainWindow::buildMenus() {
     save_ = addEntry(cubeMenu_, "Speichern1", "Speichern", QKeySequence(Qt::CTRL | Qt::Key_S), &MainWindow::saveCube);
     open_ = addEntry(cubeMenu_, "Laden1", "Öffnen", QKeySequence(Qt::CTRL | Qt::Key_O), &MainWindow::openCube);
 
+    editMenu_ = menuBar()->addMenu("Bearbeiten");
+    editMenu_->setObjectName("Bearbeiten1");
+    undo_ = addEntry(editMenu_, "Rueckgaengig1", "Rückgängig", QKeySequence(Qt::CTRL | Qt::Key_Z), &MainWindow::undo);
+    redo_ = addEntry(editMenu_, "Wiederholen1", "Wiederholen", QKeySequence(Qt::CTRL | Qt::Key_Y), &MainWindow::redo);
+    redo_->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+    // Undo and redo work from every window: the cube is the same whichever shows it.
+    auto* shortcuts = new ProgramShortcuts(this);
+    shortcuts->add(undo_);
+    shortcuts->add(redo_);
+    updateHistoryEntries();
+
     viewMenu_ = menuBar()->addMenu("Ansicht");
     viewMenu_->setObjectName("Ansicht1");
     showTurnDialog_ = addEntry(viewMenu_, "Control1", "Dreh-Formular einblenden", QKeySequence(Qt::CTRL | Qt::Key_E),
@@ -211,7 +223,7 @@ void MainWindow::buildMenus() {
     showAbout_ = addEntry(helpMenu_, "ber1", "Über...", QKeySequence(), &MainWindow::toggleAbout);
 
     menuBar()->setAccessibleName("Menüleiste");
-    for (QMenu* menu : {cubeMenu_, viewMenu_, helpMenu_}) menu->setAccessibleName(menu->title());
+    for (QMenu* menu : {cubeMenu_, editMenu_, viewMenu_, helpMenu_}) menu->setAccessibleName(menu->title());
 
     // The check marks are the handlers' to set, not the menu's.
     for (QAction* entry : {showTurnDialog_, showEventLog_, showCubeView_, showAbout_}) entry->setCheckable(true);
@@ -250,11 +262,25 @@ void MainWindow::clearCube() { document_.clear(); }
 
 void MainWindow::scrambleCube(int level) { document_.scramble(level); }
 
+void MainWindow::undo() { document_.undo(); }
+void MainWindow::redo() { document_.redo(); }
+
+void MainWindow::updateHistoryEntries() {
+    const auto entry = [](QAction* action, const char* caption, bool can, const std::string& step) {
+        action->setEnabled(can);
+        action->setText(can ? QString::fromUtf8(caption) + QStringLiteral(": ") + QString::fromStdString(step)
+                            : QString::fromUtf8(caption));
+    };
+    entry(undo_, "Rückgängig", document_.canUndo(), document_.undoName());
+    entry(redo_, "Wiederholen", document_.canRedo(), document_.redoName());
+}
+
 void MainWindow::repaintNet() {
     for (DrawGrid* grid : faces_) grid->repaint();
 }
 
 void MainWindow::documentChanged(const DocumentChange& change) {
+    updateHistoryEntries();
     // Screen readers hear of every cell whose sticker changed, whatever the command.
     for (DrawGrid* grid : faces_) grid->notifyCellNamesChanged();
     // A painted sticker is shown by its own cell's redraw, which the press asks for.

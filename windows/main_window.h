@@ -41,6 +41,8 @@ public:
     void toggleEventLog();
     void toggleCubeView();
     void toggleAbout();
+    void undo();
+    void redo();
 
     // The file commands' work once the dialogs have answered.
     void writeCubeFile(const QString& folder, const QString& name);
@@ -65,6 +67,7 @@ public:
     QFileDialog* saveDialog() const { return saveDialog_; }
 
     QMenu* cubeMenu() const { return cubeMenu_; }
+    QMenu* editMenu() const { return editMenu_; }
     QMenu* viewMenu() const { return viewMenu_; }
     QMenu* helpMenu() const { return helpMenu_; }
     QAction* clearAction() const { return clear_; }
@@ -72,6 +75,8 @@ public:
     QAction* scrambleAction(int level) const { return scramble_.at(static_cast<std::size_t>(level - 1)); }
     QAction* saveAction() const { return save_; }
     QAction* openAction() const { return open_; }
+    QAction* undoAction() const { return undo_; }
+    QAction* redoAction() const { return redo_; }
     QAction* turnDialogAction() const { return showTurnDialog_; }
     QAction* eventLogAction() const { return showEventLog_; }
     QAction* cubeViewAction() const { return showCubeView_; }
@@ -91,6 +96,8 @@ private:
     void buildMenus();
     QAction* addEntry(QMenu* menu, const char* name, const QString& caption, const QKeySequence& shortcut,
                       void (MainWindow::*handler)());
+    // The undo and redo entries' texts and enabled state from the document's history.
+    void updateHistoryEntries();
     void drawFaceCell(DrawGrid& grid, int x, int y, QPainter& painter, const QRect& rect);
     void drawColourBarCell(int x, int y, QPainter& painter, const QRect& rect);
     void pressOnFace(DrawGrid& grid, Qt::MouseButtons held, Qt::KeyboardModifiers mods, QPoint client);
@@ -118,6 +125,7 @@ private:
     QFileDialog* saveDialog_ = nullptr;
 
     QMenu* cubeMenu_ = nullptr;
+    QMenu* editMenu_ = nullptr;
     QMenu* viewMenu_ = nullptr;
     QMenu* helpMenu_ = nullptr;
     QAction* clear_ = nullptr;
@@ -125,6 +133,8 @@ private:
     std::array<QAction*, 3> scramble_{};
     QAction* save_ = nullptr;
     QAction* open_ = nullptr;
+    QAction* undo_ = nullptr;
+    QAction* redo_ = nullptr;
     QAction* showTurnDialog_ = nullptr;
     QAction* showEventLog_ = nullptr;
     QAction* showCubeView_ = nullptr;

@@ -175,7 +175,8 @@ def main_window(program):
     expect(main, [
         ("check box", "Farbe wählen"), ("label", "Bedienungs - Tipps:"), ("label", "Ursprung:"),
         ("menu bar", "Menüleiste"),
-        ("menu item", "Würfel"), ("menu item", "Ansicht"), ("menu item", "Hilfe"),
+        ("menu item", "Würfel"), ("menu item", "Bearbeiten"), ("menu item", "Ansicht"), ("menu item", "Hilfe"),
+        ("menu item", "Rückgängig"), ("menu item", "Wiederholen"),
         ("menu item", "leeren"), ("menu item", "auf Standerd setzten"), ("menu item", "Verdrehen Level 1"),
         ("menu item", "Verdrehen Level 2"), ("menu item", "Verdrehen Level 3"), ("menu item", "Speichern"),
         ("menu item", "Öffnen"), ("menu item", "Dreh-Formular einblenden"), ("menu item", "Ereignislog einblenden"),

@@ -63,11 +63,11 @@ xdotool key --clearmodifiers ctrl+l
 wait_gone "Ereignis Log"
 
 # ---- about window: "Hilfe" then "Über...", centred, picture shown, "Schließen" closes it
-# the main window's top edge is its menu bar's
+# the main window's top edge is its menu bar's: "Würfel", "Bearbeiten", "Ansicht", then "Hilfe" at 170..200
 open_about() {
-  xdotool mousemove $((mx + 116)) $((my + 9)) click 1
+  xdotool mousemove $((mx + 185)) $((my + 9)) click 1
   sleep 0.4
-  xdotool mousemove $((mx + 153)) $((my + 32)) click 1
+  xdotool mousemove $((mx + 222)) $((my + 32)) click 1
 }
 open_about
 about=$(wait_window "Vardel Cube v1.0")

@@ -31,8 +31,6 @@ const QStringList kColourNames{"leer", "grün", "grau", "gelb", "blau", "rot", "
 
 QAccessibleInterface* Accessible(QObject* object) { return QAccessible::queryAccessibleInterface(object); }
 
-QString NameOf(QObject* object) { return Accessible(object)->text(QAccessible::Name); }
-
 // The cell (x, y) of a grid as a screen reader reaches it: row y, column x of the table.
 QAccessibleInterface* Cell(DrawGrid* grid, int x, int y) { return Accessible(grid)->tableInterface()->cellAt(y, x); }
 
@@ -129,6 +127,7 @@ private Q_SLOTS:
             {"Label3", [] { return Main()->originLabel(); }, QAccessible::StaticText, "Ursprung:"},
             {"menu bar", [] { return Main()->menuBar(); }, QAccessible::MenuBar, "Menüleiste"},
             {"menu Würfel", [] { return Main()->cubeMenu(); }, QAccessible::PopupMenu, "Würfel"},
+            {"menu Bearbeiten", [] { return Main()->editMenu(); }, QAccessible::PopupMenu, "Bearbeiten"},
             {"menu Ansicht", [] { return Main()->viewMenu(); }, QAccessible::PopupMenu, "Ansicht"},
             {"menu Hilfe", [] { return Main()->helpMenu(); }, QAccessible::PopupMenu, "Hilfe"},
             {"turn dialog", [] { return Dialog(); }, QAccessible::Window, "Dreh-Formular"},
@@ -186,7 +185,7 @@ private Q_SLOTS:
             QVERIFY2(nameless.isEmpty(), qPrintable(nameless.join(", ")));
         }
         // every menu entry, by its caption
-        for (QMenu* menu : {Main()->cubeMenu(), Main()->viewMenu(), Main()->helpMenu()}) {
+        for (QMenu* menu : {Main()->cubeMenu(), Main()->editMenu(), Main()->viewMenu(), Main()->helpMenu()}) {
             QAccessibleInterface* m = Accessible(menu);
             QCOMPARE(m->childCount(), menu->actions().size());
             for (int i = 0; i < m->childCount(); ++i) {

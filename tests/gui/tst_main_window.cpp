@@ -15,6 +15,8 @@
 #include "windows/cube_view_window.h"
 #include "windows/event_log_window.h"
 #include "windows/main_window.h"
+#include "windows/about_window.h"
+#include "windows/turn_dialog.h"
 #include "core/system_error.h"
 #include "gui/support/gui_support.h"
 #include "ui/draw_grid.h"
@@ -37,8 +39,7 @@ private Q_SLOTS:
 
     void startsWithOnlyTheEmptyMainWindow() {
         QVERIFY(Main()->isVisible());
-        for (QWidget* w : std::initializer_list<QWidget*>{reinterpret_cast<QWidget*>(Dialog()), reinterpret_cast<QWidget*>(EventLog()),
-                                                          reinterpret_cast<QWidget*>(About()), reinterpret_cast<QWidget*>(View())})
+        for (QWidget* w : std::initializer_list<QWidget*>{Dialog(), EventLog(), About(), View()})
             QVERIFY(!w->isVisible());
         QVERIFY(Main()->paintModeBox()->isChecked());
         for (QMenu* menu : Main()->menuBar()->findChildren<QMenu*>())
@@ -144,6 +145,8 @@ private Q_SLOTS:
             {"Datei1", "N1", "", ""},
             {"Datei1", "Speichern1", "Speichern", "Strg+S"},
             {"Datei1", "Laden1", "Öffnen", "Strg+O"},
+            {"Bearbeiten1", "Rueckgaengig1", "Rückgängig", "Strg+Z"},
+            {"Bearbeiten1", "Wiederholen1", "Wiederholen", "Strg+Y"},
             {"Ansicht1", "Control1", "Dreh-Formular einblenden", "Strg+E"},
             {"Ansicht1", "Ereignislogeinblenden1", "Ereignislog einblenden", "Strg+L"},
             {"Ansicht1", "N3DAnsicht1", "3D Ansicht", "Strg+A"},
@@ -151,10 +154,11 @@ private Q_SLOTS:
             {"Hilfe", "ber1", "Über...", ""},
         };
         const QList<QAction*> bar = Main()->menuBar()->actions();
-        QCOMPARE(bar.size(), 3);
+        QCOMPARE(bar.size(), 4);
         QCOMPARE(bar[0]->text(), QString("Würfel"));
-        QCOMPARE(bar[1]->text(), QString("Ansicht"));
-        QCOMPARE(bar[2]->text(), QString("Hilfe"));
+        QCOMPARE(bar[1]->text(), QString("Bearbeiten"));
+        QCOMPARE(bar[2]->text(), QString("Ansicht"));
+        QCOMPARE(bar[3]->text(), QString("Hilfe"));
         QMap<QString, int> position;
         for (const Entry& e : entries) {
             auto* menu = Main()->findChild<QMenu*>(e.menu);
@@ -168,7 +172,7 @@ private Q_SLOTS:
             QCOMPARE(a->text(), QString(e.caption));
             QCOMPARE(a->shortcut().toString(QKeySequence::NativeText), QString(e.shortcut));
         }
-        for (const char* menu : {"Datei1", "Ansicht1", "Hilfe"})
+        for (const char* menu : {"Datei1", "Bearbeiten1", "Ansicht1", "Hilfe"})
             QCOMPARE(Main()->findChild<QMenu*>(menu)->actions().size(), position[menu]);
     }
 

@@ -15,6 +15,7 @@
 #include <QtGlobal>
 #include <array>
 #include <random>
+#include <string>
 
 #include "app/application.h"
 #include "windows/event_log_window.h"
@@ -23,6 +24,7 @@
 #include "windows/turn_dialog.h"
 #include "gui/support/gui_support.h"
 #include "core/system_error.h"
+#include "core/document.h"
 #include "core/pieces.h"
 #include "ui/draw_grid.h"
 #include "windows/cube_view_window.h"
@@ -40,11 +42,14 @@ int LogLineCount() { return EventLog()->memo()->document()->blockCount(); }
 
 class Soak {
 public:
-    Soak(quint32 seed, const QString& folder) : random_(seed), seed_(seed), folder_(folder) {}
+    // With `undo`, undo and redo join the mix; without, a seed replays the actions it always has.
+    Soak(quint32 seed, const QString& folder, bool undo = false)
+        : random_(seed), seed_(seed), folder_(folder), undo_(undo) {}
 
     // One random action; returns how many log lines it must add.
     int Step() {
-        const int pick = Uniform(0, 99);
+        const int pick = Uniform(0, undo_ ? 109 : 99);
+        if (pick >= 100) return pick < 106 ? Undo() : Redo();
         if (pick < 45) return Press();
         if (pick < 52) return Hover();
         if (pick < 62) return DialogTurn();
@@ -213,9 +218,30 @@ private:
         return 0;
     }
 
+    // The lines a step's undo or redo writes: one per turn, one for a whole-cube step.
+    static int LinesOfStep(const std::string& name) {
+        if (name.rfind("Verdrehen Level ", 0) == 0) return 10 * std::stoi(name.substr(16));
+        return name.empty() ? 0 : 1;
+    }
+
+    int Undo() {
+        action_ = QStringLiteral("undo %1").arg(QString::fromStdString(Doc().undoName()));
+        const int lines = LinesOfStep(Doc().undoName());
+        Main()->undoAction()->trigger();
+        return lines;
+    }
+
+    int Redo() {
+        action_ = QStringLiteral("redo %1").arg(QString::fromStdString(Doc().redoName()));
+        const int lines = LinesOfStep(Doc().redoName());
+        Main()->redoAction()->trigger();
+        return lines;
+    }
+
     std::mt19937 random_;
     quint32 seed_;
     QString folder_;
+    bool undo_;
     QString action_;
     QString fault_;
 };
@@ -227,6 +253,8 @@ class TestSoak : public QObject {
 private Q_SLOTS:
     void randomUseKeepsARealCube_data();
     void randomUseKeepsARealCube();
+    void randomUseWithUndoWalksBack_data() { randomUseKeepsARealCube_data(); }
+    void randomUseWithUndoWalksBack();
 };
 
 void TestSoak::randomUseKeepsARealCube_data() {
@@ -264,6 +292,37 @@ void TestSoak::randomUseKeepsARealCube() {
     }
     // The memo's lines as text agree with the count kept.
     QCOMPARE(LogLines().size(), lines);
+}
+
+// The same random use with undo and redo among the actions: every step a real
+// cube with its log lines, and undoing all but the first step gives back the
+// solved cube it started from.
+void TestSoak::randomUseWithUndoWalksBack() {
+    QFETCH(quint32, seed);
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    AppWindows windows;
+    Main()->show();
+    QVERIFY(QTest::qWaitForWindowExposed(Main()));
+    Main()->setSolvedCube();
+    CubeFaces solved;
+    FillStandardCube(solved);
+
+    Soak soak(seed, folder.path(), true);
+    int lines = LogLineCount();
+    for (int step = 1; step <= kSteps; ++step) {
+        lines += soak.Step();
+        const QString where = soak.Where(step);
+        QVERIFY2(!soak.failed(), qPrintable(where + ": " + soak.fault()));
+        QVERIFY2(IsRealCube(Doc().stickers()), qPrintable(where + ": no longer a real cube"));
+        QVERIFY2(LogLineCount() == lines, qPrintable(QStringLiteral("%1: log has %2 lines, expected %3")
+                                                         .arg(where)
+                                                         .arg(LogLineCount())
+                                                         .arg(lines)));
+    }
+    while (Doc().undoCount() > 1) Main()->undoAction()->trigger();
+    QCOMPARE(Main()->undoAction()->text(), QString("Rückgängig: auf Standerd setzten"));
+    QCOMPARE(Doc().stickers(), solved);
 }
 
 QTEST_MAIN(TestSoak)

@@ -42,9 +42,9 @@ struct ToolWindow {
 // 0 turn dialog, 1 event log, 2 about window
 ToolWindow Tool(int which) {
     switch (which) {
-    case 0: return {Main()->turnDialogAction(), reinterpret_cast<QWidget*>(Dialog()), {217, 145}};
-    case 1: return {Main()->eventLogAction(), reinterpret_cast<QWidget*>(EventLog()), {335, 143}};
-    default: return {Main()->aboutAction(), reinterpret_cast<QWidget*>(About()), {556, 350}};
+    case 0: return {Main()->turnDialogAction(), static_cast<QWidget*>(Dialog()), {217, 145}};
+    case 1: return {Main()->eventLogAction(), static_cast<QWidget*>(EventLog()), {335, 143}};
+    default: return {Main()->aboutAction(), static_cast<QWidget*>(About()), {556, 350}};
     }
 }
 
