@@ -328,8 +328,10 @@ private Q_SLOTS:
         QCOMPARE(CellColour(Main()->faceGrid(6), 0, 1), Palette(6));
         QCOMPARE(CellColour(Main()->faceGrid(6), 1, 1), Palette(4));
 
-        // one undo step takes one keyboard paint back
-        Doc().undo();
+        // one undo step takes one keyboard paint back, as it does a click's
+        QCOMPARE(Main()->undoAction()->text(), QString("Rückgängig: Malen"));
+        Key(Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(Doc().undoCount(), stepsBefore + 2);
         QCOMPARE(Doc().stickers()(6, 2, 2), 0);
         QCOMPARE(CellName(Main()->faceGrid(6), 1, 1), QString("Spalte 2, Zeile 2: leer"));
     }
