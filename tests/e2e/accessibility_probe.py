@@ -109,6 +109,13 @@ class Program:
         return wait_for(f"the window '{title}' in the accessible tree", lambda: self.frame(title))
 
 
+def windows_titled(title):
+    """Ids of the mapped X windows with exactly this title."""
+    found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", f"^{title}$"],
+                           capture_output=True, text=True)
+    return found.stdout.split()
+
+
 def check_nothing_nameless(frame):
     nameless = []
     for acc, depth in walk(frame):
@@ -300,25 +307,41 @@ def painting_and_saving(program, folder):
     # saved without a mouse: the net's face 6 is mirrored, so the cell shown left is stored column 3
     path = os.path.join(folder, "gemalt")
     program.keys("ctrl+s")
-    wait_for("the save dialog", lambda: program.frame("Würfel Speichern"))
-    pump(0.3)
-    subprocess.run(["xdotool", "key", "ctrl+a"], check=True)
-    subprocess.run(["xdotool", "type", "--delay", "5", path], check=True)
-    subprocess.run(["xdotool", "key", "Return"], check=True)
     saved = path + ".cube"
+    # a loaded machine can drop keys that come before the dialog is ready: then they are typed again
+    for _ in range(3):
+        dialog = wait_for("the save dialog", lambda: windows_titled("Würfel Speichern"))[0]
+        subprocess.run(["xdotool", "windowfocus", "--sync", dialog], check=True)
+        pump(0.3)
+        subprocess.run(["xdotool", "key", "ctrl+a"], check=True)
+        subprocess.run(["xdotool", "type", "--delay", "5", path], check=True)
+        subprocess.run(["xdotool", "key", "Return"], check=True)
+        try:
+            wait_for("the save dialog closed", lambda: not windows_titled("Würfel Speichern"), timeout=5)
+            break
+        except Failure:
+            continue
     wait_for(f"{saved} written", lambda: os.path.exists(saved))
-    message = wait_for("the success message", lambda: find(program.fresh(), "label",
-                                                             "Die Datei [gemalt.cube] wurde erfolgreich gespeichert!"))
-    del message
-    subprocess.run(["xdotool", "key", "Return"], check=True)
+    message = "Die Datei [gemalt.cube] wurde erfolgreich gespeichert!"
+    wait_for("the success message", lambda: find(program.fresh(), "label", message))
+    # its OK is the default button: Return closes it once it has the keyboard
+    for _ in range(3):
+        for box in [w for w in windows_titled("Vardel Cube") if w != program.window]:
+            subprocess.run(["xdotool", "windowfocus", "--sync", box], check=False)
+            subprocess.run(["xdotool", "key", "Return"], check=False)
+        try:
+            wait_for("the success message closed", lambda: not find(program.fresh(), "label", message), timeout=5)
+            break
+        except Failure:
+            continue
+    else:
+        raise Failure("the success message did not close with Return")
     with open(saved, "rb") as f:
         data = [line for line in f.read().split(b"\r\n") if line.startswith(b"w")][0][1:].decode()
     # face, column, row with the row fastest
     at = lambda face, column, row: data[(face - 1) * 9 + (column - 1) * 3 + (row - 1)]
     if at(1, 2, 1) != "4" or at(6, 3, 2) != "5" or data.count("0") != 52:
         raise Failure(f"the saved stickers are {data}")
-    wait_for("the success message closed",
-             lambda: not find(program.fresh(), "label", "Die Datei [gemalt.cube] wurde erfolgreich gespeichert!"))
     return events
 
 
