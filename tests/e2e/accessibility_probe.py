@@ -240,6 +240,15 @@ def tool_windows(program):
     close = find(about, "push button", "Schließen").queryAction()
     close.doAction(0)
     wait_for("the about window closed by its own 'Schließen'", lambda: program.frame("Vardel Cube v1.0") is None)
+    # "Farben als Ziffern": a check mark a screen reader can read and set (Qt 6.4 does not say "checkable")
+    digits = find(program.frame("Vardel Cube"), "menu item", "Farben als Ziffern")
+    checked = lambda: digits.getState().contains(pyatspi.STATE_CHECKED)
+    if checked():
+        raise Failure("'Farben als Ziffern' is checked at start")
+    digits.queryAction().doAction(0)
+    wait_for("'Farben als Ziffern' checked", checked)
+    digits.queryAction().doAction(0)
+    wait_for("'Farben als Ziffern' unchecked again", lambda: not checked())
     program.keys("ctrl+e", "ctrl+l")
     wait_for("the turn dialog and the event log hidden again",
              lambda: program.frame("Dreh-Formular") is None and program.frame("Ereignis Log") is None)
