@@ -6,7 +6,7 @@ cd "$(dirname "$0")/.."
 dir=${1:-build-bench}
 export QT_QPA_PLATFORM=offscreen
 [ -f "$dir/CMakeCache.txt" ] || cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Release -DVARDEL_BUILD_TESTS=OFF >/dev/null
-targets=(turn_bench log_bench load_bench startup_probe minimal_qt)
+targets=(turn_bench log_bench load_bench history_bench startup_probe minimal_qt)
 [ -f bench/tick_bench.cpp ] && targets+=(tick_bench)
 echo "bench: building ${targets[*]} in $dir"
 cmake --build "$dir" -j "$(nproc)" --target "${targets[@]}" >/dev/null
@@ -53,6 +53,12 @@ csv "$b/turn_bench" --benchmark_filter='ScrambleLevel3|RepaintNet30' >"$tmp/turn
 pair "$tmp/turn" "level-3 scramble (30 turns, log, redraws)" BM_ScrambleLevel3 "30 bare net redraws" BM_RepaintNet30
 csv "$b/log_bench" >"$tmp/log"
 pair "$tmp/log" "log append at line 100,000" BM_LogAppendAtLine/100000 "log append at line 100" BM_LogAppendAtLine/100
+csv "$b/history_bench" --benchmark_filter=TurnStep\|BareTurn >"$tmp/history"
+pair "$tmp/history" "turn step, history full (10,000 steps)" BM_TurnStepHistoryFull "bare slice turn and log line" BM_BareTurnAndLogLine
+heap() { awk -F, -v n="\"$2\"" '$1 == n {for (i = 1; i <= NF; ++i) if ($i ~ /^[0-9.]+$/) v = $i; print v}' "$1"; }
+csv "$b/history_bench" --benchmark_filter=HeapAfterSteps >"$tmp/heap"
+row "document heap after 100,000 steps" "$(heap "$tmp/heap" BM_HeapAfterSteps/100000/iterations:1 | awk '{printf "%.0f", $1}')" KiB \
+    "after 10,000 steps" "$(heap "$tmp/heap" BM_HeapAfterSteps/10000/iterations:1 | awk '{printf "%.0f", $1}')" KiB
 csv "$b/load_bench" >"$tmp/load"
 read -r lv lu <<<"$(field "$tmp/load" BM_Load100MB/iterations:5)"
 read -r rv ru <<<"$(field "$tmp/load" BM_ReadBare100MB/iterations:5)"

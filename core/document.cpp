@@ -80,9 +80,7 @@ void CubeDocument::scramble(int level) {
 void CubeDocument::replaceStickers(const CubeFaces& next, std::string name, std::vector<std::string> logLines) {
     Step step;
     step.name = std::move(name);
-    step.replacesStickers = true;
-    step.before = stickers_;
-    step.after = next;
+    step.replaced = std::make_unique<Step::Replaced>(Step::Replaced{stickers_, next});
     step.logLines = std::move(logLines);
     stickers_ = next;
 
@@ -135,8 +133,8 @@ DocumentChange CubeDocument::retrace(const Step& step, DocumentChange::Kind kind
     change.kind = kind;
     change.stepName = step.name;
     std::vector<std::string> lines = step.logLines;
-    if (step.replacesStickers) {
-        stickers_ = back ? step.before : step.after;
+    if (step.replaced) {
+        stickers_ = back ? step.replaced->before : step.replaced->after;
         change.stickersReplaced = true;
     } else if (back) {
         for (auto t = step.turns.rbegin(); t != step.turns.rend(); ++t) change.turns.push_back(InverseTurn(*t));

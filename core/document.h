@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -68,9 +69,11 @@ private:
         std::string name;
         std::vector<Turn> turns;         // a turn step: replayed forwards, undone by inverse turns
         std::size_t leadingLines = 0;    // how many of logLines come before the turns' lines
-        bool replacesStickers = false;   // a sticker step: the two whole states
-        CubeFaces before{};
-        CubeFaces after{};
+        // A sticker step's two whole states; none for a turn step, which is most of a history.
+        struct Replaced {
+            CubeFaces before, after;
+        };
+        std::unique_ptr<Replaced> replaced;
         std::vector<std::string> logLines;
     };
 

@@ -1,6 +1,6 @@
-// Random use: thousands of seeded user actions from the solved cube. After every
-// one the stickers still form a real cube, the log has grown by exactly one line
-// per turn, and nothing has crashed. A failure names the seed and the step, and
+// Random use: thousands of seeded user actions from the solved cube, with or
+// without undo and redo among them. After every one the stickers still form a
+// real cube, the log has grown by exactly one line per turn, and nothing has crashed. A failure names the seed and the step, and
 // the same seed replays the same actions.
 #include <QAction>
 #include <QCheckBox>
@@ -253,19 +253,24 @@ class TestSoak : public QObject {
 private Q_SLOTS:
     void randomUseKeepsARealCube_data();
     void randomUseKeepsARealCube();
-    void randomUseWithUndoWalksBack_data() { randomUseKeepsARealCube_data(); }
-    void randomUseWithUndoWalksBack();
 };
 
 void TestSoak::randomUseKeepsARealCube_data() {
     QTest::addColumn<quint32>("seed");
-    QTest::newRow("seed 1") << quint32{1};
-    QTest::newRow("seed 20240611") << quint32{20240611};
-    QTest::newRow("seed 987654321") << quint32{987654321};
+    QTest::addColumn<bool>("undo");
+    QTest::newRow("seed 1") << quint32{1} << false;
+    QTest::newRow("seed 20240611") << quint32{20240611} << false;
+    QTest::newRow("seed 987654321") << quint32{987654321} << false;
+    // Undo and redo among the actions; at the end, undoing all but the first
+    // step gives back the solved cube it started from.
+    QTest::newRow("seed 1 with undo") << quint32{1} << true;
+    QTest::newRow("seed 20240611 with undo") << quint32{20240611} << true;
+    QTest::newRow("seed 987654321 with undo") << quint32{987654321} << true;
 }
 
 void TestSoak::randomUseKeepsARealCube() {
     QFETCH(quint32, seed);
+    QFETCH(bool, undo);
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
     AppWindows windows;
@@ -274,8 +279,9 @@ void TestSoak::randomUseKeepsARealCube() {
     Main()->setSolvedCube();
     QVERIFY2(IsRealCube(Doc().stickers()), "the solved cube is a real cube");
     QVERIFY(!Main()->paintModeBox()->isChecked());  // turn mode
+    const CubeFaces solved = Doc().stickers();
 
-    Soak soak(seed, folder.path());
+    Soak soak(seed, folder.path(), undo);
     int lines = LogLineCount();
     for (int step = 1; step <= kSteps; ++step) {
         const int added = soak.Step();
@@ -292,34 +298,7 @@ void TestSoak::randomUseKeepsARealCube() {
     }
     // The memo's lines as text agree with the count kept.
     QCOMPARE(LogLines().size(), lines);
-}
-
-// The same random use with undo and redo among the actions: every step a real
-// cube with its log lines, and undoing all but the first step gives back the
-// solved cube it started from.
-void TestSoak::randomUseWithUndoWalksBack() {
-    QFETCH(quint32, seed);
-    QTemporaryDir folder;
-    QVERIFY(folder.isValid());
-    AppWindows windows;
-    Main()->show();
-    QVERIFY(QTest::qWaitForWindowExposed(Main()));
-    Main()->setSolvedCube();
-    CubeFaces solved;
-    FillStandardCube(solved);
-
-    Soak soak(seed, folder.path(), true);
-    int lines = LogLineCount();
-    for (int step = 1; step <= kSteps; ++step) {
-        lines += soak.Step();
-        const QString where = soak.Where(step);
-        QVERIFY2(!soak.failed(), qPrintable(where + ": " + soak.fault()));
-        QVERIFY2(IsRealCube(Doc().stickers()), qPrintable(where + ": no longer a real cube"));
-        QVERIFY2(LogLineCount() == lines, qPrintable(QStringLiteral("%1: log has %2 lines, expected %3")
-                                                         .arg(where)
-                                                         .arg(LogLineCount())
-                                                         .arg(lines)));
-    }
+    if (!undo) return;
     while (Doc().undoCount() > 1) Main()->undoAction()->trigger();
     QCOMPARE(Main()->undoAction()->text(), QString("Rückgängig: auf Standerd setzten"));
     QCOMPARE(Doc().stickers(), solved);
