@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QColor>
+#include <QString>
 
 #include "core/cube.h"
 
@@ -9,3 +10,9 @@ inline QColor ToQColor(Rgb c) { return {c.red, c.green, c.blue}; }
 
 // The display colour of a sticker's colour index.
 inline QColor StickerColour(std::int32_t index) { return ToQColor(ColourOf(index)); }
+
+// The colour's German name as a screen reader says it: 0 "leer", then "grün" .. "weiß".
+inline QString ColourName(std::int32_t index) {
+    static const char* const names[] = {"leer", "grün", "grau", "gelb", "blau", "rot", "weiß"};
+    return QString::fromUtf8(index >= 0 && index <= kMaxColourIndex ? names[index] : names[0]);
+}

@@ -1,12 +1,14 @@
 // The grid draws its border and lines; each cell's content comes from onDrawCell.
 #include "ui/draw_grid.h"
 
+#include <QAccessible>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionFocusRect>
 
+#include "ui/accessibility.h"
 #include "ui/error_box.h"
 
 DrawGrid::DrawGrid(QWidget* parent, const QString& name, int columns, int rows)
@@ -16,6 +18,7 @@ DrawGrid::DrawGrid(QWidget* parent, const QString& name, int columns, int rows)
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    InstallAccessibility();
 }
 
 std::optional<QPoint> DrawGrid::cellAt(QPoint client) const {
@@ -35,6 +38,55 @@ void DrawGrid::setCurrentCell(QPoint cell) {
     current_ = cell;
     repaintCell(old.x(), old.y());
     repaintCell(cell.x(), cell.y());
+    announceCurrentCell(old);
+}
+
+QString DrawGrid::cellName(int x, int y) const { return onCellName ? onCellName(x, y) : QString(); }
+
+void DrawGrid::activateCell(int x, int y, Qt::KeyboardModifiers modifiers) {
+    if (onActivateCell) RunGuarded([&] { onActivateCell(*this, x, y, modifiers); });
+}
+
+void DrawGrid::notifyCellNameChanged(int x, int y) {
+    if (!QAccessible::isActive()) return;
+    const int index = y * columns_ + x;
+    announcedNames_.resize(static_cast<std::size_t>(columns_ * rows_));
+    announcedNames_[static_cast<std::size_t>(index)] = cellName(x, y);
+    QAccessibleEvent event(this, QAccessible::NameChanged);
+    event.setChild(index);
+    QAccessible::updateAccessibility(&event);
+}
+
+void DrawGrid::notifyCellNamesChanged() {
+    if (!QAccessible::isActive()) return;
+    announcedNames_.resize(static_cast<std::size_t>(columns_ * rows_));
+    // A turn changes a few cells of a face; telling only those keeps a screen reader from reading all nine.
+    for (int y = 0; y < rows_; ++y)
+        for (int x = 0; x < columns_; ++x)
+            if (cellName(x, y) != announcedNames_[static_cast<std::size_t>(y * columns_ + x)]) notifyCellNameChanged(x, y);
+}
+
+void DrawGrid::announceCurrentCell(QPoint old) {
+    if (!QAccessible::isActive()) return;
+    const int before = old.y() * columns_ + old.x(), now = current_.y() * columns_ + current_.x();
+    if (selectionFollowsCurrent_) {
+        QAccessible::State selected;
+        selected.selected = true;
+        QAccessibleStateChangeEvent left(this, selected);
+        left.setChild(before);
+        QAccessible::updateAccessibility(&left);
+        QAccessibleStateChangeEvent entered(this, selected);
+        entered.setChild(now);
+        QAccessible::updateAccessibility(&entered);
+        QAccessibleEvent selection(this, QAccessible::Selection);
+        selection.setChild(now);
+        QAccessible::updateAccessibility(&selection);
+    }
+    if (hasFocus()) {
+        QAccessibleEvent focus(this, QAccessible::Focus);
+        focus.setChild(now);
+        QAccessible::updateAccessibility(&focus);
+    }
 }
 
 void DrawGrid::repaintCell(int x, int y) { repaint(cellRect(x, y)); }
@@ -102,10 +154,34 @@ void DrawGrid::keyPressEvent(QKeyEvent* event) {
         case Qt::Key_Down: c.ry() = std::min(rows_ - 1, c.y() + 1); break;
         case Qt::Key_Home: c.rx() = 0; break;
         case Qt::Key_End: c.rx() = columns_ - 1; break;
+        case Qt::Key_Space:
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            if (!onActivateCell) {
+                QWidget::keyPressEvent(event);
+                return;
+            }
+            // A held key repeats; a held mouse button does not, and neither should a turn.
+            if (!event->isAutoRepeat()) activateCell(c.x(), c.y(), event->modifiers() & ~Qt::KeypadModifier);
+            return;
         default: QWidget::keyPressEvent(event); return;
     }
     setCurrentCell(c);
 }
 
-void DrawGrid::focusInEvent(QFocusEvent*) { repaintCell(current_.x(), current_.y()); }
+void DrawGrid::focusInEvent(QFocusEvent*) {
+    repaintCell(current_.x(), current_.y());
+    // Qt announces the grid once this handler is done; a screen reader wants the cell the keys
+    // are on after that, so the cell is announced from the event loop.
+    if (QAccessible::isActive())
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (!hasFocus()) return;
+                QAccessibleEvent focus(this, QAccessible::Focus);
+                focus.setChild(current_.y() * columns_ + current_.x());
+                QAccessible::updateAccessibility(&focus);
+            },
+            Qt::QueuedConnection);
+}
 void DrawGrid::focusOutEvent(QFocusEvent*) { repaintCell(current_.x(), current_.y()); }

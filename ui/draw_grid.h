@@ -5,6 +5,7 @@
 #include <QWidget>
 #include <functional>
 #include <optional>
+#include <vector>
 
 class QPainter;
 
@@ -34,7 +35,25 @@ public:
     // How many times the grid has painted itself; tests watch redraws with it.
     int paintCount() const { return paintCount_; }
 
+    // What a screen reader reads for cell (x, y); the grid itself knows nothing of what a cell shows.
+    QString cellName(int x, int y) const;
+    // The cell the keyboard is on counts as selected (a choice such as the colour bar's),
+    // rather than the grid having no selection at all.
+    void setSelectionFollowsCurrent(bool on) { selectionFollowsCurrent_ = on; }
+    bool selectionFollowsCurrent() const { return selectionFollowsCurrent_; }
+
+    // What Space or Enter on a cell does, for callers other than the key handler (a screen reader's press).
+    void activateCell(int x, int y, Qt::KeyboardModifiers modifiers);
+
+    // Tell the accessibility interface that what a cell shows has changed: one cell,
+    // or every cell whose name differs from the one last announced (after a change of the whole grid).
+    void notifyCellNameChanged(int x, int y);
+    void notifyCellNamesChanged();
+
     std::function<void(DrawGrid&, int x, int y, QPainter&, const QRect&)> onDrawCell;
+    std::function<QString(int x, int y)> onCellName;
+    // Space, Enter or Return on the current cell, with the modifiers held; the keyboard's press.
+    std::function<void(DrawGrid&, int x, int y, Qt::KeyboardModifiers)> onActivateCell;
     // button pressed, buttons held (the pressed one included), modifiers, client point
     std::function<void(DrawGrid&, Qt::MouseButton, Qt::MouseButtons, Qt::KeyboardModifiers, QPoint)> onMouseDown;
     std::function<void(DrawGrid&, Qt::MouseButtons, Qt::KeyboardModifiers, QPoint)> onMouseMove;
@@ -49,9 +68,12 @@ protected:
 
 private:
     QPoint toClient(QPointF widgetPoint) const;
+    void announceCurrentCell(QPoint old);
 
     int columns_;
     int rows_;
     QPoint current_{0, 0};
     int paintCount_ = 0;
+    bool selectionFollowsCurrent_ = false;
+    std::vector<QString> announcedNames_;  // by child index y * columns + x
 };

@@ -1,14 +1,18 @@
 // A spin field: a one-line whole-number field with up and down buttons.
 #include "ui/spin_edit.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QToolButton>
 #include <QValidator>
 #include <algorithm>
 #include <limits>
+
+#include "ui/accessibility.h"
 
 namespace {
 
@@ -34,6 +38,7 @@ public:
 
 SpinEdit::SpinEdit(int minValue, int maxValue, int value, QWidget* parent)
     : QWidget(parent), minValue_(minValue), maxValue_(maxValue) {
+    InstallAccessibility();
     editor_ = new QLineEdit(this);
     editor_->setObjectName("editor");
     editor_->setValidator(new AllowedCharacters(editor_));
@@ -42,9 +47,10 @@ SpinEdit::SpinEdit(int minValue, int maxValue, int value, QWidget* parent)
     setFocusProxy(editor_);
     setFocusPolicy(Qt::StrongFocus);
 
-    const auto makeButton = [this](const char* name, Qt::ArrowType arrow, int delta) {
+    const auto makeButton = [this](const char* name, const QString& spoken, Qt::ArrowType arrow, int delta) {
         auto* button = new QToolButton(this);
         button->setObjectName(name);
+        button->setAccessibleName(spoken);
         button->setArrowType(arrow);
         button->setAutoRepeat(true);
         // A click on the buttons puts the caret into this field, as any click on the field would.
@@ -55,8 +61,14 @@ SpinEdit::SpinEdit(int minValue, int maxValue, int value, QWidget* parent)
         });
         return button;
     };
-    up_ = makeButton("up", Qt::UpArrow, +1);
-    down_ = makeButton("down", Qt::DownArrow, -1);
+    up_ = makeButton("up", QStringLiteral("höher"), Qt::UpArrow, +1);
+    down_ = makeButton("down", QStringLiteral("tiefer"), Qt::DownArrow, -1);
+
+    connect(editor_, &QLineEdit::textChanged, this, [this] {
+        if (!QAccessible::isActive()) return;
+        QAccessibleValueChangeEvent event(this, Value());
+        QAccessible::updateAccessibility(&event);
+    });
 
     resize(121, 22);
     SetValue(value);
@@ -112,6 +124,14 @@ void SpinEdit::StepBy(int delta) {
 QString SpinEdit::Text() const { return editor_->text(); }
 
 void SpinEdit::SetMaxLength(int characters) { editor_->setMaxLength(characters); }
+
+void SpinEdit::SetLabel(QLabel* label) {
+    label->setBuddy(editor_);
+    // Both the spin box and its text field carry the name: a screen reader lands on the field.
+    const QString name = label->text().remove(u'&');
+    setAccessibleName(name);
+    editor_->setAccessibleName(name);
+}
 
 void SpinEdit::Refuse() {
     Q_EMIT KeyRefused();

@@ -4,6 +4,7 @@
 #include <QWidget>
 #include <optional>
 
+class QLabel;
 class QLineEdit;
 class QToolButton;
 
@@ -28,6 +29,8 @@ public:
 
     QString Text() const;
     void SetMaxLength(int characters);
+    // The label beside the field names it for screen readers and takes it as its buddy.
+    void SetLabel(QLabel* label);
     QLineEdit* Editor() const { return editor_; }
     QToolButton* UpButton() const { return up_; }
     QToolButton* DownButton() const { return down_; }

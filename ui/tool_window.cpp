@@ -7,10 +7,14 @@
 #include <QWidget>
 #include <algorithm>
 
+#include "ui/accessibility.h"
+
 void MakeToolWindow(QWidget& window, QSize client) {
     window.setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint);
     window.setFixedSize(client);
+    // A window to screen readers, as the main window is, not a nameless piece of one.
+    SetAccessibleRole(window, QAccessible::Window);
 }
 
 void ShowToolWindow(QWidget& window) {

@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QPixmap>
 
+#include "ui/accessibility.h"
 #include "ui/error_box.h"
 #include "ui/fonts.h"
 #include "ui/tool_window.h"
@@ -40,6 +41,7 @@ AboutWindow::AboutWindow() {
     picture_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     picture_->setScaledContents(false);
     picture_->setPixmap(QPixmap(QStringLiteral(":/pictures/about_picture.png")));
+    picture_->setAccessibleName(QString::fromUtf8("Bild: ein Würfel mit gedrehten Schichten"));
 
     // Labels fill no background of their own, so the picture shows between the letters.
     const auto makeLabel = [](QWidget* parent, const char* name, const QString& text, QRect geometry,
@@ -69,6 +71,9 @@ AboutWindow::AboutWindow() {
     closePanel_->setAutoFillBackground(true);
     Paint(*closePanel_, QPalette::Window, Qt::black);
     closePanel_->setCursor(Qt::PointingHandCursor);
+    // To a screen reader the panel is what it is to the eye: the window's close button.
+    closePanel_->setAccessibleName(QString::fromUtf8("Schließen"));
+    MakeAccessiblyPressable(*closePanel_, QAccessible::Button, [this] { RunGuarded([this] { close(); }); });
     closeLabel_ = makeLabel(closePanel_, "Label6", "Schließen", {14, 8, 115, 33}, "Tempus Sans ITC", 27);
 
     closePanel_->installEventFilter(this);

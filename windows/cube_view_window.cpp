@@ -13,6 +13,7 @@
 #include <functional>
 
 #include "core/document.h"
+#include "ui/accessibility.h"
 #include "ui/error_box.h"
 #include "ui/face_painter.h"
 #include "ui/fonts.h"
@@ -97,6 +98,8 @@ void CubeViewWindow::buildControls() {
     pal.setColor(QPalette::Window, pal.color(QPalette::Button));
     panel_->setPalette(pal);
     panel_->setAutoFillBackground(true);
+    panel_->setAccessibleName("Steuerung");
+    SetAccessibleRole(*panel_, QAccessible::Pane);
 
     const QString resetHint = QString::fromUtf8("Hier klicken um den Regler zurück zusetzten");
     const auto makeLabel = [&](const char* name, const char* text, int left, int top, QScrollBar** bar) {
@@ -104,6 +107,9 @@ void CubeViewWindow::buildControls() {
         label->setObjectName(name);
         label->setGeometry(left, top, 45, 13);
         label->setToolTip(resetHint);
+        // Named by its text, with a press for screen readers that does what the click does.
+        label->setAccessibleName(QString::fromUtf8(text));
+        MakeAccessiblyPressable(*label, QAccessible::StaticText, [bar] { (*bar)->setValue(0); });
         return label;
     };
     xLabel_ = makeLabel("Label1", "X Rotate:", 29, 3, &xRot_);
@@ -113,6 +119,10 @@ void CubeViewWindow::buildControls() {
     xRot_ = MakeSpeedBar(panel_, "XRot", 23, 20);
     yRot_ = MakeSpeedBar(panel_, "YRot", 156, 20);
     zRot_ = MakeSpeedBar(panel_, "ZRot", 285, 21);
+    // Each speed bar is named by the label above it.
+    xRot_->setAccessibleName(xLabel_->text());
+    yRot_->setAccessibleName(yLabel_->text());
+    zRot_->setAccessibleName(zLabel_->text());
 
     reset_ = new QPushButton("Reset", panel_);
     reset_->setObjectName("Button1");

@@ -9,10 +9,12 @@
 #include <QLayout>
 #include <QMenuBar>
 #include <QPainter>
+#include <QShortcut>
 
 #include "core/gestures.h"
 #include "core/net.h"
 #include "ui/application_title.h"
+#include "ui/colour_digits.h"
 #include "ui/colours.h"
 #include "ui/cursors.h"
 #include "ui/draw_grid.h"
@@ -62,6 +64,7 @@ MainWindow::MainWindow(CubeDocument& document) : QMainWindow(nullptr), document_
     setFont(WindowsFont("Tahoma", 11));
     buildControls();
     buildMenus();
+    buildColourKeys();
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     // The layout fixes the size now, not at the first show: a later resize of a
     // window not yet on screen would make Qt place its client area, not its
@@ -97,6 +100,7 @@ void MainWindow::buildControls() {
     QPalette pal = client_->palette();
     pal.setColor(QPalette::Window, pal.color(QPalette::Button));
     client_->setPalette(pal);
+    client_->setAccessibleName(QString::fromUtf8("Würfelnetz"));
     setCentralWidget(client_);
 
     const auto makeFace = [this](int face, int left, int top) {
@@ -108,6 +112,11 @@ void MainWindow::buildControls() {
         grid->onMouseMove = [this](DrawGrid& g, Qt::MouseButtons, Qt::KeyboardModifiers m, QPoint pt) {
             hoverOnFace(g, m, pt);
         };
+        grid->onActivateCell = [this](DrawGrid& g, int x, int y, Qt::KeyboardModifiers m) {
+            pressOnCell(g, x, y, Qt::LeftButton, m);
+        };
+        grid->setAccessibleName(QString::fromUtf8("Fläche %1").arg(face));
+        grid->onCellName = [this, face](int x, int y) { return faceCellName(face, x, y); };
         faces_[static_cast<std::size_t>(face - 1)] = grid;
         return grid;
     };
@@ -124,6 +133,9 @@ void MainWindow::buildControls() {
     colourBar_->setFixedSize(97, 65);  // the bar's bottom grid line falls outside it
     colourBar_->setCursor(Qt::PointingHandCursor);
     colourBar_->onDrawCell = [this](DrawGrid&, int x, int y, QPainter& p, const QRect& r) { drawColourBarCell(x, y, p, r); };
+    colourBar_->setAccessibleName("Farbleiste");
+    colourBar_->onCellName = [](int x, int y) { return ColourName(ColourBarIndex(x, y)); };
+    colourBar_->setSelectionFollowsCurrent(true);  // the chosen colour
 
     paintMode_ = new QCheckBox("Farbe wählen", client_);
     paintMode_->setObjectName("set_color");
@@ -201,12 +213,37 @@ void MainWindow::buildMenus() {
     showCubeView_ = addEntry(viewMenu_, "N3DAnsicht1", "3D Ansicht", QKeySequence(Qt::CTRL | Qt::Key_A),
                              &MainWindow::toggleCubeView);
 
+    // Off at every start: nothing is kept between runs.
+    colourDigits_ = addEntry(viewMenu_, "FarbenAlsZiffern1", "Farben als Ziffern", QKeySequence(), nullptr);
+    colourDigits_->setCheckable(true);
+    connect(colourDigits_, &QAction::toggled, this, [this] {
+        repaintNet();
+        colourBar_->repaint();
+    });
+
     helpMenu_ = menuBar()->addMenu("Hilfe");
     helpMenu_->setObjectName("Hilfe");
     showAbout_ = addEntry(helpMenu_, "ber1", "Über...", QKeySequence(), &MainWindow::toggleAbout);
 
+    menuBar()->setAccessibleName("Menüleiste");
+    for (QMenu* menu : {cubeMenu_, editMenu_, viewMenu_, helpMenu_}) menu->setAccessibleName(menu->title());
+
     // The check marks are the handlers' to set, not the menu's.
     for (QAction* entry : {showTurnDialog_, showEventLog_, showCubeView_, showAbout_}) entry->setCheckable(true);
+}
+
+void MainWindow::buildColourKeys() {
+    // The digits 1..6 choose the colour bar's colour of that number from anywhere in this window.
+    // As window shortcuts they never reach another window's text field, and a text field here
+    // would take its own digits first.
+    for (int index = 1; index <= kMaxColourIndex; ++index) {
+        auto* key = new QShortcut(QKeySequence(Qt::Key_0 + index), this);
+        key->setObjectName(QStringLiteral("colourKey%1").arg(index));
+        key->setContext(Qt::WindowShortcut);
+        key->setAutoRepeat(false);
+        connect(key, &QShortcut::activated, this,
+                [this, index] { colourBar_->setCurrentCell(QPoint((index - 1) % 3, (index - 1) / 3)); });
+    }
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
@@ -247,6 +284,8 @@ void MainWindow::repaintNet() {
 
 void MainWindow::documentChanged(const DocumentChange& change) {
     updateHistoryEntries();
+    // Screen readers hear of every cell whose sticker changed, whatever the command.
+    for (DrawGrid* grid : faces_) grid->notifyCellNamesChanged();
     // A painted sticker is shown by its own cell's redraw, which the press asks for.
     if (change.kind == DocumentChange::Kind::Command && change.stepName == kPaintStepName) return;
     // A command redraws the net after each of its turns, as a scramble always has;
@@ -273,7 +312,9 @@ void MainWindow::toggleCubeView() {
 // ---- the net's grids
 
 void MainWindow::drawFaceCell(DrawGrid& grid, int x, int y, QPainter& painter, const QRect& rect) {
-    painter.fillRect(rect, StickerColour(ShownSticker(document_.stickers(), FaceOfGrid(grid), x, y)));
+    const std::int32_t index = ShownSticker(document_.stickers(), FaceOfGrid(grid), x, y);
+    painter.fillRect(rect, StickerColour(index));
+    if (colourDigits_->isChecked()) DrawColourDigit(painter, rect, index);
 }
 
 void MainWindow::drawColourBarCell(int x, int y, QPainter& painter, const QRect& rect) {
@@ -289,6 +330,14 @@ void MainWindow::drawColourBarCell(int x, int y, QPainter& painter, const QRect&
         painter.drawRect(rect.adjusted(1, 1, -2, -2));
         painter.restore();
     }
+    if (colourDigits_->isChecked()) DrawColourDigit(painter, rect, ColourBarIndex(x, y));
+}
+
+QString MainWindow::faceCellName(int face, int x, int y) const {
+    return QStringLiteral("Spalte %1, Zeile %2: %3")
+        .arg(x + 1)
+        .arg(y + 1)
+        .arg(ColourName(ShownSticker(document_.stickers(), face, x, y)));
 }
 
 int MainWindow::selectedColour() const {
@@ -299,15 +348,19 @@ int MainWindow::selectedColour() const {
 void MainWindow::pressOnFace(DrawGrid& grid, Qt::MouseButtons held, Qt::KeyboardModifiers mods, QPoint client) {
     const auto cell = grid.cellAt(client);
     if (!cell) return;  // outside the nine cells while the grid holds the mouse
+    pressOnCell(grid, cell->x(), cell->y(), held, mods);
+}
+
+void MainWindow::pressOnCell(DrawGrid& grid, int x, int y, Qt::MouseButtons held, Qt::KeyboardModifiers mods) {
     const int face = FaceOfGrid(grid);
     if (paintMode_->isChecked()) {
-        const StoredCell s = StoredCellOf(face, cell->x(), cell->y());
+        const StoredCell s = StoredCellOf(face, x, y);
         document_.paint(face, s.column, s.row, selectedColour());
         // Whatever the button, the screen must show the sticker just painted.
-        grid.repaintCell(cell->x(), cell->y());
+        grid.repaintCell(x, y);
         return;
     }
-    document_.turn(GestureFor(face, cell->x(), cell->y(), mods & Qt::ShiftModifier, mods & Qt::ControlModifier,
+    document_.turn(GestureFor(face, x, y, mods & Qt::ShiftModifier, mods & Qt::ControlModifier,
                               held & Qt::RightButton, held & Qt::MiddleButton));
 }
 

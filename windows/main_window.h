@@ -84,6 +84,8 @@ public:
     QAction* eventLogAction() const { return showEventLog_; }
     QAction* cubeViewAction() const { return showCubeView_; }
     QAction* aboutAction() const { return showAbout_; }
+    // "Farben als Ziffern": each sticker's colour number written in its cell.
+    QAction* colourDigitsAction() const { return colourDigits_; }
     // The arrows a face grid shows in turn mode, loaded when the window is made.
     CursorRegistry& arrowCursors() { return cursors_; }
 
@@ -102,6 +104,10 @@ private:
     void drawFaceCell(DrawGrid& grid, int x, int y, QPainter& painter, const QRect& rect);
     void drawColourBarCell(int x, int y, QPainter& painter, const QRect& rect);
     void pressOnFace(DrawGrid& grid, Qt::MouseButtons held, Qt::KeyboardModifiers mods, QPoint client);
+    // A press on a cell, by the mouse or by Space or Enter (as a left press): paint or turn.
+    void pressOnCell(DrawGrid& grid, int x, int y, Qt::MouseButtons held, Qt::KeyboardModifiers mods);
+    QString faceCellName(int face, int x, int y) const;
+    void buildColourKeys();
     void hoverOnFace(DrawGrid& grid, Qt::KeyboardModifiers mods, QPoint client);
 
     CubeDocument& document_;
@@ -138,6 +144,7 @@ private:
     QAction* showEventLog_ = nullptr;
     QAction* showCubeView_ = nullptr;
     QAction* showAbout_ = nullptr;
+    QAction* colourDigits_ = nullptr;
 };
 
 // The face number of a face grid: the digit after "cubes" in its name.

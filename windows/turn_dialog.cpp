@@ -42,6 +42,10 @@ TurnDialog::TurnDialog(CubeDocument& document) : document_(document) {
     distance_ = makeSpin("SpinEdit3", 1, 4, 56);
     direction_ = makeSpin("SpinEdit4", 0, 1, 80);
     direction_->SetMaxLength(1);
+    dimension_->SetLabel(dimensionLabel_);
+    column_->SetLabel(columnLabel_);
+    distance_->SetLabel(distanceLabel_);
+    direction_->SetLabel(directionLabel_);
 
     turnButton_ = new QPushButton("Drehen", this);
     turnButton_->setObjectName("Button2");

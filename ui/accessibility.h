@@ -1,0 +1,18 @@
+// What screen readers see of our own widgets: a draw grid as a table of named cells, a spin field as a spin box.
+#pragma once
+
+#include <QAccessible>
+#include <functional>
+
+class QWidget;
+
+// Registers the accessibility factory for DrawGrid and SpinEdit; the widgets call it
+// themselves, so it runs before any interface is asked for. Safe to call again.
+void InstallAccessibility();
+
+// A plain widget that is more to a screen reader than a filler: a tool window, a panel.
+void SetAccessibleRole(QWidget& widget, QAccessible::Role role);
+
+// A widget that acts when clicked without being a button (a panel that closes its window,
+// a label that resets a speed): screen readers get `role` and a press action that runs `press`.
+void MakeAccessiblyPressable(QWidget& widget, QAccessible::Role role, std::function<void()> press);
