@@ -102,7 +102,10 @@ void DrawGrid::keyPressEvent(QKeyEvent* event) {
         case Qt::Key_Down: c.ry() = std::min(rows_ - 1, c.y() + 1); break;
         case Qt::Key_Home: c.rx() = 0; break;
         case Qt::Key_End: c.rx() = columns_ - 1; break;
-        default: QWidget::keyPressEvent(event); return;
+        default:
+            if (onKeyPress && onKeyPress(*this, *event)) return;
+            QWidget::keyPressEvent(event);
+            return;
     }
     setCurrentCell(c);
 }

@@ -11,6 +11,7 @@ class AboutWindow;
 class CubeViewWindow;
 class DrawGrid;
 class EventLogWindow;
+class MoveSequenceWindow;
 class QAction;
 class QCheckBox;
 class QFileDialog;
@@ -29,6 +30,9 @@ public:
     // after the main window, so they are handed over once they exist.
     void setToolWindows(TurnDialog& turnDialog, EventLogWindow& eventLog, AboutWindow& about, CubeViewWindow& cubeView);
 
+    // The "Zugfolge" window, handed over like the others.
+    void setMoveSequenceWindow(MoveSequenceWindow& moveSequence);
+
     CubeDocument& document() const { return document_; }
 
     // Menu commands
@@ -41,6 +45,7 @@ public:
     void toggleEventLog();
     void toggleCubeView();
     void toggleAbout();
+    void toggleMoveSequence();
 
     // The file commands' work once the dialogs have answered.
     void writeCubeFile(const QString& folder, const QString& name);
@@ -76,6 +81,7 @@ public:
     QAction* eventLogAction() const { return showEventLog_; }
     QAction* cubeViewAction() const { return showCubeView_; }
     QAction* aboutAction() const { return showAbout_; }
+    QAction* moveSequenceAction() const { return showMoveSequence_; }
     // The arrows a face grid shows in turn mode, loaded when the window is made.
     CursorRegistry& arrowCursors() { return cursors_; }
 
@@ -93,6 +99,8 @@ private:
     void drawColourBarCell(int x, int y, QPainter& painter, const QRect& rect);
     void pressOnFace(DrawGrid& grid, Qt::MouseButtons held, Qt::KeyboardModifiers mods, QPoint client);
     void hoverOnFace(DrawGrid& grid, Qt::KeyboardModifiers mods, QPoint client);
+    // A letter key on a face grid in turn mode: the move of its notation. True if it turned.
+    bool keyOnFace(const QKeyEvent& event);
 
     CubeDocument& document_;
     CursorRegistry cursors_;
@@ -100,6 +108,7 @@ private:
     EventLogWindow* eventLog_ = nullptr;
     AboutWindow* about_ = nullptr;
     CubeViewWindow* cubeView_ = nullptr;
+    MoveSequenceWindow* moveSequence_ = nullptr;
 
     QWidget* client_ = nullptr;  // the 436 x 371 area below the menu bar
     std::array<DrawGrid*, 6> faces_{};
@@ -123,6 +132,7 @@ private:
     QAction* showEventLog_ = nullptr;
     QAction* showCubeView_ = nullptr;
     QAction* showAbout_ = nullptr;
+    QAction* showMoveSequence_ = nullptr;
 };
 
 // The face number of a face grid: the digit after "cubes" in its name.
