@@ -1,6 +1,6 @@
-// A 100,000-move sequence performed through the "Zugfolge" window (log, history, one redraw) against
-// reading and applying it bare and against the event log's part alone; a letter key's turn with
-// 100,000 moves in the history against none.
+// A 100,000-move sequence pasted into and performed through the "Zugfolge" window (log, history,
+// one redraw) against reading and applying it bare and against the event log's part alone; a
+// letter key's turn with 100,000 moves in the history against none.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -17,6 +17,13 @@
 namespace {
 
 const char* const kSequence = "(R U R' U')25000";  // 100,000 moves
+
+// The same 100,000 moves written out, as a pasted sequence would be.
+QString FlatSequence() {
+    QString text;
+    for (int k = 0; k < 25000; ++k) text += QStringLiteral("R U R' U' ");
+    return text;
+}
 
 MoveSequenceWindow* Sequence() { return &BenchProgram()->moveSequence(); }
 
@@ -40,11 +47,40 @@ void BM_SequenceThroughWindow100k(benchmark::State& state) {
 }
 BENCHMARK(BM_SequenceThroughWindow100k)->Unit(benchmark::kMillisecond)->Iterations(5);
 
+// Pasting the written-out 100,000 moves: the input reads them at once to name the first move.
+void BM_PasteFlat100k(benchmark::State& state) {
+    const QString flat = FlatSequence();
+    for (auto _ : state) {
+        Sequence()->input()->setPlainText(flat);
+        QCoreApplication::processEvents();
+        state.PauseTiming();
+        Sequence()->input()->clear();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_PasteFlat100k)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_FlatThroughWindow100k(benchmark::State& state) {
+    Sequence()->input()->setPlainText(FlatSequence());
+    QCoreApplication::processEvents();
+    for (auto _ : state) {
+        Sequence()->runButton()->click();
+        QCoreApplication::processEvents();
+        state.PauseTiming();
+        BenchProgram()->document().undo();
+        ResetLog();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_FlatThroughWindow100k)->Unit(benchmark::kMillisecond)->Iterations(5);
+
 void BM_SequenceReadAndAppliedBare100k(benchmark::State& state) {
+    const std::string flat = FlatSequence().toStdString();
     CubeFaces cube;
     FillStandardCube(cube);
     for (auto _ : state) {
-        const ParsedMoves parsed = ParseMoves(kSequence);
+        const ParsedMoves parsed = ParseMoves(flat);
         ApplyTurns(cube, parsed.turns);
         benchmark::DoNotOptimize(cube);
     }

@@ -8,6 +8,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QtTest>
@@ -245,6 +246,10 @@ private Q_SLOTS:
         QCOMPARE(Doc().undoCount(), steps + 1);
         QVERIFY(NetDiffers(Solved()).isEmpty());
         QCOMPARE(Sequence()->historyLine().count(' '), 100008 - 1);
+        // The field shows the end of the history, where the last moves are.
+        QScrollBar* bar = Sequence()->history()->verticalScrollBar();
+        QVERIFY(bar->maximum() > 0);
+        QCOMPARE(bar->value(), bar->maximum());
         Doc().undo();
         QVERIFY(Sequence()->historyLine().isEmpty());
     }
