@@ -30,8 +30,9 @@ public:
     // after the main window, so they are handed over once they exist.
     void setToolWindows(TurnDialog& turnDialog, EventLogWindow& eventLog, AboutWindow& about, CubeViewWindow& cubeView);
 
-    // The "Zugfolge" window, handed over like the others.
+    // The "Zugfolge" window, handed over like the others, and its menu command.
     void setMoveSequenceWindow(MoveSequenceWindow& moveSequence);
+    void toggleMoveSequence();
 
     CubeDocument& document() const { return document_; }
 
@@ -45,7 +46,6 @@ public:
     void toggleEventLog();
     void toggleCubeView();
     void toggleAbout();
-    void toggleMoveSequence();
 
     // The file commands' work once the dialogs have answered.
     void writeCubeFile(const QString& folder, const QString& name);
