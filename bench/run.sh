@@ -6,8 +6,9 @@ cd "$(dirname "$0")/.."
 dir=${1:-build-bench}
 export QT_QPA_PLATFORM=offscreen
 [ -f "$dir/CMakeCache.txt" ] || cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Release -DVARDEL_BUILD_TESTS=OFF >/dev/null
-targets=(turn_bench log_bench load_bench notation_bench move_sequence_bench startup_probe minimal_qt)
+targets=(turn_bench log_bench load_bench notation_bench startup_probe minimal_qt)
 [ -f bench/tick_bench.cpp ] && targets+=(tick_bench)
+targets+=(move_sequence_bench)
 echo "bench: building ${targets[*]} in $dir"
 cmake --build "$dir" -j "$(nproc)" --target "${targets[@]}" >/dev/null
 b="$dir/bench"
