@@ -10,6 +10,7 @@
 #include "windows/cube_view_window.h"
 #include "windows/event_log_window.h"
 #include "windows/main_window.h"
+#include "windows/move_sequence_window.h"
 #include "windows/turn_dialog.h"
 
 void PrepareApplication(QApplication& app) {
@@ -27,10 +28,13 @@ ProgramWindows::ProgramWindows()
       about_(std::make_unique<AboutWindow>()),
       cubeView_(std::make_unique<CubeViewWindow>(document_)) {
     main_->setToolWindows(*turnDialog_, *eventLog_, *about_, *cubeView_);
+    moveSequence_ = std::make_unique<MoveSequenceWindow>(document_);
+    main_->setMoveSequenceWindow(*moveSequence_);
 }
 
 ProgramWindows::~ProgramWindows() {
     // The tool windows end with the main window: in the reverse order of their making.
+    moveSequence_.reset();
     cubeView_.reset();
     about_.reset();
     eventLog_.reset();

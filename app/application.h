@@ -9,6 +9,7 @@ class AboutWindow;
 class CubeViewWindow;
 class EventLogWindow;
 class MainWindow;
+class MoveSequenceWindow;
 class QApplication;
 class TurnDialog;
 
@@ -31,6 +32,7 @@ public:
     EventLogWindow& eventLog() { return *eventLog_; }
     AboutWindow& about() { return *about_; }
     CubeViewWindow& cubeView() { return *cubeView_; }
+    MoveSequenceWindow& moveSequence() { return *moveSequence_; }
 
 private:
     CubeDocument document_;
@@ -39,4 +41,5 @@ private:
     std::unique_ptr<EventLogWindow> eventLog_;
     std::unique_ptr<AboutWindow> about_;
     std::unique_ptr<CubeViewWindow> cubeView_;
+    std::unique_ptr<MoveSequenceWindow> moveSequence_;  // Form6, made after the five
 };

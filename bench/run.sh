@@ -75,6 +75,16 @@ read -r nv nu <<<"$(field "$tmp/notation" BM_ParseAndApply100k)"
 read -r av au <<<"$(field "$tmp/notation" BM_ApplyOnly100k)"
 row "100,000 moves read and applied (notation)" "$(to_us "$nv" "$nu" | awk '{printf "%.1f", $1 / 1000}')" ms \
     "their slice turns applied alone" "$(to_us "$av" "$au" | awk '{printf "%.1f", $1 / 1000}')" ms
+csv "$b/move_sequence_bench" >"$tmp/moves"
+ms_of() { read -r v u <<<"$(field "$tmp/moves" "$1")"; to_us "$v" "$u" | awk '{printf "%.1f", $1 / 1000}'; }
+row "100,000 moves through the Zugfolge window" "$(ms_of BM_FlatThroughWindow100k/iterations:5)" ms \
+    "their 100,000 log lines alone" "$(ms_of BM_LogLinesAlone100k/iterations:5)" ms
+row "the same written (R U R' U')25000" "$(ms_of BM_SequenceThroughWindow100k/iterations:5)" ms \
+    "read and applied bare" "$(ms_of BM_SequenceReadAndAppliedBare100k)" ms
+row "100,000 written-out moves pasted" "$(ms_of BM_PasteFlat100k/iterations:5)" ms \
+    "read and applied bare" "$(ms_of BM_SequenceReadAndAppliedBare100k)" ms
+pair "$tmp/moves" "letter key turn, 100,000 moves in history" BM_KeyTurnWithHistory/100000 \
+    "letter key turn, empty history" BM_KeyTurnWithHistory/0
 read -r vs vw vm <<<"$(startup "$b/startup_probe")"
 read -r ms mw mm <<<"$(startup "$b/minimal_qt")"
 row "start-up to first shown window, in main" "$vs" ms "minimal Qt Widgets program" "$ms" ms

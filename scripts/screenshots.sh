@@ -47,6 +47,19 @@ grab "$main" "$out/main-window.png"
   sleep 0.3
   grab "$view" "$out/view-3d.png"
   xdotool key --clearmodifiers ctrl+a
+  # the "Zugfolge" window, two steps into a sequence
+  xdotool windowfocus --sync "$main"
+  xdotool key --clearmodifiers ctrl+t
+  moves=$(wait_window "Zugfolge")
+  sleep 0.3
+  read -r qx qy _ _ < <(window_geometry "$moves")
+  xdotool mousemove $((qx + 200)) $((qy + 34)) click 1
+  xdotool type --delay 10 "[R U R', D] // Ecken tauschen"
+  xdotool key Return
+  xdotool type --delay 10 "(M' U)4 x y2"
+  for _ in 1 2; do xdotool mousemove $((qx + 111 + 47)) $((qy + 142)) click 1; sleep 0.2; done
+  grab "$moves" "$out/move-sequence.png"
+  xdotool key --clearmodifiers ctrl+t
   # the about window through its menu
   xdotool windowfocus --sync "$main"
   read -r mx my _ _ < <(window_geometry "$main")

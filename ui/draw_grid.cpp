@@ -164,7 +164,10 @@ void DrawGrid::keyPressEvent(QKeyEvent* event) {
             // A held key repeats; a held mouse button does not, and neither should a turn.
             if (!event->isAutoRepeat()) activateCell(c.x(), c.y(), event->modifiers() & ~Qt::KeypadModifier);
             return;
-        default: QWidget::keyPressEvent(event); return;
+        default:
+            if (onKeyPress && onKeyPress(*this, *event)) return;
+            QWidget::keyPressEvent(event);
+            return;
     }
     setCurrentCell(c);
 }

@@ -57,6 +57,8 @@ public:
     // button pressed, buttons held (the pressed one included), modifiers, client point
     std::function<void(DrawGrid&, Qt::MouseButton, Qt::MouseButtons, Qt::KeyboardModifiers, QPoint)> onMouseDown;
     std::function<void(DrawGrid&, Qt::MouseButtons, Qt::KeyboardModifiers, QPoint)> onMouseMove;
+    // A key the grid does not move its current cell with; true if the owner took it.
+    std::function<bool(DrawGrid&, QKeyEvent&)> onKeyPress;
 
 protected:
     void paintEvent(QPaintEvent*) override;

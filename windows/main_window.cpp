@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QMenuBar>
@@ -12,6 +13,7 @@
 #include <QShortcut>
 
 #include "core/gestures.h"
+#include "core/notation.h"
 #include "core/net.h"
 #include "ui/application_title.h"
 #include "ui/colour_digits.h"
@@ -25,6 +27,7 @@
 #include "windows/about_window.h"
 #include "windows/cube_view_window.h"
 #include "windows/event_log_window.h"
+#include "windows/move_sequence_window.h"
 #include "windows/turn_dialog.h"
 
 namespace {
@@ -74,6 +77,7 @@ MainWindow::MainWindow(CubeDocument& document) : QMainWindow(nullptr), document_
     cursors_.loadArrowCursors();
     tips_->setText(QString::fromUtf8(kTips));
     tips_->adjustSize();
+    for (DrawGrid* grid : faces_) grid->onKeyPress = [this](DrawGrid&, QKeyEvent& event) { return keyOnFace(event); };
     document_.addObserver(this);
 }
 
@@ -90,6 +94,11 @@ void MainWindow::setToolWindows(TurnDialog& turnDialog, EventLogWindow& eventLog
     connect(&eventLog, &EventLogWindow::closedByUser, this, [this] { showEventLog_->setChecked(false); });
     connect(&about, &AboutWindow::closedByUser, this, [this] { showAbout_->setChecked(false); });
     connect(&cubeView, &CubeViewWindow::closedByUser, this, [this] { showCubeView_->setChecked(false); });
+}
+
+void MainWindow::setMoveSequenceWindow(MoveSequenceWindow& moveSequence) {
+    moveSequence_ = &moveSequence;
+    connect(&moveSequence, &MoveSequenceWindow::closedByUser, this, [this] { showMoveSequence_->setChecked(false); });
 }
 
 void MainWindow::buildControls() {
@@ -212,6 +221,9 @@ void MainWindow::buildMenus() {
                              QKeySequence(Qt::CTRL | Qt::Key_L), &MainWindow::toggleEventLog);
     showCubeView_ = addEntry(viewMenu_, "N3DAnsicht1", "3D Ansicht", QKeySequence(Qt::CTRL | Qt::Key_A),
                              &MainWindow::toggleCubeView);
+    showMoveSequence_ = addEntry(viewMenu_, "Zugfolgeeinblenden1", "Zugfolge einblenden", QKeySequence(Qt::CTRL | Qt::Key_T),
+                                 &MainWindow::toggleMoveSequence);
+    showMoveSequence_->setCheckable(true);
 
     // Off at every start: nothing is kept between runs.
     colourDigits_ = addEntry(viewMenu_, "FarbenAlsZiffern1", "Farben als Ziffern", QKeySequence(), nullptr);
@@ -290,8 +302,10 @@ void MainWindow::documentChanged(const DocumentChange& change) {
     if (change.kind == DocumentChange::Kind::Command && change.stepName == kPaintStepName) return;
     // A command redraws the net after each of its turns, as a scramble always has;
     // an undo or redo redraws it once.
-    const std::size_t redraws =
-        change.kind == DocumentChange::Kind::Command ? std::max<std::size_t>(1, change.turns.size()) : 1;
+    // A typed sequence may hold 100,000 moves: it is shown once, at its end.
+    const std::size_t redraws = change.kind == DocumentChange::Kind::Command && change.stepName != kSequenceStepName
+                                    ? std::max<std::size_t>(1, change.turns.size())
+                                    : 1;
     for (std::size_t k = 0; k < redraws; ++k) repaintNet();
 }
 
@@ -300,6 +314,7 @@ void MainWindow::documentChanged(const DocumentChange& change) {
 void MainWindow::toggleTurnDialog() { ToggleToolWindow(*showTurnDialog_, *turnDialog_); }
 void MainWindow::toggleEventLog() { ToggleToolWindow(*showEventLog_, *eventLog_); }
 void MainWindow::toggleAbout() { ToggleToolWindow(*showAbout_, *about_); }
+void MainWindow::toggleMoveSequence() { ToggleToolWindow(*showMoveSequence_, *moveSequence_); }
 
 void MainWindow::toggleCubeView() {
     // Qt has flipped the check mark already: checked now means it had none.
@@ -373,4 +388,21 @@ void MainWindow::hoverOnFace(DrawGrid& grid, Qt::KeyboardModifiers mods, QPoint 
     }
     const int k = ArrowClassFor(cell->x(), cell->y(), mods & Qt::ShiftModifier, mods & Qt::ControlModifier);
     grid.setCursor(cursors_.cursor(ArrowCursorNumber(k)));
+}
+
+bool MainWindow::keyOnFace(const QKeyEvent& event) {
+    if (paintMode_->isChecked()) return false;
+    // Strg and Alt keep their meaning for shortcuts; only Shift turns the other way.
+    if (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
+    const auto move = MoveForKey(event.key(), event.modifiers() & Qt::ShiftModifier);
+    if (!move) return false;
+    const MoveTurns turns = TurnsOf(*move);
+    RunGuarded([&] {
+        // X, Y and Z are three slice turns, taken back by one undo.
+        if (turns.count == 1)
+            document_.turn(turns.turn[0]);
+        else
+            document_.turnSequence(std::vector<Turn>(turns.begin(), turns.end()), kTurnStepName);
+    });
+    return true;
 }

@@ -12,6 +12,7 @@ class CubeViewWindow;
 class DrawGrid;
 class EventLogWindow;
 class ProgramShortcuts;
+class MoveSequenceWindow;
 class QAction;
 class QCheckBox;
 class QFileDialog;
@@ -29,6 +30,10 @@ public:
     // The windows the "Ansicht" and "Hilfe" entries show and hide. They are made
     // after the main window, so they are handed over once they exist.
     void setToolWindows(TurnDialog& turnDialog, EventLogWindow& eventLog, AboutWindow& about, CubeViewWindow& cubeView);
+
+    // The "Zugfolge" window, handed over like the others, and its menu command.
+    void setMoveSequenceWindow(MoveSequenceWindow& moveSequence);
+    void toggleMoveSequence();
 
     CubeDocument& document() const { return document_; }
 
@@ -86,6 +91,7 @@ public:
     QAction* aboutAction() const { return showAbout_; }
     // "Farben als Ziffern": each sticker's colour number written in its cell.
     QAction* colourDigitsAction() const { return colourDigits_; }
+    QAction* moveSequenceAction() const { return showMoveSequence_; }
     // The arrows a face grid shows in turn mode, loaded when the window is made.
     CursorRegistry& arrowCursors() { return cursors_; }
 
@@ -109,6 +115,8 @@ private:
     QString faceCellName(int face, int x, int y) const;
     void buildColourKeys();
     void hoverOnFace(DrawGrid& grid, Qt::KeyboardModifiers mods, QPoint client);
+    // A letter key on a face grid in turn mode: the move of its notation. True if it turned.
+    bool keyOnFace(const QKeyEvent& event);
 
     CubeDocument& document_;
     CursorRegistry cursors_;
@@ -117,6 +125,7 @@ private:
     EventLogWindow* eventLog_ = nullptr;
     AboutWindow* about_ = nullptr;
     CubeViewWindow* cubeView_ = nullptr;
+    MoveSequenceWindow* moveSequence_ = nullptr;
 
     QWidget* client_ = nullptr;  // the 436 x 371 area below the menu bar
     std::array<DrawGrid*, 6> faces_{};
@@ -145,6 +154,7 @@ private:
     QAction* showCubeView_ = nullptr;
     QAction* showAbout_ = nullptr;
     QAction* colourDigits_ = nullptr;
+    QAction* showMoveSequence_ = nullptr;
 };
 
 // The face number of a face grid: the digit after "cubes" in its name.

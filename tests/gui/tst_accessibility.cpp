@@ -408,7 +408,7 @@ private Q_SLOTS:
         QCOMPARE(digits->objectName(), QString("FarbenAlsZiffern1"));
         QVERIFY(digits->isCheckable());
         QVERIFY(!digits->isChecked());
-        QCOMPARE(Main()->viewMenu()->actions().indexOf(digits), 3);  // after the three windows' entries
+        QCOMPARE(Main()->viewMenu()->actions().indexOf(digits), 4);  // after the four windows' entries
 
         SetCube(Patterned());
         const QImage plain = Main()->clientArea()->grab().toImage();

@@ -150,6 +150,7 @@ private Q_SLOTS:
             {"Ansicht1", "Control1", "Dreh-Formular einblenden", "Strg+E"},
             {"Ansicht1", "Ereignislogeinblenden1", "Ereignislog einblenden", "Strg+L"},
             {"Ansicht1", "N3DAnsicht1", "3D Ansicht", "Strg+A"},
+            {"Ansicht1", "Zugfolgeeinblenden1", "Zugfolge einblenden", "Strg+T"},
             {"Ansicht1", "FarbenAlsZiffern1", "Farben als Ziffern", ""},
             {"Hilfe", "ber1", "Über...", ""},
         };

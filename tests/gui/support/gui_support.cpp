@@ -32,6 +32,7 @@ TurnDialog* Dialog() { return &live->turnDialog(); }
 EventLogWindow* EventLog() { return &live->eventLog(); }
 AboutWindow* About() { return &live->about(); }
 CubeViewWindow* View() { return &live->cubeView(); }
+MoveSequenceWindow* Sequence() { return &live->moveSequence(); }
 
 void SetCube(const CubeFaces& cube) { Doc().open(cube); }
 

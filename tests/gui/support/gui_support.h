@@ -17,6 +17,7 @@ class CubeViewWindow;
 class DrawGrid;
 class EventLogWindow;
 class MainWindow;
+class MoveSequenceWindow;
 class ProgramWindows;
 class TurnDialog;
 
@@ -39,6 +40,7 @@ TurnDialog* Dialog();
 EventLogWindow* EventLog();
 AboutWindow* About();
 CubeViewWindow* View();
+MoveSequenceWindow* Sequence();
 
 // Puts these stickers on the cube through the document (one "Öffnen" step) and shows them.
 void SetCube(const CubeFaces& cube);

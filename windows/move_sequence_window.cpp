@@ -1,0 +1,256 @@
+// The "Zugfolge" window: reads the input as notation, performs it whole or move by move, and keeps the history.
+#include "windows/move_sequence_window.h"
+
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <algorithm>
+
+#include "ui/error_box.h"
+#include "ui/fonts.h"
+#include "ui/tool_window.h"
+
+namespace {
+
+const QColor kErrorText(170, 0, 0);
+const QColor kErrorMark(255, 200, 200);
+
+QString FromUtf8(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+
+}  // namespace
+
+MoveSequenceWindow::MoveSequenceWindow(CubeDocument& document) : document_(document) {
+    setObjectName("Form6");
+    setWindowTitle("Zugfolge");
+    MakeToolWindow(*this, {420, 336});
+    setFont(WindowsFont("MS Sans Serif", 11));
+    const QFont bold = WindowsFont("MS Sans Serif", 11, true);
+
+    const auto makeLabel = [this](const char* name, const QString& text, QRect geometry) {
+        auto* label = new QLabel(text, this);
+        label->setObjectName(name);
+        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        label->setGeometry(geometry);
+        return label;
+    };
+    makeLabel("Label1", "Zugfolge:", {8, 8, 404, 14})->setFont(bold);
+
+    input_ = new QPlainTextEdit(this);
+    input_->setObjectName("Eingabe");
+    input_->setGeometry(8, 24, 404, 56);
+    input_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    input_->setTabChangesFocus(true);
+    input_->setPlaceholderText("z. B. R U R' U'  oder  [R, U]  oder  (M' U)4");
+    connect(input_, &QPlainTextEdit::textChanged, this, [this] { inputEdited(); });
+
+    error_ = makeLabel("Fehler", QString(), {8, 82, 404, 28});
+    error_->setWordWrap(true);
+    QPalette errorPalette = error_->palette();
+    errorPalette.setColor(QPalette::WindowText, kErrorText);
+    error_->setPalette(errorPalette);
+
+    nextLabel_ = makeLabel("NaechsterZug", QString(), {8, 112, 404, 14});
+
+    const auto makeButton = [this, &bold](const char* name, const QString& text, int left, void (MoveSequenceWindow::*command)()) {
+        auto* button = new QPushButton(text, this);
+        button->setObjectName(name);
+        button->setFont(bold);
+        button->setGeometry(left, 130, 95, 25);
+        button->setAutoDefault(false);
+        connect(button, &QPushButton::clicked, this, [this, command] { RunGuarded([this, command] { (this->*command)(); }); });
+        return button;
+    };
+    run_ = makeButton("Ausfuehren", "Ausführen", 8, &MoveSequenceWindow::runSequence);
+    step_ = makeButton("Schritt", "Schritt", 111, &MoveSequenceWindow::stepSequence);
+    invert_ = makeButton("Umkehren", "Umkehren", 214, &MoveSequenceWindow::invertInput);
+    copy_ = makeButton("Kopieren", "Kopieren", 317, &MoveSequenceWindow::copyHistory);
+
+    makeLabel("Label2", "Bisherige Züge:", {8, 166, 404, 14})->setFont(bold);
+    history_ = new QPlainTextEdit(this);
+    history_->setObjectName("Verlauf");
+    history_->setGeometry(8, 182, 404, 112);
+    history_->setReadOnly(true);
+    history_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    history_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    // The history can grow by 100,000 moves at once; Qt's own undo of the text would keep a copy of each.
+    history_->setUndoRedoEnabled(false);
+
+    keysHint_ = makeLabel("Tastenhinweis",
+                          "Tasten im Drehmodus (Netz im Fokus): R L U D F B M E S X Y Z,\n"
+                          "mit Umschalt gegen den Uhrzeigersinn.",
+                          {8, 300, 404, 30});
+
+    QWidget::setTabOrder(input_, run_);
+    QWidget::setTabOrder(run_, step_);
+    QWidget::setTabOrder(step_, invert_);
+    QWidget::setTabOrder(invert_, copy_);
+    QWidget::setTabOrder(copy_, history_);
+    input_->setFocus();
+    document_.addObserver(this);
+}
+
+MoveSequenceWindow::~MoveSequenceWindow() { document_.removeObserver(this); }
+
+void MoveSequenceWindow::closeEvent(QCloseEvent* event) {
+    Q_EMIT closedByUser();
+    event->accept();
+}
+
+// ---- the input
+
+void MoveSequenceWindow::inputEdited() {
+    // Read at once: the label can say which move comes first. An error waits
+    // for a button, so a half-typed bracket does not flash a message.
+    parsed_ = ParseMoves(input_->toPlainText().toStdString());
+    next_ = 0;
+    error_->clear();
+    input_->setExtraSelections({});
+    // The label says what comes first; the mark and the caret wait for a
+    // step, so typing goes on where it is.
+    showNextMove(false);
+}
+
+bool MoveSequenceWindow::inputReads() {
+    if (parsed_.ok()) return true;
+    showError(*parsed_.error);
+    return false;
+}
+
+void MoveSequenceWindow::showError(const NotationError& error) {
+    error_->setText(FromUtf8(error.message));
+    nextLabel_->clear();
+    markSpan(error.span, kErrorMark);
+}
+
+void MoveSequenceWindow::markSpan(const TextSpan& span, const QColor& background) {
+    QTextEdit::ExtraSelection mark;
+    mark.cursor = QTextCursor(input_->document());
+    const int end = std::min(static_cast<int>(span.utf16Begin + std::max<std::uint32_t>(span.utf16Length, 1)),
+                             input_->document()->characterCount() - 1);
+    mark.cursor.setPosition(std::min(static_cast<int>(span.utf16Begin), end));
+    mark.cursor.setPosition(end, QTextCursor::KeepAnchor);
+    mark.format.setBackground(background);
+    if (background != kErrorMark) mark.format.setForeground(palette().color(QPalette::HighlightedText));
+    input_->setExtraSelections({mark});
+    // The caret goes to the mark, so a long input scrolls it into view.
+    QTextCursor caret = input_->textCursor();
+    caret.setPosition(static_cast<int>(span.utf16Begin));
+    input_->setTextCursor(caret);
+    input_->ensureCursorVisible();
+}
+
+void MoveSequenceWindow::showNextMove(bool mark) {
+    const std::size_t count = parsed_.moves.size();
+    if (!parsed_.ok() || count == 0) {
+        nextLabel_->clear();
+        input_->setExtraSelections({});
+        return;
+    }
+    if (next_ >= count) {
+        nextLabel_->setText(QString("Alle %1 Züge ausgeführt, „Schritt“ beginnt von vorn").arg(count));
+        input_->setExtraSelections({});
+        return;
+    }
+    const PlacedMove& move = parsed_.moves[next_];
+    nextLabel_->setText(QString("Nächster Zug: %1 (%2 von %3)").arg(FromUtf8(MoveText(move.move))).arg(next_ + 1).arg(count));
+    if (mark)
+        markSpan(move.span, palette().color(QPalette::Highlight));
+    else
+        input_->setExtraSelections({});
+}
+
+// ---- the buttons
+
+void MoveSequenceWindow::runSequence() {
+    if (!inputReads()) return;
+    next_ = 0;
+    if (!parsed_.turns.empty()) document_.turnSequence(parsed_.turns, kSequenceStepName);
+    showNextMove(false);
+}
+
+void MoveSequenceWindow::stepSequence() {
+    if (!inputReads() || parsed_.moves.empty()) return;
+    if (next_ >= parsed_.moves.size()) next_ = 0;  // after the last move, from the start again
+    const std::span<const Turn> turns = parsed_.turnsOf(next_);
+    ++next_;
+    document_.turnSequence(std::vector<Turn>(turns.begin(), turns.end()), kSequenceStepName);
+    showNextMove(true);
+}
+
+void MoveSequenceWindow::invertInput() {
+    const InvertedText inverse = InvertNotation(input_->toPlainText().toStdString());
+    if (!inverse.ok()) {
+        showError(*inverse.error);
+        return;
+    }
+    input_->setPlainText(FromUtf8(inverse.text));
+}
+
+QString MoveSequenceWindow::historyLine() const {
+    QString line = QString::fromLatin1(historyText_.data(), static_cast<qsizetype>(historyText_.size()));
+    line.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return line;
+}
+
+void MoveSequenceWindow::copyHistory() { QGuiApplication::clipboard()->setText(historyLine()); }
+
+// ---- the history
+
+void MoveSequenceWindow::documentChanged(const DocumentChange& change) {
+    // Painting, opening, the solved and the empty cube are no moves: the history stays.
+    if (change.stickersReplaced) return;
+    if (change.kind == DocumentChange::Kind::Undo)
+        dropHistory(change.turns.size());
+    else
+        appendHistory(change.turns);
+}
+
+void MoveSequenceWindow::appendHistory(const std::vector<Turn>& turns) {
+    const std::size_t before = historyText_.size();
+    for (const Turn& turn : turns) {
+        turnStarts_.push_back(static_cast<std::uint32_t>(historyText_.size()));
+        const std::string move = NotationOf(turn);
+        if (move.empty()) continue;  // a full turn of four quarters changes nothing and is not written
+        if (!historyText_.empty()) {
+            if (movesInLine_ == kMovesPerLine) {
+                historyText_ += '\n';
+                movesInLine_ = 0;
+            } else {
+                historyText_ += ' ';
+            }
+        }
+        historyText_ += move;
+        ++movesInLine_;
+    }
+    if (historyText_.size() == before) return;
+    // One insertion for the whole change: the text field lays out only the lines it gains.
+    QTextCursor end(history_->document());
+    end.movePosition(QTextCursor::End);
+    end.insertText(QString::fromLatin1(historyText_.data() + before, static_cast<qsizetype>(historyText_.size() - before)));
+    QScrollBar* bar = history_->verticalScrollBar();
+    bar->setValue(bar->maximum());
+}
+
+void MoveSequenceWindow::dropHistory(std::size_t turnCount) {
+    turnCount = std::min(turnCount, turnStarts_.size());
+    if (turnCount == 0) return;
+    const std::size_t cut = turnStarts_[turnStarts_.size() - turnCount];
+    turnStarts_.resize(turnStarts_.size() - turnCount);
+    if (cut >= historyText_.size()) return;
+    QTextCursor tail(history_->document());
+    tail.setPosition(static_cast<int>(cut));
+    tail.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+    tail.removeSelectedText();
+    historyText_.resize(cut);
+    const std::size_t lineStart = historyText_.rfind('\n');
+    const std::size_t from = lineStart == std::string::npos ? 0 : lineStart + 1;
+    movesInLine_ = historyText_.size() == from
+                       ? 0
+                       : 1 + static_cast<int>(std::count(historyText_.begin() + static_cast<std::ptrdiff_t>(from), historyText_.end(), ' '));
+}

@@ -1,0 +1,90 @@
+// The "Zugfolge" window: move sequences typed in notation and performed, and the run's turns written as notation.
+#pragma once
+
+#include <QString>
+#include <QWidget>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/document.h"
+#include "core/notation.h"
+
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+
+// The step name of "Ausführen" and of "Schritt".
+inline constexpr const char* kSequenceStepName = "Zugfolge";
+
+class MoveSequenceWindow : public QWidget, public DocumentObserver {
+    Q_OBJECT
+public:
+    // The history breaks its text into lines of this many moves, so an append
+    // lays out one short line, never the whole history.
+    static constexpr int kMovesPerLine = 16;
+
+    explicit MoveSequenceWindow(CubeDocument& document);
+    ~MoveSequenceWindow() override;
+
+    // The buttons' commands.
+    void runSequence();   // "Ausführen": the whole input as one step
+    void stepSequence();  // "Schritt": the next move of the input as one step
+    void invertInput();   // "Umkehren"
+    void copyHistory();   // "Kopieren"
+
+    // The run's turns as notation on one line, as "Kopieren" copies it.
+    QString historyLine() const;
+    // The 0-based number of the move "Schritt" performs next.
+    std::size_t nextMove() const { return next_; }
+
+    QPlainTextEdit* input() const { return input_; }
+    QLabel* errorLabel() const { return error_; }
+    QLabel* nextMoveLabel() const { return nextLabel_; }
+    QPushButton* runButton() const { return run_; }
+    QPushButton* stepButton() const { return step_; }
+    QPushButton* invertButton() const { return invert_; }
+    QPushButton* copyButton() const { return copy_; }
+    QPlainTextEdit* history() const { return history_; }
+    QLabel* keysHint() const { return keysHint_; }
+
+    void documentChanged(const DocumentChange& change) override;
+
+Q_SIGNALS:
+    // The close box hid the window; the main menu clears its check mark.
+    void closedByUser();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void inputEdited();
+    // Whether the input reads; if not, its error is shown and marked.
+    bool inputReads();
+    void showError(const NotationError& error);
+    void markSpan(const TextSpan& span, const QColor& background);
+    void showNextMove(bool mark);
+    void appendHistory(const std::vector<Turn>& turns);
+    void dropHistory(std::size_t turnCount);
+
+    CubeDocument& document_;
+    QPlainTextEdit* input_ = nullptr;
+    QLabel* error_ = nullptr;
+    QLabel* nextLabel_ = nullptr;
+    QPushButton* run_ = nullptr;
+    QPushButton* step_ = nullptr;
+    QPushButton* invert_ = nullptr;
+    QPushButton* copy_ = nullptr;
+    QPlainTextEdit* history_ = nullptr;
+    QLabel* keysHint_ = nullptr;
+
+    ParsedMoves parsed_;  // the input as read at its last edit
+    std::size_t next_ = 0;
+
+    // The history exactly as its text field holds it: moves parted by spaces,
+    // lines by '\n'. turnStarts_[k] is the text's length before turn k was
+    // written, so an undo cuts its turns off at once.
+    std::string historyText_;
+    std::vector<std::uint32_t> turnStarts_;
+    int movesInLine_ = 0;
+};
