@@ -25,6 +25,18 @@ constexpr bool IsPhase2Move(int m) {
     return f == 0 || f == 3 || MoveQuarters(m) == 2;
 }
 
+struct Child {
+    int move, twist, flip, slice;
+    std::uint64_t index;
+};
+
+struct StartPoint {
+    int rotation;
+    bool inverse;
+    CubieCube cube;
+    int twist, flip, slice, corners, distance;
+};
+
 struct Shared {
     Shared(const Tables& tables, int max, Clock::time_point end, std::stop_token token)
         : t(tables), maxLength(max), deadline(end), stop(std::move(token)) {}
@@ -37,33 +49,33 @@ struct Shared {
     std::atomic<bool> stopped{false};
     std::mutex mutex;
     std::vector<LayerMove> solution;
-};
-
-struct StartPoint {
-    int rotation;
-    bool inverse;
-    CubieCube cube;
-    int twist, flip, slice, distance;
+    std::array<StartPoint, 6> points{};
+    int firstLength = 0;
+    std::atomic<int> nextTask{0};
 };
 
 class Worker {
 public:
-    Worker(Shared& shared, std::vector<const StartPoint*> points) : s_(shared), t_(shared.t), points_(std::move(points)) {}
+    explicit Worker(Shared& shared) : s_(shared), t_(shared.t) {}
 
+    // Tasks are (phase-1 length, start point, first move), taken in that order by
+    // whichever worker is free, so shorter phase-1 lengths come first on any number of threads.
     void Run() {
-        int from = kNoSolution;
-        for (const StartPoint* p : points_) from = std::min(from, p->distance);
-        for (int togo = from; !s_.done.load(std::memory_order_relaxed); ++togo) {
-            bool any = false;
-            for (const StartPoint* p : points_) {
-                if (togo >= s_.best.load(std::memory_order_relaxed)) continue;
-                any = true;
-                if (togo < p->distance) continue;
-                point_ = p;
-                Phase1(p->twist, p->flip, p->slice, p->distance, togo, 0);
-                if (s_.done.load(std::memory_order_relaxed)) return;
+        constexpr int kTasksPerLength = 6 * kMoveCount;
+        for (;;) {
+            if (s_.done.load(std::memory_order_relaxed)) return;
+            const int task = s_.nextTask.fetch_add(1, std::memory_order_relaxed);
+            const int togo = s_.firstLength + task / kTasksPerLength;
+            if (togo >= s_.best.load(std::memory_order_relaxed)) return;
+            const StartPoint& p = s_.points[static_cast<std::size_t>(task % kTasksPerLength / kMoveCount)];
+            const int first = task % kMoveCount;
+            if (togo < p.distance) continue;
+            point_ = &p;
+            if (togo == 0) {
+                if (first == 0) Phase2Start(p.slice, 0);
+                continue;
             }
-            if (!any) return;
+            Phase1(p.twist, p.flip, p.slice, p.distance, togo, 0, first);
         }
     }
 
@@ -87,22 +99,64 @@ private:
         return f != last && f != last - 3;
     }
 
-    void Phase1(int twist, int flip, int slice, int dist, int togo, int depth) {
+    // `only`: the one move tried at the root, or -1 for all.
+    void Phase1(int twist, int flip, int slice, int dist, int togo, int depth, int only = -1) {
         if (Done()) return;
         if (togo == 0) {
             // A phase-2 move last would mean a shorter phase 1 reached the subgroup already.
-            if (depth == 0 || !IsPhase2Move(path_[depth - 1])) Phase2Start(slice, depth);
+            // Only an already solved phase 1 arrives here; deeper ones end at togo 1.
+            Phase2Start(slice, depth);
             return;
         }
+        if (togo == 1) {
+            // The last phase-1 move must reach the subgroup itself: no table is needed to see that.
+            for (int m = 0; m < kMoveCount; ++m) {
+                if ((only >= 0 && m != only) || !Allowed(m, depth) || IsPhase2Move(m)) continue;
+                if (t_.twistMove[twist * kMoveCount + m] != 0 || t_.flipMove[flip * kMoveCount + m] != 0) continue;
+                const int sl = t_.sliceSortedMove[slice * kMoveCount + m];
+                if (sl >= kSlicePermCount) continue;
+                path_[depth] = m;
+                Phase2Start(sl, depth + 1);
+                if (s_.done.load(std::memory_order_relaxed)) return;
+            }
+            return;
+        }
+        // The tables are bigger than the caches: ask for every child's entries before
+        // waiting on any, first the small bounds and the class, then the pruning entry.
+        std::array<Child, kMoveCount> children;
+        int n = 0;
         for (int m = 0; m < kMoveCount; ++m) {
-            if (!Allowed(m, depth)) continue;
-            const int tw = t_.twistMove[twist * kMoveCount + m];
-            const int fl = t_.flipMove[flip * kMoveCount + m];
-            const int sl = t_.sliceSortedMove[slice * kMoveCount + m];
-            const int d = dist + kDelta[dist % 3][t_.Phase1Value(tw, fl, sl)];
+            if ((only >= 0 && m != only) || !Allowed(m, depth)) continue;
+            Child& c = children[static_cast<std::size_t>(n++)];
+            c.move = m;
+            c.twist = t_.twistMove[twist * kMoveCount + m];
+            c.flip = t_.flipMove[flip * kMoveCount + m];
+            c.slice = t_.sliceSortedMove[slice * kMoveCount + m];
+            const int place = c.slice / kSlicePermCount;
+            __builtin_prefetch(t_.twistSliceDepth + c.twist * kSliceCount + place);
+            __builtin_prefetch(t_.flipSliceDepth + c.flip * kSliceCount + place);
+            __builtin_prefetch(t_.flipSliceClass + place * kFlipCount + c.flip);
+            __builtin_prefetch(t_.flipSliceSym + place * kFlipCount + c.flip);
+        }
+        int kept = 0;
+        for (int i = 0; i < n; ++i) {
+            const Child c = children[static_cast<std::size_t>(i)];
+            const int place = c.slice / kSlicePermCount;
+            const int bound = std::max(t_.twistSliceDepth[c.twist * kSliceCount + place],
+                                       t_.flipSliceDepth[c.flip * kSliceCount + place]);
+            if (bound >= togo) continue;
+            Child& k = children[static_cast<std::size_t>(kept++)];
+            k = c;
+            k.index = t_.Phase1Index(c.twist, c.flip, c.slice);
+            __builtin_prefetch(t_.phase1Prune + (k.index >> 4));
+        }
+        n = kept;
+        for (int i = 0; i < n; ++i) {
+            const Child& c = children[static_cast<std::size_t>(i)];
+            const int d = dist + kDelta[dist % 3][Tables::Entry(t_.phase1Prune, c.index)];
             if (d >= togo) continue;
-            path_[depth] = m;
-            Phase1(tw, fl, sl, d, togo - 1, depth + 1);
+            path_[depth] = c.move;
+            Phase1(c.twist, c.flip, c.slice, d, togo - 1, depth + 1);
             if (s_.done.load(std::memory_order_relaxed)) return;
         }
     }
@@ -110,24 +164,27 @@ private:
     void Phase2Start(int slice, int depth) {
         const int remaining = s_.best.load(std::memory_order_relaxed) - 1 - depth;
         if (remaining < 0) return;
-        CubieCube c = point_->cube;
-        for (int i = 0; i < depth; ++i) {
-            const CubieCube& m = MoveCube(path_[i]);
-            CubieCube n;
-            for (std::size_t k = 0; k < kCornerCount; ++k) n.cp[k] = c.cp[m.cp[k]];
-            for (std::size_t k = 0; k < kEdgeCount; ++k) n.ep[k] = c.ep[m.ep[k]];
-            c = n;
-        }
-        const int corners = Corners(c);
+        int corners = point_->corners;
+        for (int i = 0; i < depth; ++i) corners = t_.cornersMove[corners * kMoveCount + path_[i]];
         const int cs = t_.cornerSliceDepth[corners * kSlicePermCount + slice];
         if (cs > remaining) return;
+        std::array<std::uint8_t, kEdgeCount> ep = point_->cube.ep;
+        for (int i = 0; i < depth; ++i) {
+            const auto& m = MoveCube(path_[i]).ep;
+            std::array<std::uint8_t, kEdgeCount> n;
+            for (std::size_t k = 0; k < kEdgeCount; ++k) n[k] = ep[m[k]];
+            ep = n;
+        }
+        CubieCube c;
+        c.ep = ep;
         const int ud = UdEdges(c);
-        const int d2 = t_.Phase2Distance(corners, ud);
+        if (t_.edgeSliceDepth[ud * kSlicePermCount + slice] > remaining) return;
+        const int d2 = t_.Phase2Bound(corners, ud);
         for (int togo = std::max(cs, d2); togo <= remaining; ++togo)
-            if (Phase2(corners, ud, slice, d2, togo, depth)) return;
+            if (Phase2(corners, ud, slice, togo, depth)) return;
     }
 
-    bool Phase2(int corners, int ud, int slice, int dist, int togo, int depth) {
+    bool Phase2(int corners, int ud, int slice, int togo, int depth) {
         if (togo == 0) {
             if (corners != 0 || ud != 0 || slice != 0) return false;
             Record(depth);
@@ -140,10 +197,9 @@ private:
             const int s2 = t_.sliceSortedMove[slice * kMoveCount + m];
             if (t_.cornerSliceDepth[c2 * kSlicePermCount + s2] >= togo) continue;
             const int u2 = t_.udEdgesMove[ud * kMoveCount + m];
-            const int d = dist + kDelta[dist % 3][t_.Phase2Value(c2, u2)];
-            if (d >= togo) continue;
+            if (t_.edgeSliceDepth[u2 * kSlicePermCount + s2] >= togo || t_.Phase2Bound(c2, u2) >= togo) continue;
             path_[depth] = m;
-            if (Phase2(c2, u2, s2, d, togo - 1, depth + 1)) return true;
+            if (Phase2(c2, u2, s2, togo - 1, depth + 1)) return true;
         }
         return false;
     }
@@ -182,30 +238,28 @@ std::optional<std::vector<LayerMove>> Solve(const Tables& tables, const CubeFace
     if (!pieces) return std::nullopt;
     if (*pieces == CubieCube{}) return std::vector<LayerMove>{};
 
-    std::array<StartPoint, 6> points{};
+    Shared shared(tables, options.maxLength, start + options.budget, stop);
+    shared.firstLength = kNoSolution;
     for (int k = 0; k < 3; ++k) {
         const CubieCube& r = tables.rotation[static_cast<std::size_t>(k)];
         const CubieCube turned = Multiply(Multiply(Inverse(r), *pieces), r);
         for (int inv = 0; inv < 2; ++inv) {
-            StartPoint& p = points[static_cast<std::size_t>(2 * k + inv)];
+            StartPoint& p = shared.points[static_cast<std::size_t>(2 * k + inv)];
             p.rotation = k;
             p.inverse = inv == 1;
             p.cube = inv ? Inverse(turned) : turned;
             p.twist = Twist(p.cube);
             p.flip = Flip(p.cube);
             p.slice = SliceSorted(p.cube);
+            p.corners = Corners(p.cube);
             p.distance = tables.Phase1Distance(p.twist, p.flip, p.slice);
+            shared.firstLength = std::min(shared.firstLength, p.distance);
         }
     }
 
-    Shared shared(tables, options.maxLength, start + options.budget, stop);
-    int threads = options.threads > 0 ? options.threads : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-    threads = std::clamp(threads, 1, 6);
-    std::vector<Worker> workers;
-    std::vector<std::vector<const StartPoint*>> share(static_cast<std::size_t>(threads));
-    for (std::size_t i = 0; i < points.size(); ++i) share[i % static_cast<std::size_t>(threads)].push_back(&points[i]);
-    workers.reserve(static_cast<std::size_t>(threads));
-    for (auto& s : share) workers.emplace_back(shared, s);
+    const int threads =
+        options.threads > 0 ? options.threads : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    std::vector<Worker> workers(static_cast<std::size_t>(threads), Worker(shared));
     {
         std::vector<std::jthread> pool;
         for (std::size_t i = 1; i < workers.size(); ++i) pool.emplace_back([&w = workers[i]] { w.Run(); });

@@ -70,38 +70,45 @@ struct FileHeader {
     std::uint64_t checksum;
 };
 constexpr char kMagic[8] = {'V', 'A', 'R', 'D', 'E', 'L', 'S', 'T'};
-constexpr std::uint32_t kFormatVersion = 1;
+constexpr std::uint32_t kFormatVersion = 3;
 
-// 2-bit entries shared between threads while a table fills; 3 marks an empty entry.
+// Entries of Bits bits shared between threads while a table fills; all ones marks an empty entry.
+template <int Bits>
 struct PruneWords {
+    static constexpr int kPerWord = 32 / Bits;
+    static constexpr std::uint32_t kMask = (1u << Bits) - 1;
+    static constexpr int kEmpty = static_cast<int>(kMask);
     std::uint32_t* words;
     int Get(std::uint64_t i) const {
-        const std::uint32_t w = std::atomic_ref<std::uint32_t>(words[i >> 4]).load(std::memory_order_relaxed);
-        return static_cast<int>((w >> ((i & 15) * 2)) & 3);
+        const std::uint32_t w = std::atomic_ref<std::uint32_t>(words[i / kPerWord]).load(std::memory_order_relaxed);
+        return static_cast<int>((w >> ((i % kPerWord) * Bits)) & kMask);
     }
     // Sets an empty entry; false if it was filled already.
     bool SetIfEmpty(std::uint64_t i, int value) const {
-        std::atomic_ref<std::uint32_t> w(words[i >> 4]);
-        const unsigned shift = static_cast<unsigned>((i & 15) * 2);
+        std::atomic_ref<std::uint32_t> w(words[i / kPerWord]);
+        const unsigned shift = static_cast<unsigned>((i % kPerWord) * Bits);
         std::uint32_t old = w.load(std::memory_order_relaxed);
         for (;;) {
-            if (((old >> shift) & 3) != 3) return false;
-            const std::uint32_t now = (old & ~(3u << shift)) | (static_cast<std::uint32_t>(value) << shift);
+            if (((old >> shift) & kMask) != kMask) return false;
+            const std::uint32_t now = (old & ~(kMask << shift)) | (static_cast<std::uint32_t>(value) << shift);
             if (w.compare_exchange_weak(old, now, std::memory_order_relaxed)) return true;
         }
     }
+    // What a distance is stored as: mod 3 in 2 bits, saturated in 4.
+    static int Code(int depth) { return Bits == 2 ? depth % 3 : std::min(depth, kPhase2Saturated); }
 };
 
 // Breadth-first search over (class, coordinate), forward from the filled entries
 // while they are few, then backward from the empty ones. Spec gives the classes'
 // neighbours and how the second coordinate moves and conjugates.
-template <class Spec>
+template <int Bits, class Spec>
 bool FillPruneTable(const Spec& spec, std::uint32_t* table, unsigned threads, const std::stop_token& stop,
                     const std::function<void(double)>& progress) {
+    using Words = PruneWords<Bits>;
     const std::uint64_t coords = Spec::kCoords;
     const std::uint64_t total = std::uint64_t{Spec::kClasses} * coords;
-    std::fill(table, table + (total + 15) / 16, 0xFFFFFFFFu);
-    const PruneWords p{table};
+    std::fill(table, table + (total + Words::kPerWord - 1) / Words::kPerWord, 0xFFFFFFFFu);
+    const Words p{table};
     std::uint64_t filled = 0;
     const int goalClass = spec.GoalClass();
     for (int s = 0; s < kSymCount; ++s)
@@ -109,8 +116,9 @@ bool FillPruneTable(const Spec& spec, std::uint32_t* table, unsigned threads, co
     std::uint64_t atDepth = filled;
     for (int depth = 0; filled < total; ++depth) {
         if (stop.stop_requested()) return false;
-        const bool backward = 2 * atDepth > total - filled;
-        const int now = depth % 3, next = (depth + 1) % 3;
+        const int now = Words::Code(depth), next = Words::Code(depth + 1);
+        const bool saturate = Bits == 4 && depth + 1 >= kPhase2Saturated;
+        const bool backward = !saturate && 2 * atDepth > total - filled;
         std::atomic<std::uint64_t> found{0};
         ParallelFor(Spec::kClasses, 16, threads, [&](int begin, int end) {
             std::uint64_t local = 0;
@@ -120,8 +128,11 @@ bool FillPruneTable(const Spec& spec, std::uint32_t* table, unsigned threads, co
                 const std::uint64_t base = std::uint64_t(c) * coords;
                 for (int t = 0; t < Spec::kCoords; ++t) {
                     const int v = p.Get(base + t);
-                    if (backward) {
-                        if (v != 3) continue;
+                    if (saturate) {
+                        // Whatever is left is at least this far.
+                        if (v == Words::kEmpty) local += p.SetIfEmpty(base + t, next);
+                    } else if (backward) {
+                        if (v != Words::kEmpty) continue;
                         for (int k = 0; k < Spec::kMoves; ++k) {
                             const int t2 = spec.Conj(spec.Move(t, k), nbSym[k]);
                             if (p.Get(std::uint64_t(nbClass[k]) * coords + t2) == now) {
@@ -247,8 +258,11 @@ constexpr std::size_t kSectionBytes[] = {
     std::size_t{kCornerClassCount} * 2,
     std::size_t{kUdEdgesCount} * kSymCount * 2,
     std::size_t{kCornersCount} * kSlicePermCount,
+    std::size_t{kUdEdgesCount} * kSlicePermCount,
     (kPhase1PruneEntries + 15) / 16 * 4,
-    (kPhase2PruneEntries + 15) / 16 * 4,
+    (kPhase2PruneEntries + 7) / 8 * 4,
+    std::size_t{kTwistCount} * kSliceCount,
+    std::size_t{kFlipCount} * kSliceCount,
 };
 
 constexpr std::size_t BlobWords() {
@@ -271,7 +285,8 @@ void Tables::Layout() {
     take(twistMove), take(flipMove), take(sliceSortedMove), take(cornersMove), take(udEdgesMove);
     take(flipSliceClass), take(flipSliceSym), take(flipSliceRep), take(flipSliceStab), take(twistConj);
     take(cornerClass), take(cornerSym), take(cornerRep), take(cornerStab), take(udEdgesConj);
-    take(cornerSliceDepth), take(phase1Prune), take(phase2Prune);
+    take(cornerSliceDepth), take(edgeSliceDepth), take(phase1Prune), take(phase2Prune);
+    take(twistSliceDepth), take(flipSliceDepth);
 }
 
 void Tables::SetUpRotations() {
@@ -302,22 +317,6 @@ int Tables::Phase1Distance(int twist, int flip, int sliceSorted) const {
                       s2 = sliceSortedMove[sliceSorted * kMoveCount + m];
             if (Phase1Value(t2, f2, s2) == want) {
                 twist = t2, flip = f2, sliceSorted = s2, v = want;
-                break;
-            }
-        }
-        ++d;
-    }
-    return d;
-}
-
-int Tables::Phase2Distance(int corners, int udEdges) const {
-    int v = Phase2Value(corners, udEdges), d = 0;
-    while (corners != 0 || udEdges != 0) {
-        const int want = (v + 2) % 3;
-        for (int m : kPhase2Moves) {
-            const int c2 = cornersMove[corners * kMoveCount + m], u2 = udEdgesMove[udEdges * kMoveCount + m];
-            if (Phase2Value(c2, u2) == want) {
-                corners = c2, udEdges = u2, v = want;
                 break;
             }
         }
@@ -426,9 +425,8 @@ std::unique_ptr<Tables> Tables::Build(const std::function<void(double)>& progres
         mut(t->cornerStab), kCornerClassCount);
     report(0.06);
 
-    // Corner permutation with the middle layer's order: small enough for exact distances.
-    {
-        std::uint8_t* d = mut(t->cornerSliceDepth);
+    // Corner (or U/D edge) order with the middle layer's order: small enough for exact distances.
+    const auto depthTable = [&](std::uint8_t* d, const std::uint16_t* move) {
         const int n = kCornersCount * kSlicePermCount;
         std::fill(d, d + n, 0xFF);
         d[0] = 0;
@@ -438,19 +436,46 @@ std::unique_ptr<Tables> Tables::Build(const std::function<void(double)>& progres
                 if (d[i] != depth) continue;
                 const int c = i / kSlicePermCount, s = i % kSlicePermCount;
                 for (int m : kPhase2Moves) {
-                    const int j = t->cornersMove[c * kMoveCount + m] * kSlicePermCount + t->sliceSortedMove[s * kMoveCount + m];
+                    const int j = move[c * kMoveCount + m] * kSlicePermCount + t->sliceSortedMove[s * kMoveCount + m];
                     if (d[j] == 0xFF) d[j] = static_cast<std::uint8_t>(depth + 1), ++added;
                 }
             }
             if (added == 0) break;
             done += added;
         }
+    };
+    static_assert(kCornersCount == kUdEdgesCount);
+    // Phase 1: twist or flip with the middle layer's place, exact, as a quick first bound.
+    const auto phase1Depth = [&](std::uint8_t* d, int count, const std::uint16_t* move) {
+        const int n = count * kSliceCount;
+        std::fill(d, d + n, 0xFF);
+        d[0] = 0;
+        for (int depth = 0, done = 1; done < n; ++depth) {
+            int added = 0;
+            for (int i = 0; i < n; ++i) {
+                if (d[i] != depth) continue;
+                const int x = i / kSliceCount, s = i % kSliceCount;
+                for (int m = 0; m < kMoveCount; ++m) {
+                    const int j = move[x * kMoveCount + m] * kSliceCount +
+                                  t->sliceSortedMove[s * kSlicePermCount * kMoveCount + m] / kSlicePermCount;
+                    if (d[j] == 0xFF) d[j] = static_cast<std::uint8_t>(depth + 1), ++added;
+                }
+            }
+            if (added == 0) break;
+            done += added;
+        }
+    };
+    {
+        std::jthread edges([&] { depthTable(mut(t->edgeSliceDepth), t->udEdgesMove); });
+        std::jthread twists([&] { phase1Depth(mut(t->twistSliceDepth), kTwistCount, t->twistMove); });
+        std::jthread flips([&] { phase1Depth(mut(t->flipSliceDepth), kFlipCount, t->flipMove); });
+        depthTable(mut(t->cornerSliceDepth), t->cornersMove);
     }
     report(0.08);
 
-    if (!FillPruneTable(Phase1Spec{*t}, mut(t->phase1Prune), threads, stop, [&](double f) { report(0.08 + 0.62 * f); }))
+    if (!FillPruneTable<2>(Phase1Spec{*t}, mut(t->phase1Prune), threads, stop, [&](double f) { report(0.08 + 0.62 * f); }))
         return nullptr;
-    if (!FillPruneTable(Phase2Spec{*t}, mut(t->phase2Prune), threads, stop, [&](double f) { report(0.70 + 0.30 * f); }))
+    if (!FillPruneTable<4>(Phase2Spec{*t}, mut(t->phase2Prune), threads, stop, [&](double f) { report(0.70 + 0.30 * f); }))
         return nullptr;
     report(1.0);
     return t;

@@ -20,6 +20,7 @@ inline constexpr int kPhase2MoveCount = 10;
 // The moves that keep the phase-2 subgroup: U, D turns of any kind, half turns of the others.
 inline constexpr std::array<int, kPhase2MoveCount> kPhase2Moves{0, 1, 2, 4, 7, 9, 10, 11, 13, 16};
 inline constexpr std::uint64_t kPhase1PruneEntries = std::uint64_t{kFlipSliceClassCount} * kTwistCount;
+inline constexpr int kPhase2Saturated = 14;
 inline constexpr std::uint64_t kPhase2PruneEntries = std::uint64_t{kCornerClassCount} * kUdEdgesCount;
 
 // The 16 symmetries as piece states: index = 8 * f2 + 2 * u4 + lr2 for
@@ -61,24 +62,32 @@ public:
     const std::uint16_t* cornerStab;        // [class]
     const std::uint16_t* udEdgesConj;       // [udEdges * 16 + s]
     const std::uint8_t* cornerSliceDepth;   // [corners * 24 + slice order]: exact phase-2 distance of these two
+    const std::uint8_t* edgeSliceDepth;     // [udEdges * 24 + slice order]: the same for the edges
     const std::uint32_t* phase1Prune;       // 2 bits an entry: distance mod 3; [class * 2187 + twist]
-    const std::uint32_t* phase2Prune;       // [corner class * 40320 + udEdges]
+    const std::uint32_t* phase2Prune;       // 4 bits an entry: distance, 14 for 14 or more; [corner class * 40320 + udEdges]
+    const std::uint8_t* twistSliceDepth;    // [twist * 495 + slice]: exact phase-1 distance of these two alone
+    const std::uint8_t* flipSliceDepth;     // [flip * 495 + slice]
 
     static int Entry(const std::uint32_t* table, std::uint64_t i) {
         return static_cast<int>((table[i >> 4] >> ((i & 15) * 2)) & 3);
     }
-    int Phase1Value(int twist, int flip, int sliceSorted) const {
+    static int Nibble(const std::uint32_t* table, std::uint64_t i) {
+        return static_cast<int>((table[i >> 3] >> ((i & 7) * 4)) & 15);
+    }
+    std::uint64_t Phase1Index(int twist, int flip, int sliceSorted) const {
         const int fs = (sliceSorted / kSlicePermCount) * kFlipCount + flip;
-        return Entry(phase1Prune, std::uint64_t{flipSliceClass[fs]} * kTwistCount +
-                                      twistConj[twist * kSymCount + flipSliceSym[fs]]);
+        return std::uint64_t{flipSliceClass[fs]} * kTwistCount + twistConj[twist * kSymCount + flipSliceSym[fs]];
     }
-    int Phase2Value(int corners, int udEdges) const {
-        return Entry(phase2Prune, std::uint64_t{cornerClass[corners]} * kUdEdgesCount +
-                                      udEdgesConj[udEdges * kSymCount + cornerSym[corners]]);
+    int Phase1Value(int twist, int flip, int sliceSorted) const {
+        return Entry(phase1Prune, Phase1Index(twist, flip, sliceSorted));
     }
-    // Exact distances, walked down the mod-3 tables.
+    std::uint64_t Phase2Index(int corners, int udEdges) const {
+        return std::uint64_t{cornerClass[corners]} * kUdEdgesCount + udEdgesConj[udEdges * kSymCount + cornerSym[corners]];
+    }
+    // The phase-2 distance of corners and U/D edges: exact below 14, else 14.
+    int Phase2Bound(int corners, int udEdges) const { return Nibble(phase2Prune, Phase2Index(corners, udEdges)); }
+    // The exact phase-1 distance, walked down the mod-3 table.
     int Phase1Distance(int twist, int flip, int sliceSorted) const;
-    int Phase2Distance(int corners, int udEdges) const;
 
     // [rotation 0..2][move]: the move m' = R^k · m · R^-k for the 120° turn R about the URF-DBL diagonal.
     std::array<std::array<std::uint8_t, kMoveCount>, 3> rotatedMove{};
