@@ -71,7 +71,8 @@ std::vector<LayerMove> RandomStateScramble(const Tables& tables, RandomStateDraw
         bool near = c == CubieCube{};
         for (int m = 0; m < kMoveCount && !near; ++m) near = c == MoveCube(m);
         if (near) continue;
-        auto solution = Solve(tables, state, SolveOptions{});
+        // One thread: the first solution found is then always the same, so the scramble is reproducible.
+        auto solution = Solve(tables, state, SolveOptions{.threads = 1});
         if (!solution) continue;
         std::vector<LayerMove> scramble;
         for (auto it = solution->rbegin(); it != solution->rend(); ++it) scramble.push_back({it->layer, 4 - it->quarters});
