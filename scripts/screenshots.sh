@@ -50,7 +50,10 @@ grab "$main" "$out/main-window.png"
   # the about window through its menu
   xdotool windowfocus --sync "$main"
   read -r mx my _ _ < <(window_geometry "$main")
-  xdotool mousemove $((mx + 120)) $((my + 10)) click 1
+  # "Hilfe" is the last menu: one step left of the first one
+  xdotool mousemove $((mx + 20)) $((my + 10)) click 1
+  sleep 0.4
+  xdotool key Left
   sleep 0.3
   xdotool key Down Return
   grab "$(wait_window "Vardel Cube v1.0")" "$out/about.png"

@@ -179,6 +179,8 @@ void MainWindow::buildMenus() {
         connect(entry, &QAction::triggered, this,
                 [this, entry] { RunGuarded([this, entry] { scrambleCube(entry->objectName().right(1).toInt()); }); });
     }
+    randomScramble_ = addEntry(cubeMenu_, "verdrehenZufaellig1", "Verdrehen zufällig", QKeySequence(Qt::CTRL | Qt::Key_F4),
+                               &MainWindow::scrambleRandomState);
     cubeMenu_->addSeparator()->setObjectName("N1");
     save_ = addEntry(cubeMenu_, "Speichern1", "Speichern", QKeySequence(Qt::CTRL | Qt::Key_S), &MainWindow::saveCube);
     open_ = addEntry(cubeMenu_, "Laden1", "Öffnen", QKeySequence(Qt::CTRL | Qt::Key_O), &MainWindow::openCube);
@@ -191,6 +193,8 @@ void MainWindow::buildMenus() {
                              QKeySequence(Qt::CTRL | Qt::Key_L), &MainWindow::toggleEventLog);
     showCubeView_ = addEntry(viewMenu_, "N3DAnsicht1", "3D Ansicht", QKeySequence(Qt::CTRL | Qt::Key_A),
                              &MainWindow::toggleCubeView);
+
+    buildExtrasMenu();
 
     helpMenu_ = menuBar()->addMenu("Hilfe");
     helpMenu_->setObjectName("Hilfe");
