@@ -88,7 +88,6 @@ void PaintShown(int face, int column, int row, int colour) {
 // appears and closes by itself once they are there.
 void ScrambleRandomState() {
     AnswerModal([] { Main()->randomScrambleAction()->trigger(); }, [](QWidget*) {}, 2000);
-    // Each call may have waited in the dialog; the scramble follows it at once.
 }
 
 }  // namespace
@@ -326,8 +325,7 @@ private Q_SLOTS:
         // The turn dialog's turn is not the window's own: the rest no longer fits.
         Main()->turnDialogAction()->trigger();
         QTest::mouseClick(Dialog()->turnButton(), Qt::LeftButton);
-        QVERIFY(Status() == QString("Die Lösung passt nicht mehr zum Würfel. Eine neue wird gesucht …") ||
-                !Solution()->searching());
+        QCOMPARE(Status(), QString("Die Lösung passt nicht mehr zum Würfel. Eine neue wird gesucht …"));
         QCOMPARE(Solution()->movesDone(), std::size_t{0});
         QVERIFY(WaitForAnswer());
         QVERIFY(!Solution()->solution().empty());
