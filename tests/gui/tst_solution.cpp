@@ -228,7 +228,8 @@ private Q_SLOTS:
         QVERIFY(Solution()->isVisible());
         QVERIFY(entry->isChecked());
         QCOMPARE(Solution()->pos(), QPoint(40, 50));
-        entry->trigger();
+        // Strg+R works from the window itself, as every menu shortcut does.
+        QTest::keyClick(Solution(), Qt::Key_R, Qt::ControlModifier);
         QVERIFY(!Solution()->isVisible());
         QVERIFY(!entry->isChecked());
     }
