@@ -1,6 +1,7 @@
 // Two-phase search: phase 1 into <U, D, R2, L2, F2, B2>, phase 2 to solved, from six start points on worker threads.
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <mutex>
 #include <thread>
 
@@ -229,6 +230,79 @@ private:
     std::uint32_t nodes_ = 0;
 };
 
+// Threads kept between solves: starting a dozen threads costs more than a typical solve.
+class SearchPool {
+public:
+    static SearchPool& Instance() {
+        static SearchPool pool(std::max(1u, std::thread::hardware_concurrency()) - 1);
+        return pool;
+    }
+
+    int Size() const { return static_cast<int>(threads_.size()); }
+
+    // Runs `job` on up to `helpers` pool threads and on the caller; returns when all
+    // that started have finished. Threads that wake after the caller is done skip it.
+    void Run(int helpers, const std::function<void()>& job) {
+        std::lock_guard one(runMutex_);
+        {
+            std::lock_guard lock(mutex_);
+            job_ = &job;
+            open_ = std::min(helpers, Size());
+            generation_.fetch_add(1, std::memory_order_release);
+        }
+        wake_.notify_all();
+        job();
+        std::unique_lock lock(mutex_);
+        open_ = 0;
+        finished_.wait(lock, [&] { return running_ == 0; });
+        job_ = nullptr;
+    }
+
+    ~SearchPool() {
+        {
+            std::lock_guard lock(mutex_);
+            quit_ = true;
+            generation_.fetch_add(1, std::memory_order_release);
+        }
+        wake_.notify_all();
+    }
+
+private:
+    explicit SearchPool(unsigned n) {
+        for (unsigned i = 0; i < n; ++i) threads_.emplace_back([this] { Loop(); });
+    }
+
+    void Loop() {
+        std::uint64_t seen = 0;
+        for (;;) {
+            // Solves often come one after another: look for the next one a little while before sleeping.
+            for (int spin = 0; spin < 20000 && generation_.load(std::memory_order_acquire) == seen; ++spin)
+                std::this_thread::yield();
+            std::unique_lock lock(mutex_);
+            wake_.wait(lock, [&] { return generation_.load(std::memory_order_relaxed) != seen; });
+            seen = generation_.load(std::memory_order_relaxed);
+            if (quit_) return;
+            if (open_ == 0) continue;
+            --open_;
+            ++running_;
+            const std::function<void()>* job = job_;
+            lock.unlock();
+            (*job)();
+            lock.lock();
+            if (--running_ == 0) finished_.notify_all();
+        }
+    }
+
+    std::mutex runMutex_;  // one solve at a time has the pool
+    std::mutex mutex_;
+    std::condition_variable wake_, finished_;
+    std::atomic<std::uint64_t> generation_{0};
+    const std::function<void()>* job_ = nullptr;
+    int open_ = 0, running_ = 0;
+    bool quit_ = false;
+    std::vector<std::jthread> threads_;
+};
+
 }  // namespace
 
 std::optional<std::vector<LayerMove>> Solve(const Tables& tables, const CubeFaces& cube, const SolveOptions& options,
@@ -259,11 +333,11 @@ std::optional<std::vector<LayerMove>> Solve(const Tables& tables, const CubeFace
 
     const int threads =
         options.threads > 0 ? options.threads : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-    std::vector<Worker> workers(static_cast<std::size_t>(threads), Worker(shared));
-    {
-        std::vector<std::jthread> pool;
-        for (std::size_t i = 1; i < workers.size(); ++i) pool.emplace_back([&w = workers[i]] { w.Run(); });
-        workers[0].Run();
+    if (threads == 1) {
+        Worker(shared).Run();
+    } else {
+        const std::function<void()> job = [&shared] { Worker(shared).Run(); };
+        SearchPool::Instance().Run(threads - 1, job);
     }
     if (shared.stopped || shared.best >= kNoSolution) return std::nullopt;
     return std::move(shared.solution);
