@@ -122,6 +122,21 @@ private:
             }
             return;
         }
+        if (togo <= 3) {
+            // Children must be within togo - 1 moves of the subgroup: a few dozen states, no big table needed.
+            for (int m = 0; m < kMoveCount; ++m) {
+                if ((only >= 0 && m != only) || !Allowed(m, depth)) continue;
+                const int tw = t_.twistMove[twist * kMoveCount + m];
+                const int fl = t_.flipMove[flip * kMoveCount + m];
+                const int sl = t_.sliceSortedMove[slice * kMoveCount + m];
+                if (!t_.NearSubgroup(togo - 1, tw, fl, sl / kSlicePermCount)) continue;
+                path_[depth] = m;
+                // Below here no distance is read, only the near states.
+                Phase1(tw, fl, sl, togo - 1, togo - 1, depth + 1);
+                if (s_.done.load(std::memory_order_relaxed)) return;
+            }
+            return;
+        }
         // The tables are bigger than the caches: ask for every child's entries before
         // waiting on any, first the small bounds and the class, then the pruning entry.
         std::array<Child, kMoveCount> children;

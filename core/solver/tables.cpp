@@ -306,6 +306,22 @@ void Tables::SetUpRotations() {
             rotatedMove[k][static_cast<std::size_t>(n)] = static_cast<std::uint8_t>(found);
         }
     }
+    // Within one and two moves: every move sequence that long applied to the solved cube.
+    std::vector<CubieCube> frontier{CubieCube{}};
+    std::vector<std::uint32_t> keys{NearKey(0, 0, 0)};
+    for (int d = 1; d <= 2; ++d) {
+        std::vector<CubieCube> next;
+        for (const CubieCube& c : frontier)
+            for (int m = 0; m < kMoveCount; ++m) {
+                const CubieCube n = Multiply(c, MoveCube(m));
+                keys.push_back(NearKey(Twist(n), Flip(n), SliceSorted(n) / kSlicePermCount));
+                next.push_back(n);
+            }
+        frontier = std::move(next);
+        std::sort(keys.begin(), keys.end());
+        keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+        nearSubgroup[static_cast<std::size_t>(d)] = keys;
+    }
 }
 
 int Tables::Phase1Distance(int twist, int flip, int sliceSorted) const {

@@ -1,6 +1,7 @@
 // The solver's tables: move tables of the coordinates, the 16 symmetries that keep the U-D axis, and the pruning tables.
 #pragma once
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <filesystem>
@@ -92,6 +93,17 @@ public:
     // [rotation 0..2][move]: the move m' = R^k · m · R^-k for the 120° turn R about the URF-DBL diagonal.
     std::array<std::array<std::uint8_t, kMoveCount>, 3> rotatedMove{};
     std::array<CubieCube, 3> rotation{};  // R^k
+    // The phase-1 states (twist, flip, slice place as one key) at most 1 and at most 2
+    // moves from the subgroup, sorted: near the end of phase 1 they replace the big table.
+    static std::uint32_t NearKey(int twist, int flip, int place) {
+        return (static_cast<std::uint32_t>(twist) * kFlipCount + static_cast<std::uint32_t>(flip)) * kSliceCount +
+               static_cast<std::uint32_t>(place);
+    }
+    std::array<std::vector<std::uint32_t>, 3> nearSubgroup;  // [d]: within d moves, d = 1, 2
+    bool NearSubgroup(int within, int twist, int flip, int place) const {
+        const auto& v = nearSubgroup[static_cast<std::size_t>(within)];
+        return std::binary_search(v.begin(), v.end(), NearKey(twist, flip, place));
+    }
 
 private:
     Tables();

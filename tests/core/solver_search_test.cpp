@@ -108,6 +108,12 @@ TEST_F(SolverTables, MoveTablesAgreeWithTurningThePieces) {
     }
 }
 
+TEST_F(SolverTables, StatesNearTheSubgroupAsPublished) {
+    // 1 state at distance 0, 4 at 1, 50 at 2.
+    EXPECT_EQ(T().nearSubgroup[1].size(), 5u);
+    EXPECT_EQ(T().nearSubgroup[2].size(), 55u);
+}
+
 TEST_F(SolverTables, PhaseOneDistanceOfHandKnownStates) {
     const auto distance = [&](const CubieCube& c) { return T().Phase1Distance(Twist(c), Flip(c), SliceSorted(c)); };
     EXPECT_EQ(distance(CubieCube{}), 0);
