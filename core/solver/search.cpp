@@ -72,6 +72,9 @@ public:
             const int first = task % kMoveCount;
             if (togo < p.distance) continue;
             point_ = &p;
+            cornersAt_[0] = p.corners;
+            edgesAt_[0] = p.cube.ep;
+            valid_ = 0;
             if (togo == 0) {
                 if (first == 0) Phase2Start(p.slice, 0);
                 continue;
@@ -116,7 +119,7 @@ private:
                 if (t_.twistMove[twist * kMoveCount + m] != 0 || t_.flipMove[flip * kMoveCount + m] != 0) continue;
                 const int sl = t_.sliceSortedMove[slice * kMoveCount + m];
                 if (sl >= kSlicePermCount) continue;
-                path_[depth] = m;
+                SetPath(depth, m);
                 Phase2Start(sl, depth + 1);
                 if (s_.done.load(std::memory_order_relaxed)) return;
             }
@@ -130,7 +133,7 @@ private:
                 const int fl = t_.flipMove[flip * kMoveCount + m];
                 const int sl = t_.sliceSortedMove[slice * kMoveCount + m];
                 if (!t_.NearSubgroup(togo - 1, tw, fl, sl / kSlicePermCount)) continue;
-                path_[depth] = m;
+                SetPath(depth, m);
                 // Below here no distance is read, only the near states.
                 Phase1(tw, fl, sl, togo - 1, togo - 1, depth + 1);
                 if (s_.done.load(std::memory_order_relaxed)) return;
@@ -171,7 +174,7 @@ private:
             const Child& c = children[static_cast<std::size_t>(i)];
             const int d = dist + kDelta[dist % 3][Tables::Entry(t_.phase1Prune, c.index)];
             if (d >= togo) continue;
-            path_[depth] = c.move;
+            SetPath(depth, c.move);
             Phase1(c.twist, c.flip, c.slice, d, togo - 1, depth + 1);
             if (s_.done.load(std::memory_order_relaxed)) return;
         }
@@ -180,19 +183,18 @@ private:
     void Phase2Start(int slice, int depth) {
         const int remaining = s_.best.load(std::memory_order_relaxed) - 1 - depth;
         if (remaining < 0) return;
-        int corners = point_->corners;
-        for (int i = 0; i < depth; ++i) corners = t_.cornersMove[corners * kMoveCount + path_[i]];
+        // Siblings share all but their last moves: the pieces are turned from the deepest state still valid.
+        for (; valid_ < depth; ++valid_) {
+            const int m = path_[valid_];
+            cornersAt_[valid_ + 1] = t_.cornersMove[cornersAt_[valid_] * kMoveCount + m];
+            const auto& move = MoveCube(m).ep;
+            for (std::size_t k = 0; k < kEdgeCount; ++k) edgesAt_[valid_ + 1][k] = edgesAt_[valid_][move[k]];
+        }
+        const int corners = cornersAt_[depth];
         const int cs = t_.cornerSliceDepth[corners * kSlicePermCount + slice];
         if (cs > remaining) return;
-        std::array<std::uint8_t, kEdgeCount> ep = point_->cube.ep;
-        for (int i = 0; i < depth; ++i) {
-            const auto& m = MoveCube(path_[i]).ep;
-            std::array<std::uint8_t, kEdgeCount> n;
-            for (std::size_t k = 0; k < kEdgeCount; ++k) n[k] = ep[m[k]];
-            ep = n;
-        }
         CubieCube c;
-        c.ep = ep;
+        c.ep = edgesAt_[depth];
         const int ud = UdEdges(c);
         if (t_.edgeSliceDepth[ud * kSlicePermCount + slice] > remaining) return;
         const int d2 = t_.Phase2Bound(corners, ud);
@@ -214,7 +216,7 @@ private:
             if (t_.cornerSliceDepth[c2 * kSlicePermCount + s2] >= togo) continue;
             const int u2 = t_.udEdgesMove[ud * kMoveCount + m];
             if (t_.edgeSliceDepth[u2 * kSlicePermCount + s2] >= togo || t_.Phase2Bound(c2, u2) >= togo) continue;
-            path_[depth] = m;
+            SetPath(depth, m);
             if (Phase2(c2, u2, s2, togo - 1, depth + 1)) return true;
         }
         return false;
@@ -241,7 +243,16 @@ private:
     const Tables& t_;
     std::vector<const StartPoint*> points_;
     const StartPoint* point_ = nullptr;
+    void SetPath(int depth, int move) {
+        path_[depth] = move;
+        valid_ = std::min(valid_, depth);
+    }
+
     std::array<int, kMaxDepth> path_{};
+    // The corner order and the edges after path_[0..i), valid for i <= valid_.
+    std::array<int, kMaxDepth> cornersAt_{};
+    std::array<std::array<std::uint8_t, kEdgeCount>, kMaxDepth> edgesAt_{};
+    int valid_ = 0;
     std::uint32_t nodes_ = 0;
 };
 
