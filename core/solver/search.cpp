@@ -184,17 +184,18 @@ private:
         const int remaining = s_.best.load(std::memory_order_relaxed) - 1 - depth;
         if (remaining < 0) return;
         // Siblings share all but their last moves: the pieces are turned from the deepest state still valid.
-        for (; valid_ < depth; ++valid_) {
+        const auto end = static_cast<std::size_t>(depth);
+        for (; valid_ < end; ++valid_) {
             const int m = path_[valid_];
             cornersAt_[valid_ + 1] = t_.cornersMove[cornersAt_[valid_] * kMoveCount + m];
             const auto& move = MoveCube(m).ep;
             for (std::size_t k = 0; k < kEdgeCount; ++k) edgesAt_[valid_ + 1][k] = edgesAt_[valid_][move[k]];
         }
-        const int corners = cornersAt_[depth];
+        const int corners = cornersAt_[end];
         const int cs = t_.cornerSliceDepth[corners * kSlicePermCount + slice];
         if (cs > remaining) return;
         CubieCube c;
-        c.ep = edgesAt_[depth];
+        c.ep = edgesAt_[end];
         const int ud = UdEdges(c);
         if (t_.edgeSliceDepth[ud * kSlicePermCount + slice] > remaining) return;
         const int d2 = t_.Phase2Bound(corners, ud);
@@ -244,15 +245,16 @@ private:
     std::vector<const StartPoint*> points_;
     const StartPoint* point_ = nullptr;
     void SetPath(int depth, int move) {
-        path_[depth] = move;
-        valid_ = std::min(valid_, depth);
+        const auto at = static_cast<std::size_t>(depth) % kMaxDepth;
+        path_[at] = move;
+        valid_ = std::min(valid_, at);
     }
 
     std::array<int, kMaxDepth> path_{};
     // The corner order and the edges after path_[0..i), valid for i <= valid_.
     std::array<int, kMaxDepth> cornersAt_{};
     std::array<std::array<std::uint8_t, kEdgeCount>, kMaxDepth> edgesAt_{};
-    int valid_ = 0;
+    std::size_t valid_ = 0;
     std::uint32_t nodes_ = 0;
 };
 

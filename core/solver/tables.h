@@ -101,6 +101,7 @@ public:
     }
     std::array<std::vector<std::uint32_t>, 3> nearSubgroup;  // [d]: within d moves, d = 1, 2
     bool NearSubgroup(int within, int twist, int flip, int place) const {
+        if (within < 1 || within > 2) return false;
         const auto& v = nearSubgroup[static_cast<std::size_t>(within)];
         return std::binary_search(v.begin(), v.end(), NearKey(twist, flip, place));
     }
