@@ -125,7 +125,7 @@ private:
             }
             return;
         }
-        if (togo <= 3) {
+        if (togo <= Tables::kNearDepth + 1) {
             // Children must be within togo - 1 moves of the subgroup: a few dozen states, no big table needed.
             for (int m = 0; m < kMoveCount; ++m) {
                 if ((only >= 0 && m != only) || !Allowed(m, depth)) continue;

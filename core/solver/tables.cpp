@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <stdexcept>
 #include <string>
@@ -306,21 +307,37 @@ void Tables::SetUpRotations() {
             rotatedMove[k][static_cast<std::size_t>(n)] = static_cast<std::uint8_t>(found);
         }
     }
-    // Within one and two moves: every move sequence that long applied to the solved cube.
+    // Breadth first from the solved cube; one state stands for all with its phase-1 coordinates.
+    const auto keyOf = [](const CubieCube& c) { return NearKey(Twist(c), Flip(c), SliceSorted(c) / kSlicePermCount); };
+    std::vector<std::uint32_t> within{keyOf(CubieCube{})};  // sorted
     std::vector<CubieCube> frontier{CubieCube{}};
-    std::vector<std::uint32_t> keys{NearKey(0, 0, 0)};
-    for (int d = 1; d <= 2; ++d) {
-        std::vector<CubieCube> next;
+    for (std::size_t d = 1; d <= kNearDepth; ++d) {
+        std::vector<std::pair<std::uint32_t, CubieCube>> found;
         for (const CubieCube& c : frontier)
             for (int m = 0; m < kMoveCount; ++m) {
                 const CubieCube n = Multiply(c, MoveCube(m));
-                keys.push_back(NearKey(Twist(n), Flip(n), SliceSorted(n) / kSlicePermCount));
-                next.push_back(n);
+                const std::uint32_t key = keyOf(n);
+                if (!std::binary_search(within.begin(), within.end(), key)) found.emplace_back(key, n);
             }
-        frontier = std::move(next);
-        std::sort(keys.begin(), keys.end());
-        keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
-        nearSubgroup[static_cast<std::size_t>(d)] = keys;
+        std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        frontier.clear();
+        for (std::size_t i = 0; i < found.size(); ++i)
+            if (i == 0 || found[i].first != found[i - 1].first) {
+                frontier.push_back(found[i].second);
+                within.push_back(found[i].first);
+            }
+        std::sort(within.begin(), within.end());
+        KeySet& set = nearSubgroup[d];
+        std::size_t capacity = 16;
+        while (capacity < 2 * within.size()) capacity *= 2;
+        set.slots.assign(capacity, ~0u);
+        set.shift = 32 - static_cast<unsigned>(std::countr_zero(capacity));
+        set.size = within.size();
+        for (const std::uint32_t key : within) {
+            std::size_t i = set.Slot(key);
+            while (set.slots[i] != ~0u) i = (i + 1) & (capacity - 1);
+            set.slots[i] = key;
+        }
     }
 }
 

@@ -93,17 +93,30 @@ public:
     // [rotation 0..2][move]: the move m' = R^k · m · R^-k for the 120° turn R about the URF-DBL diagonal.
     std::array<std::array<std::uint8_t, kMoveCount>, 3> rotatedMove{};
     std::array<CubieCube, 3> rotation{};  // R^k
-    // The phase-1 states (twist, flip, slice place as one key) at most 1 and at most 2
-    // moves from the subgroup, sorted: near the end of phase 1 they replace the big table.
+    // The phase-1 states (twist, flip, slice place as one key) within d moves of the
+    // subgroup, d = 1..4: near the end of phase 1 these small sets replace the big table.
+    static constexpr int kNearDepth = 4;
     static std::uint32_t NearKey(int twist, int flip, int place) {
         return (static_cast<std::uint32_t>(twist) * kFlipCount + static_cast<std::uint32_t>(flip)) * kSliceCount +
                static_cast<std::uint32_t>(place);
     }
-    std::array<std::vector<std::uint32_t>, 3> nearSubgroup;  // [d]: within d moves, d = 1, 2
+    // Open addressing, at most half full; all ones marks a free slot (no key is that large).
+    struct KeySet {
+        std::vector<std::uint32_t> slots;
+        std::size_t size = 0;
+        unsigned shift = 32;
+        std::size_t Slot(std::uint32_t key) const { return (key * 0x9E3779B1u) >> shift; }
+        bool Contains(std::uint32_t key) const {
+            for (std::size_t i = Slot(key);; i = (i + 1) & (slots.size() - 1)) {
+                if (slots[i] == key) return true;
+                if (slots[i] == ~0u) return false;
+            }
+        }
+    };
+    std::array<KeySet, kNearDepth + 1> nearSubgroup;  // [d]
     bool NearSubgroup(int within, int twist, int flip, int place) const {
-        if (within < 1 || within > 2) return false;
-        const auto& v = nearSubgroup[static_cast<std::size_t>(within)];
-        return std::binary_search(v.begin(), v.end(), NearKey(twist, flip, place));
+        if (within < 1 || within > kNearDepth) return false;
+        return nearSubgroup[static_cast<std::size_t>(within)].Contains(NearKey(twist, flip, place));
     }
 
 private:

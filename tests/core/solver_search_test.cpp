@@ -109,9 +109,23 @@ TEST_F(SolverTables, MoveTablesAgreeWithTurningThePieces) {
 }
 
 TEST_F(SolverTables, StatesNearTheSubgroupAsPublished) {
-    // 1 state at distance 0, 4 at 1, 50 at 2.
-    EXPECT_EQ(T().nearSubgroup[1].size(), 5u);
-    EXPECT_EQ(T().nearSubgroup[2].size(), 55u);
+    // Published: 1 state at distance 0, 4 at 1, 50 at 2, 592 at 3, 7156 at 4.
+    EXPECT_EQ(T().nearSubgroup[1].size, 1u + 4);
+    EXPECT_EQ(T().nearSubgroup[2].size, 1u + 4 + 50);
+    EXPECT_EQ(T().nearSubgroup[3].size, 1u + 4 + 50 + 592);
+    EXPECT_EQ(T().nearSubgroup[4].size, 1u + 4 + 50 + 592 + 7156);
+    // Each set holds exactly the states its distance says, by the table's own count.
+    RandomStateDraw draw(3);
+    std::array<int, 6> byDistance{};
+    for (int i = 0; i < 3000; ++i) {
+        CubieCube c;  // a few random moves from solved: distances 0..5
+        for (int k = static_cast<int>(draw.below(7)); k > 0; --k) c = Multiply(c, MoveCube(static_cast<int>(draw.below(kMoveCount))));
+        const int d = T().Phase1Distance(Twist(c), Flip(c), SliceSorted(c));
+        if (d <= 5) ++byDistance[static_cast<std::size_t>(d)];
+        for (int within = 1; within <= Tables::kNearDepth; ++within)
+            ASSERT_EQ(T().NearSubgroup(within, Twist(c), Flip(c), SliceSorted(c) / kSlicePermCount), d <= within);
+    }
+    for (int n : byDistance) EXPECT_GT(n, 20);
 }
 
 TEST_F(SolverTables, PhaseOneDistanceOfHandKnownStates) {
