@@ -72,14 +72,13 @@ public:
             const int first = task % kMoveCount;
             if (togo < p.distance) continue;
             point_ = &p;
-            cornersAt_[0] = p.corners;
             edgesAt_[0] = p.cube.ep;
             valid_ = 0;
             if (togo == 0) {
-                if (first == 0) Phase2Start(p.slice, 0);
+                if (first == 0) Phase2Start(p.slice, p.corners, 0);
                 continue;
             }
-            Phase1(p.twist, p.flip, p.slice, p.distance, togo, 0, first);
+            Phase1(p.twist, p.flip, p.slice, p.corners, p.distance, togo, 0, first);
         }
     }
 
@@ -103,15 +102,17 @@ private:
         return f != last && f != last - 3;
     }
 
-    // `only`: the one move tried at the root, or -1 for all.
-    void Phase1(int twist, int flip, int slice, int dist, int togo, int depth, int only = -1) {
+    // `only`: the one move tried at the root, or -1 for all. The corner order rides
+    // along for phase 2; its row of the move table is fetched while the children are looked at.
+    void Phase1(int twist, int flip, int slice, int corners, int dist, int togo, int depth, int only = -1) {
         if (Done()) return;
         if (togo == 0) {
-            // A phase-2 move last would mean a shorter phase 1 reached the subgroup already.
             // Only an already solved phase 1 arrives here; deeper ones end at togo 1.
-            Phase2Start(slice, depth);
+            Phase2Start(slice, corners, depth);
             return;
         }
+        const std::uint16_t* cornerRow = t_.cornersMove + corners * kMoveCount;
+        __builtin_prefetch(cornerRow);
         if (togo == 1) {
             // The last phase-1 move must reach the subgroup itself: no table is needed to see that.
             for (int m = 0; m < kMoveCount; ++m) {
@@ -120,7 +121,8 @@ private:
                 const int sl = t_.sliceSortedMove[slice * kMoveCount + m];
                 if (sl >= kSlicePermCount) continue;
                 SetPath(depth, m);
-                Phase2Start(sl, depth + 1);
+                // A phase-2 move last would mean a shorter phase 1 reached the subgroup already; R, F, L, B quarter turns remain.
+                Phase2Start(sl, cornerRow[m], depth + 1);
                 if (s_.done.load(std::memory_order_relaxed)) return;
             }
             return;
@@ -135,7 +137,7 @@ private:
                 if (!t_.NearSubgroup(togo - 1, tw, fl, sl / kSlicePermCount)) continue;
                 SetPath(depth, m);
                 // Below here no distance is read, only the near states.
-                Phase1(tw, fl, sl, togo - 1, togo - 1, depth + 1);
+                Phase1(tw, fl, sl, cornerRow[m], togo - 1, togo - 1, depth + 1);
                 if (s_.done.load(std::memory_order_relaxed)) return;
             }
             return;
@@ -175,25 +177,22 @@ private:
             const int d = dist + kDelta[dist % 3][Tables::Entry(t_.phase1Prune, c.index)];
             if (d >= togo) continue;
             SetPath(depth, c.move);
-            Phase1(c.twist, c.flip, c.slice, d, togo - 1, depth + 1);
+            Phase1(c.twist, c.flip, c.slice, cornerRow[c.move], d, togo - 1, depth + 1);
             if (s_.done.load(std::memory_order_relaxed)) return;
         }
     }
 
-    void Phase2Start(int slice, int depth) {
+    void Phase2Start(int slice, int corners, int depth) {
         const int remaining = s_.best.load(std::memory_order_relaxed) - 1 - depth;
         if (remaining < 0) return;
-        // Siblings share all but their last moves: the pieces are turned from the deepest state still valid.
-        const auto end = static_cast<std::size_t>(depth);
-        for (; valid_ < end; ++valid_) {
-            const int m = path_[valid_];
-            cornersAt_[valid_ + 1] = t_.cornersMove[cornersAt_[valid_] * kMoveCount + m];
-            const auto& move = MoveCube(m).ep;
-            for (std::size_t k = 0; k < kEdgeCount; ++k) edgesAt_[valid_ + 1][k] = edgesAt_[valid_][move[k]];
-        }
-        const int corners = cornersAt_[end];
         const int cs = t_.cornerSliceDepth[corners * kSlicePermCount + slice];
         if (cs > remaining) return;
+        // Siblings share all but their last moves: the edges are turned on from the deepest state still valid.
+        const auto end = static_cast<std::size_t>(depth);
+        for (; valid_ < end; ++valid_) {
+            const auto& move = MoveCube(path_[valid_]).ep;
+            for (std::size_t k = 0; k < kEdgeCount; ++k) edgesAt_[valid_ + 1][k] = edgesAt_[valid_][move[k]];
+        }
         CubieCube c;
         c.ep = edgesAt_[end];
         const int ud = UdEdges(c);
@@ -251,8 +250,7 @@ private:
     }
 
     std::array<int, kMaxDepth> path_{};
-    // The corner order and the edges after path_[0..i), valid for i <= valid_.
-    std::array<int, kMaxDepth> cornersAt_{};
+    // The edges after path_[0..i), valid for i <= valid_.
     std::array<std::array<std::uint8_t, kEdgeCount>, kMaxDepth> edgesAt_{};
     std::size_t valid_ = 0;
     std::uint32_t nodes_ = 0;
