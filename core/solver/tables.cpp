@@ -334,6 +334,9 @@ void Tables::SetUpRotations() {
         set.shift = 32 - static_cast<unsigned>(std::countr_zero(capacity));
         set.size = within.size();
         for (const std::uint32_t key : within) {
+            const std::uint32_t twist = key / kSliceCount / kFlipCount, flip = key / kSliceCount % kFlipCount;
+            set.twists[twist >> 6] |= std::uint64_t{1} << (twist & 63);
+            set.flips[flip >> 6] |= std::uint64_t{1} << (flip & 63);
             std::size_t i = set.Slot(key);
             while (set.slots[i] != ~0u) i = (i + 1) & (capacity - 1);
             set.slots[i] = key;

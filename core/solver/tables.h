@@ -102,6 +102,9 @@ public:
     }
     // Open addressing, at most half full; all ones marks a free slot (no key is that large).
     struct KeySet {
+        // Which twists and flips occur at all: most states are turned away by these bits alone.
+        std::array<std::uint64_t, (kTwistCount + 63) / 64> twists{};
+        std::array<std::uint64_t, kFlipCount / 64> flips{};
         std::vector<std::uint32_t> slots;
         std::size_t size = 0;
         unsigned shift = 32;
@@ -116,7 +119,10 @@ public:
     std::array<KeySet, kNearDepth + 1> nearSubgroup;  // [d]
     bool NearSubgroup(int within, int twist, int flip, int place) const {
         if (within < 1 || within > kNearDepth) return false;
-        return nearSubgroup[static_cast<std::size_t>(within)].Contains(NearKey(twist, flip, place));
+        const KeySet& set = nearSubgroup[static_cast<std::size_t>(within)];
+        if (!((set.twists[static_cast<std::size_t>(twist) >> 6] >> (twist & 63)) & 1)) return false;
+        if (!((set.flips[static_cast<std::size_t>(flip) >> 6] >> (flip & 63)) & 1)) return false;
+        return set.Contains(NearKey(twist, flip, place));
     }
 
 private:
