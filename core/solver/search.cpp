@@ -84,7 +84,8 @@ public:
 
 private:
     bool Done() {
-        if ((++nodes_ & 255) == 0) {
+        // The clock is cheap next to 64 nodes, and a budget of a few milliseconds wants a close look.
+        if ((++nodes_ & 63) == 0) {
             if (s_.stop.stop_requested()) {
                 s_.stopped = true;
                 s_.done = true;

@@ -122,6 +122,7 @@ bool FillPruneTable(const Spec& spec, std::uint32_t* table, unsigned threads, co
         const bool backward = !saturate && 2 * atDepth > total - filled;
         std::atomic<std::uint64_t> found{0};
         ParallelFor(Spec::kClasses, 16, threads, [&](int begin, int end) {
+            if (stop.stop_requested()) return;  // the pass is thrown away below
             std::uint64_t local = 0;
             std::array<int, Spec::kMoves> nbClass{}, nbSym{};
             for (int c = begin; c < end; ++c) {
@@ -158,6 +159,7 @@ bool FillPruneTable(const Spec& spec, std::uint32_t* table, unsigned threads, co
             }
             found += local;
         });
+        if (stop.stop_requested()) return false;
         atDepth = found.load();
         filled += atDepth;
         if (atDepth == 0) break;

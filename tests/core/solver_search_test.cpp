@@ -317,6 +317,19 @@ TEST_F(SolverCache, DamagedFileIsRebuiltAndReplaced) {
     EXPECT_TRUE(Tables::Load(TablesFile(dir)));
 }
 
+TEST_F(SolverCache, StoppedWhileBuildingGivesNothingAndWritesNoFile) {
+    const fs::path dir = scratch_ / "stopped";
+    std::stop_source stop;
+    double last = 0;
+    const auto tables = LoadOrBuildTables(dir, [&](double f) {
+        last = f;
+        if (f > 0.1) stop.request_stop();
+    }, stop.get_token());
+    EXPECT_FALSE(tables);
+    EXPECT_LT(last, 1.0);
+    EXPECT_FALSE(fs::exists(TablesFile(dir)));
+}
+
 TEST(SolverCacheDir, FollowsXdgCacheHome) {
     const char* old = std::getenv("XDG_CACHE_HOME");
     const std::string saved = old ? old : "";
