@@ -46,13 +46,14 @@ struct Shared {
     Clock::time_point deadline;
     std::stop_token stop;
     std::atomic<int> best{kNoSolution};
-    std::atomic<bool> done{false};
+    // Read at every node by every worker: a cache line of its own.
+    alignas(64) std::atomic<bool> done{false};
     std::atomic<bool> stopped{false};
     std::mutex mutex;
     std::vector<LayerMove> solution;
     std::array<StartPoint, 6> points{};
     int firstLength = 0;
-    std::atomic<int> nextTask{0};
+    alignas(64) std::atomic<int> nextTask{0};
 };
 
 class Worker {
@@ -240,16 +241,15 @@ private:
         if (length <= s_.maxLength) s_.done = true;
     }
 
-    Shared& s_;
-    const Tables& t_;
-    std::vector<const StartPoint*> points_;
-    const StartPoint* point_ = nullptr;
     void SetPath(int depth, int move) {
         const auto at = static_cast<std::size_t>(depth) % kMaxDepth;
         path_[at] = move;
         valid_ = std::min(valid_, at);
     }
 
+    Shared& s_;
+    const Tables& t_;
+    const StartPoint* point_ = nullptr;
     std::array<int, kMaxDepth> path_{};
     // The edges after path_[0..i), valid for i <= valid_.
     std::array<std::array<std::uint8_t, kEdgeCount>, kMaxDepth> edgesAt_{};

@@ -241,9 +241,6 @@ CubieCube Conjugate(const CubieCube& c, int s) {
 namespace {
 
 // Sizes of the sections in the order they lie in the file, in bytes.
-struct Section {
-    std::size_t bytes;
-};
 constexpr std::size_t kSectionBytes[] = {
     std::size_t{kTwistCount} * kMoveCount * 2,
     std::size_t{kFlipCount} * kMoveCount * 2,
