@@ -75,11 +75,7 @@ void MainWindow::scrambleRandomState() {
     }
     const std::vector<LayerMove> moves = solver::RandomStateScramble(*solverTables_->tables(), randomState_);
     std::vector<Turn> turns;
-    std::string text;
-    for (const LayerMove& m : moves) {
-        turns.push_back(*LayerTurn(m.layer, m.quarters));
-        if (!text.empty()) text += ' ';
-        text += solver::SolverMoveText(m);
-    }
-    document_.turnSequence(turns, kRandomScrambleStepName, {std::string(kRandomScrambleStepName) + ": " + text});
+    for (const LayerMove& m : moves) turns.push_back(*LayerTurn(m.layer, m.quarters));
+    document_.turnSequence(turns, kRandomScrambleStepName,
+                           {std::string(kRandomScrambleStepName) + ": " + solver::SolverMovesText(moves)});
 }

@@ -86,3 +86,16 @@ std::string SolverMoveText(LayerMove move) {
 }
 
 }  // namespace solver
+
+namespace solver {
+
+std::string SolverMovesText(const std::vector<LayerMove>& moves) {
+    std::string text;
+    for (const LayerMove& m : moves) {
+        if (!text.empty()) text += ' ';
+        text += SolverMoveText(m);
+    }
+    return text;
+}
+
+}  // namespace solver

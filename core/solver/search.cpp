@@ -1,6 +1,7 @@
 // Two-phase search: phase 1 into <U, D, R2, L2, F2, B2>, phase 2 to solved, from six start points on worker threads.
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <mutex>
 #include <thread>
 
@@ -45,13 +46,14 @@ struct Shared {
     Clock::time_point deadline;
     std::stop_token stop;
     std::atomic<int> best{kNoSolution};
-    std::atomic<bool> done{false};
+    // Read at every node by every worker: a cache line of its own.
+    alignas(64) std::atomic<bool> done{false};
     std::atomic<bool> stopped{false};
     std::mutex mutex;
     std::vector<LayerMove> solution;
     std::array<StartPoint, 6> points{};
     int firstLength = 0;
-    std::atomic<int> nextTask{0};
+    alignas(64) std::atomic<int> nextTask{0};
 };
 
 class Worker {
@@ -71,17 +73,20 @@ public:
             const int first = task % kMoveCount;
             if (togo < p.distance) continue;
             point_ = &p;
+            edgesAt_[0] = p.cube.ep;
+            valid_ = 0;
             if (togo == 0) {
-                if (first == 0) Phase2Start(p.slice, 0);
+                if (first == 0) Phase2Start(p.slice, p.corners, 0);
                 continue;
             }
-            Phase1(p.twist, p.flip, p.slice, p.distance, togo, 0, first);
+            Phase1(p.twist, p.flip, p.slice, p.corners, p.distance, togo, 0, first);
         }
     }
 
 private:
     bool Done() {
-        if ((++nodes_ & 255) == 0) {
+        // The clock is cheap next to 64 nodes, and a budget of a few milliseconds wants a close look.
+        if ((++nodes_ & 63) == 0) {
             if (s_.stop.stop_requested()) {
                 s_.stopped = true;
                 s_.done = true;
@@ -99,15 +104,17 @@ private:
         return f != last && f != last - 3;
     }
 
-    // `only`: the one move tried at the root, or -1 for all.
-    void Phase1(int twist, int flip, int slice, int dist, int togo, int depth, int only = -1) {
+    // `only`: the one move tried at the root, or -1 for all. The corner order rides
+    // along for phase 2; its row of the move table is fetched while the children are looked at.
+    void Phase1(int twist, int flip, int slice, int corners, int dist, int togo, int depth, int only = -1) {
         if (Done()) return;
         if (togo == 0) {
-            // A phase-2 move last would mean a shorter phase 1 reached the subgroup already.
             // Only an already solved phase 1 arrives here; deeper ones end at togo 1.
-            Phase2Start(slice, depth);
+            Phase2Start(slice, corners, depth);
             return;
         }
+        const std::uint16_t* cornerRow = t_.cornersMove + corners * kMoveCount;
+        __builtin_prefetch(cornerRow);
         if (togo == 1) {
             // The last phase-1 move must reach the subgroup itself: no table is needed to see that.
             for (int m = 0; m < kMoveCount; ++m) {
@@ -115,8 +122,24 @@ private:
                 if (t_.twistMove[twist * kMoveCount + m] != 0 || t_.flipMove[flip * kMoveCount + m] != 0) continue;
                 const int sl = t_.sliceSortedMove[slice * kMoveCount + m];
                 if (sl >= kSlicePermCount) continue;
-                path_[depth] = m;
-                Phase2Start(sl, depth + 1);
+                SetPath(depth, m);
+                // A phase-2 move last would mean a shorter phase 1 reached the subgroup already; R, F, L, B quarter turns remain.
+                Phase2Start(sl, cornerRow[m], depth + 1);
+                if (s_.done.load(std::memory_order_relaxed)) return;
+            }
+            return;
+        }
+        if (togo <= Tables::kNearDepth + 1) {
+            // Children must be within togo - 1 moves of the subgroup: a few dozen states, no big table needed.
+            for (int m = 0; m < kMoveCount; ++m) {
+                if ((only >= 0 && m != only) || !Allowed(m, depth)) continue;
+                const int tw = t_.twistMove[twist * kMoveCount + m];
+                const int fl = t_.flipMove[flip * kMoveCount + m];
+                const int sl = t_.sliceSortedMove[slice * kMoveCount + m];
+                if (!t_.NearSubgroup(togo - 1, tw, fl, sl / kSlicePermCount)) continue;
+                SetPath(depth, m);
+                // Below here no distance is read, only the near states.
+                Phase1(tw, fl, sl, cornerRow[m], togo - 1, togo - 1, depth + 1);
                 if (s_.done.load(std::memory_order_relaxed)) return;
             }
             return;
@@ -155,28 +178,25 @@ private:
             const Child& c = children[static_cast<std::size_t>(i)];
             const int d = dist + kDelta[dist % 3][Tables::Entry(t_.phase1Prune, c.index)];
             if (d >= togo) continue;
-            path_[depth] = c.move;
-            Phase1(c.twist, c.flip, c.slice, d, togo - 1, depth + 1);
+            SetPath(depth, c.move);
+            Phase1(c.twist, c.flip, c.slice, cornerRow[c.move], d, togo - 1, depth + 1);
             if (s_.done.load(std::memory_order_relaxed)) return;
         }
     }
 
-    void Phase2Start(int slice, int depth) {
+    void Phase2Start(int slice, int corners, int depth) {
         const int remaining = s_.best.load(std::memory_order_relaxed) - 1 - depth;
         if (remaining < 0) return;
-        int corners = point_->corners;
-        for (int i = 0; i < depth; ++i) corners = t_.cornersMove[corners * kMoveCount + path_[i]];
         const int cs = t_.cornerSliceDepth[corners * kSlicePermCount + slice];
         if (cs > remaining) return;
-        std::array<std::uint8_t, kEdgeCount> ep = point_->cube.ep;
-        for (int i = 0; i < depth; ++i) {
-            const auto& m = MoveCube(path_[i]).ep;
-            std::array<std::uint8_t, kEdgeCount> n;
-            for (std::size_t k = 0; k < kEdgeCount; ++k) n[k] = ep[m[k]];
-            ep = n;
+        // Siblings share all but their last moves: the edges are turned on from the deepest state still valid.
+        const auto end = static_cast<std::size_t>(depth);
+        for (; valid_ < end; ++valid_) {
+            const auto& move = MoveCube(path_[valid_]).ep;
+            for (std::size_t k = 0; k < kEdgeCount; ++k) edgesAt_[valid_ + 1][k] = edgesAt_[valid_][move[k]];
         }
         CubieCube c;
-        c.ep = ep;
+        c.ep = edgesAt_[end];
         const int ud = UdEdges(c);
         if (t_.edgeSliceDepth[ud * kSlicePermCount + slice] > remaining) return;
         const int d2 = t_.Phase2Bound(corners, ud);
@@ -198,7 +218,7 @@ private:
             if (t_.cornerSliceDepth[c2 * kSlicePermCount + s2] >= togo) continue;
             const int u2 = t_.udEdgesMove[ud * kMoveCount + m];
             if (t_.edgeSliceDepth[u2 * kSlicePermCount + s2] >= togo || t_.Phase2Bound(c2, u2) >= togo) continue;
-            path_[depth] = m;
+            SetPath(depth, m);
             if (Phase2(c2, u2, s2, togo - 1, depth + 1)) return true;
         }
         return false;
@@ -221,12 +241,93 @@ private:
         if (length <= s_.maxLength) s_.done = true;
     }
 
+    void SetPath(int depth, int move) {
+        const auto at = static_cast<std::size_t>(depth) % kMaxDepth;
+        path_[at] = move;
+        valid_ = std::min(valid_, at);
+    }
+
     Shared& s_;
     const Tables& t_;
-    std::vector<const StartPoint*> points_;
     const StartPoint* point_ = nullptr;
     std::array<int, kMaxDepth> path_{};
+    // The edges after path_[0..i), valid for i <= valid_.
+    std::array<std::array<std::uint8_t, kEdgeCount>, kMaxDepth> edgesAt_{};
+    std::size_t valid_ = 0;
     std::uint32_t nodes_ = 0;
+};
+
+// Threads kept between solves: starting a dozen threads costs more than a typical solve.
+class SearchPool {
+public:
+    static SearchPool& Instance() {
+        static SearchPool pool(std::max(1u, std::thread::hardware_concurrency()) - 1);
+        return pool;
+    }
+
+    int Size() const { return static_cast<int>(threads_.size()); }
+
+    // Runs `job` on up to `helpers` pool threads and on the caller; returns when all
+    // that started have finished. Threads that wake after the caller is done skip it.
+    void Run(int helpers, const std::function<void()>& job) {
+        std::lock_guard one(runMutex_);
+        {
+            std::lock_guard lock(mutex_);
+            job_ = &job;
+            open_ = std::min(helpers, Size());
+            generation_.fetch_add(1, std::memory_order_release);
+        }
+        wake_.notify_all();
+        job();
+        std::unique_lock lock(mutex_);
+        open_ = 0;
+        finished_.wait(lock, [&] { return running_ == 0; });
+        job_ = nullptr;
+    }
+
+    ~SearchPool() {
+        {
+            std::lock_guard lock(mutex_);
+            quit_ = true;
+            generation_.fetch_add(1, std::memory_order_release);
+        }
+        wake_.notify_all();
+    }
+
+private:
+    explicit SearchPool(unsigned n) {
+        for (unsigned i = 0; i < n; ++i) threads_.emplace_back([this] { Loop(); });
+    }
+
+    void Loop() {
+        std::uint64_t seen = 0;
+        for (;;) {
+            // Solves often come one after another: look for the next one a little while before sleeping.
+            for (int spin = 0; spin < 20000 && generation_.load(std::memory_order_acquire) == seen; ++spin)
+                std::this_thread::yield();
+            std::unique_lock lock(mutex_);
+            wake_.wait(lock, [&] { return generation_.load(std::memory_order_relaxed) != seen; });
+            seen = generation_.load(std::memory_order_relaxed);
+            if (quit_) return;
+            if (open_ == 0) continue;
+            --open_;
+            ++running_;
+            const std::function<void()>* job = job_;
+            lock.unlock();
+            (*job)();
+            lock.lock();
+            if (--running_ == 0) finished_.notify_all();
+        }
+    }
+
+    std::mutex runMutex_;  // one solve at a time has the pool
+    std::mutex mutex_;
+    std::condition_variable wake_, finished_;
+    std::atomic<std::uint64_t> generation_{0};
+    const std::function<void()>* job_ = nullptr;
+    int open_ = 0, running_ = 0;
+    bool quit_ = false;
+    std::vector<std::jthread> threads_;
 };
 
 }  // namespace
@@ -259,11 +360,11 @@ std::optional<std::vector<LayerMove>> Solve(const Tables& tables, const CubeFace
 
     const int threads =
         options.threads > 0 ? options.threads : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-    std::vector<Worker> workers(static_cast<std::size_t>(threads), Worker(shared));
-    {
-        std::vector<std::jthread> pool;
-        for (std::size_t i = 1; i < workers.size(); ++i) pool.emplace_back([&w = workers[i]] { w.Run(); });
-        workers[0].Run();
+    if (threads == 1) {
+        Worker(shared).Run();
+    } else {
+        const std::function<void()> job = [&shared] { Worker(shared).Run(); };
+        SearchPool::Instance().Run(threads - 1, job);
     }
     if (shared.stopped || shared.best >= kNoSolution) return std::nullopt;
     return std::move(shared.solution);

@@ -61,5 +61,7 @@ std::vector<LayerMove> RandomStateScramble(const Tables& tables, RandomStateDraw
 
 // "R", "U2", "F'".
 std::string SolverMoveText(LayerMove move);
+// The moves separated by single spaces: "R U2 F'"; empty for none.
+std::string SolverMovesText(const std::vector<LayerMove>& moves);
 
 }  // namespace solver

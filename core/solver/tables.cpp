@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <stdexcept>
 #include <string>
@@ -121,6 +122,7 @@ bool FillPruneTable(const Spec& spec, std::uint32_t* table, unsigned threads, co
         const bool backward = !saturate && 2 * atDepth > total - filled;
         std::atomic<std::uint64_t> found{0};
         ParallelFor(Spec::kClasses, 16, threads, [&](int begin, int end) {
+            if (stop.stop_requested()) return;  // the pass is thrown away below
             std::uint64_t local = 0;
             std::array<int, Spec::kMoves> nbClass{}, nbSym{};
             for (int c = begin; c < end; ++c) {
@@ -157,6 +159,7 @@ bool FillPruneTable(const Spec& spec, std::uint32_t* table, unsigned threads, co
             }
             found += local;
         });
+        if (stop.stop_requested()) return false;
         atDepth = found.load();
         filled += atDepth;
         if (atDepth == 0) break;
@@ -238,9 +241,6 @@ CubieCube Conjugate(const CubieCube& c, int s) {
 namespace {
 
 // Sizes of the sections in the order they lie in the file, in bytes.
-struct Section {
-    std::size_t bytes;
-};
 constexpr std::size_t kSectionBytes[] = {
     std::size_t{kTwistCount} * kMoveCount * 2,
     std::size_t{kFlipCount} * kMoveCount * 2,
@@ -304,6 +304,41 @@ void Tables::SetUpRotations() {
                 if (MoveCube(j) == m) found = j;
             if (found < 0) throw std::logic_error("solver: a rotated move is no move");
             rotatedMove[k][static_cast<std::size_t>(n)] = static_cast<std::uint8_t>(found);
+        }
+    }
+    // Breadth first from the solved cube; one state stands for all with its phase-1 coordinates.
+    const auto keyOf = [](const CubieCube& c) { return NearKey(Twist(c), Flip(c), SliceSorted(c) / kSlicePermCount); };
+    std::vector<std::uint32_t> within{keyOf(CubieCube{})};  // sorted
+    std::vector<CubieCube> frontier{CubieCube{}};
+    for (std::size_t d = 1; d <= kNearDepth; ++d) {
+        std::vector<std::pair<std::uint32_t, CubieCube>> found;
+        for (const CubieCube& c : frontier)
+            for (int m = 0; m < kMoveCount; ++m) {
+                const CubieCube n = Multiply(c, MoveCube(m));
+                const std::uint32_t key = keyOf(n);
+                if (!std::binary_search(within.begin(), within.end(), key)) found.emplace_back(key, n);
+            }
+        std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        frontier.clear();
+        for (std::size_t i = 0; i < found.size(); ++i)
+            if (i == 0 || found[i].first != found[i - 1].first) {
+                frontier.push_back(found[i].second);
+                within.push_back(found[i].first);
+            }
+        std::sort(within.begin(), within.end());
+        KeySet& set = nearSubgroup[d];
+        std::size_t capacity = 16;
+        while (capacity < 2 * within.size()) capacity *= 2;
+        set.slots.assign(capacity, ~0u);
+        set.shift = 32 - static_cast<unsigned>(std::countr_zero(capacity));
+        set.size = within.size();
+        for (const std::uint32_t key : within) {
+            const std::uint32_t twist = key / kSliceCount / kFlipCount, flip = key / kSliceCount % kFlipCount;
+            set.twists[twist >> 6] |= std::uint64_t{1} << (twist & 63);
+            set.flips[flip >> 6] |= std::uint64_t{1} << (flip & 63);
+            std::size_t i = set.Slot(key);
+            while (set.slots[i] != ~0u) i = (i + 1) & (capacity - 1);
+            set.slots[i] = key;
         }
     }
 }

@@ -1,6 +1,7 @@
 // The solver's tables: move tables of the coordinates, the 16 symmetries that keep the U-D axis, and the pruning tables.
 #pragma once
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <filesystem>
@@ -92,6 +93,37 @@ public:
     // [rotation 0..2][move]: the move m' = R^k · m · R^-k for the 120° turn R about the URF-DBL diagonal.
     std::array<std::array<std::uint8_t, kMoveCount>, 3> rotatedMove{};
     std::array<CubieCube, 3> rotation{};  // R^k
+    // The phase-1 states (twist, flip, slice place as one key) within d moves of the
+    // subgroup, d = 1..4: near the end of phase 1 these small sets replace the big table.
+    static constexpr int kNearDepth = 4;
+    static std::uint32_t NearKey(int twist, int flip, int place) {
+        return (static_cast<std::uint32_t>(twist) * kFlipCount + static_cast<std::uint32_t>(flip)) * kSliceCount +
+               static_cast<std::uint32_t>(place);
+    }
+    // Open addressing, at most half full; all ones marks a free slot (no key is that large).
+    struct KeySet {
+        // Which twists and flips occur at all: most states are turned away by these bits alone.
+        std::array<std::uint64_t, (kTwistCount + 63) / 64> twists{};
+        std::array<std::uint64_t, kFlipCount / 64> flips{};
+        std::vector<std::uint32_t> slots;
+        std::size_t size = 0;
+        unsigned shift = 32;
+        std::size_t Slot(std::uint32_t key) const { return (key * 0x9E3779B1u) >> shift; }
+        bool Contains(std::uint32_t key) const {
+            for (std::size_t i = Slot(key);; i = (i + 1) & (slots.size() - 1)) {
+                if (slots[i] == key) return true;
+                if (slots[i] == ~0u) return false;
+            }
+        }
+    };
+    std::array<KeySet, kNearDepth + 1> nearSubgroup;  // [d]
+    bool NearSubgroup(int within, int twist, int flip, int place) const {
+        if (within < 1 || within > kNearDepth) return false;
+        const KeySet& set = nearSubgroup[static_cast<std::size_t>(within)];
+        if (!((set.twists[static_cast<std::size_t>(twist) >> 6] >> (twist & 63)) & 1)) return false;
+        if (!((set.flips[static_cast<std::size_t>(flip) >> 6] >> (flip & 63)) & 1)) return false;
+        return set.Contains(NearKey(twist, flip, place));
+    }
 
 private:
     Tables();

@@ -218,6 +218,8 @@ TEST(SolverMoveText, UsualNotation) {
     EXPECT_EQ(SolverMoveText({Layer::U, 2}), "U2");
     EXPECT_EQ(SolverMoveText({Layer::F, 3}), "F'");
     EXPECT_EQ(SolverMoveText({Layer::B, 3}), "B'");
+    EXPECT_EQ(SolverMovesText({{Layer::R, 1}, {Layer::U, 2}, {Layer::F, 3}}), "R U2 F'");
+    EXPECT_EQ(SolverMovesText({}), "");
 }
 
 }  // namespace

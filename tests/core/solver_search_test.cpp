@@ -7,6 +7,10 @@
 #include <fstream>
 #include <map>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include "core/face_turns.h"
 #include "core/pieces.h"
 #include "core/solver/solver.h"
@@ -17,20 +21,37 @@ namespace {
 using namespace solver;
 namespace fs = std::filesystem;
 
-// One table build for the whole test program, in a folder of its own.
+// ctest runs each test in a process of its own: the first builds the tables into
+// a folder beside the test program, under a lock, and the others load that file.
+// The folder is named after the program's build time, so a rebuilt program never
+// trusts tables written by an older one.
 class SolverTables : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         if (tables_) return;
-        dir_ = fs::temp_directory_path() / ("vardel-solver-test-" + std::to_string(::getpid()));
-        fs::remove_all(dir_);
+        const fs::path exe = fs::read_symlink("/proc/self/exe");
+        const std::string prefix = "solver-test-tables-";
+        const std::string name = prefix + std::to_string(static_cast<std::uint64_t>(fs::last_write_time(exe).time_since_epoch().count()));
+        std::error_code ec;
+        for (const auto& e : fs::directory_iterator(exe.parent_path(), ec))
+            if (e.path().filename().string().starts_with(prefix) && e.path().filename() != name) fs::remove_all(e.path(), ec);
+        dir_ = exe.parent_path() / name;
+        fs::create_directories(dir_);
+        const int lock = ::open((dir_ / "lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+        ASSERT_GE(lock, 0);
+        ::flock(lock, LOCK_EX);
         tables_ = LoadOrBuildTables(dir_, {}, {});
+        ::flock(lock, LOCK_UN);
+        ::close(lock);
         ASSERT_TRUE(tables_);
-        std::atexit([] { fs::remove_all(dir_); });
+        scratch_ = fs::temp_directory_path() / ("vardel-solver-test-" + std::to_string(::getpid()));
+        fs::create_directories(scratch_);
+        std::atexit([] { fs::remove_all(scratch_); });
     }
     static const Tables& T() { return *tables_; }
     static inline std::shared_ptr<const Tables> tables_;
-    static inline fs::path dir_;
+    static inline fs::path dir_;      // the shared tables
+    static inline fs::path scratch_;  // this process's own files
 };
 
 bool EachFaceUniform(const CubeFaces& c) {
@@ -106,6 +127,26 @@ TEST_F(SolverTables, MoveTablesAgreeWithTurningThePieces) {
             ASSERT_EQ(T().cornersMove[Corners(*c) * kMoveCount + m], Corners(n));
         }
     }
+}
+
+TEST_F(SolverTables, StatesNearTheSubgroupAsPublished) {
+    // Published: 1 state at distance 0, 4 at 1, 50 at 2, 592 at 3, 7156 at 4.
+    EXPECT_EQ(T().nearSubgroup[1].size, 1u + 4);
+    EXPECT_EQ(T().nearSubgroup[2].size, 1u + 4 + 50);
+    EXPECT_EQ(T().nearSubgroup[3].size, 1u + 4 + 50 + 592);
+    EXPECT_EQ(T().nearSubgroup[4].size, 1u + 4 + 50 + 592 + 7156);
+    // Each set holds exactly the states its distance says, by the table's own count.
+    RandomStateDraw draw(3);
+    std::array<int, 6> byDistance{};
+    for (int i = 0; i < 3000; ++i) {
+        CubieCube c;  // a few random moves from solved: distances 0..5
+        for (int k = static_cast<int>(draw.below(7)); k > 0; --k) c = Multiply(c, MoveCube(static_cast<int>(draw.below(kMoveCount))));
+        const int d = T().Phase1Distance(Twist(c), Flip(c), SliceSorted(c));
+        if (d <= 5) ++byDistance[static_cast<std::size_t>(d)];
+        for (int within = 1; within <= Tables::kNearDepth; ++within)
+            ASSERT_EQ(T().NearSubgroup(within, Twist(c), Flip(c), SliceSorted(c) / kSlicePermCount), d <= within);
+    }
+    for (int n : byDistance) EXPECT_GT(n, 20);
 }
 
 TEST_F(SolverTables, PhaseOneDistanceOfHandKnownStates) {
@@ -205,7 +246,7 @@ TEST_F(SolverTables, RandomStateScrambleReachesTheDrawnState) {
 class SolverCache : public SolverTables {
 protected:
     fs::path Copy(const std::string& name) {
-        const fs::path dir = dir_ / name;
+        const fs::path dir = scratch_ / name;
         fs::create_directories(dir);
         fs::copy_file(TablesFile(dir_), TablesFile(dir), fs::copy_options::overwrite_existing);
         return dir;
@@ -274,6 +315,19 @@ TEST_F(SolverCache, DamagedFileIsRebuiltAndReplaced) {
     ASSERT_TRUE(tables);
     EXPECT_EQ(last, 1.0);
     EXPECT_TRUE(Tables::Load(TablesFile(dir)));
+}
+
+TEST_F(SolverCache, StoppedWhileBuildingGivesNothingAndWritesNoFile) {
+    const fs::path dir = scratch_ / "stopped";
+    std::stop_source stop;
+    double last = 0;
+    const auto tables = LoadOrBuildTables(dir, [&](double f) {
+        last = f;
+        if (f > 0.1) stop.request_stop();
+    }, stop.get_token());
+    EXPECT_FALSE(tables);
+    EXPECT_LT(last, 1.0);
+    EXPECT_FALSE(fs::exists(TablesFile(dir)));
 }
 
 TEST(SolverCacheDir, FollowsXdgCacheHome) {
