@@ -30,19 +30,42 @@ uniform_faces() {
 }
 boxes() { xdotool search --onlyvisible --name '^Vardel Cube$' 2>/dev/null | wc -l; }
 
-# ---- Strg+P: a second window titled "Vardel Cube", the check's message; Return closes it
+# Strg+P: a second window titled "Vardel Cube" with the check's message; Return
+# closes it. Its geometry is left in box_geometry.
+check_box() {
+  local id
+  xdotool key --clearmodifiers ctrl+p
+  for _ in $(seq 100); do [ "$(boxes)" -ge 2 ] && break; sleep 0.05; done
+  [ "$(boxes)" -ge 2 ] || fail "Strg+P showed no message box ($1 cube)"
+  sleep 0.3
+  id=$(xdotool search --onlyvisible --name '^Vardel Cube$' | grep -v "^$main\$" | head -n 1)
+  box_geometry=$(window_geometry "$id")
+  xdotool key Return
+  for _ in $(seq 100); do [ "$(boxes)" -eq 1 ] && break; sleep 0.05; done
+  [ "$(boxes)" -eq 1 ] || fail "the check's message box did not close ($1 cube)"
+}
+
+# ---- Strg+P on the solved cube, then with one sticker painted wrong: that box
+# names the problem and the likely repair, in more lines than "gültig"
 focus_main
 xdotool key --clearmodifiers ctrl+d
 sleep 0.2
 net "$E2E_TMP/solved.png"
 uniform_faces "$E2E_TMP/solved.png" || fail "the solved net does not read as solved"
-xdotool key --clearmodifiers ctrl+p
-for _ in $(seq 100); do [ "$(boxes)" -ge 2 ] && break; sleep 0.05; done
-[ "$(boxes)" -ge 2 ] || fail "Strg+P showed no message box"
-sleep 0.3
-xdotool key Return
-for _ in $(seq 100); do [ "$(boxes)" -eq 1 ] && break; sleep 0.05; done
-[ "$(boxes)" -eq 1 ] || fail "the check's message box did not close"
+check_box valid
+read -r _ _ _ valid_h <<<"$box_geometry"
+xdotool mousemove $((mx + 24 + 6)) $((top + 40 + 8)) click 1                  # "Farbe wählen" ticked
+xdotool mousemove $((mx + 256 + 2 + 30 + 15)) $((top + 31 + 2 + 15)) click 1   # colour 2 in the bar
+xdotool mousemove $((mx + 120 + 2 + 30 + 15)) $((top + 128 + 2 + 15)) click 1  # face 3, top middle
+sleep 0.2
+net "$E2E_TMP/painted.png"
+uniform_faces "$E2E_TMP/painted.png" && fail "the sticker was not painted"
+focus_main
+check_box invalid
+read -r _ _ _ invalid_h <<<"$box_geometry"
+[ "$invalid_h" -gt "$valid_h" ] || fail "the message for a wrong sticker is no taller than 'gültig' ($invalid_h <= $valid_h)"
+xdotool key --clearmodifiers ctrl+d
+sleep 0.2
 
 # ---- Strg+R: the "Lösung" window; once the tables are there, "Alle Züge" solves a scrambled cube
 focus_main
