@@ -6,11 +6,13 @@
 #include <QTranslator>
 
 #include "ui/application_title.h"
+#include "ui/solver_tables_loader.h"
 #include "windows/about_window.h"
 #include "windows/cube_view_window.h"
 #include "windows/event_log_window.h"
 #include "windows/main_window.h"
 #include "windows/move_sequence_window.h"
+#include "windows/solution_window.h"
 #include "windows/turn_dialog.h"
 
 void PrepareApplication(QApplication& app) {
@@ -22,19 +24,23 @@ void PrepareApplication(QApplication& app) {
 }
 
 ProgramWindows::ProgramWindows()
-    : main_(std::make_unique<MainWindow>(document_)),
+    : solverTables_(std::make_unique<SolverTablesLoader>()),
+      main_(std::make_unique<MainWindow>(document_)),
       turnDialog_(std::make_unique<TurnDialog>(document_)),
       eventLog_(std::make_unique<EventLogWindow>(document_)),
       about_(std::make_unique<AboutWindow>()),
-      cubeView_(std::make_unique<CubeViewWindow>(document_)) {
+      cubeView_(std::make_unique<CubeViewWindow>(document_)),
+      solution_(std::make_unique<SolutionWindow>(document_, *solverTables_)) {
     main_->setToolWindows(*turnDialog_, *eventLog_, *about_, *cubeView_);
     moveSequence_ = std::make_unique<MoveSequenceWindow>(document_);
     main_->setMoveSequenceWindow(*moveSequence_);
+    main_->setSolutionTools(*solution_, *solverTables_);
 }
 
 ProgramWindows::~ProgramWindows() {
     // The tool windows end with the main window: in the reverse order of their making.
     moveSequence_.reset();
+    solution_.reset();
     cubeView_.reset();
     about_.reset();
     eventLog_.reset();

@@ -11,6 +11,8 @@ class EventLogWindow;
 class MainWindow;
 class MoveSequenceWindow;
 class QApplication;
+class SolutionWindow;
+class SolverTablesLoader;
 class TurnDialog;
 
 // Sets the application title and loads Qt's German translation, so shortcuts
@@ -33,13 +35,18 @@ public:
     AboutWindow& about() { return *about_; }
     CubeViewWindow& cubeView() { return *cubeView_; }
     MoveSequenceWindow& moveSequence() { return *moveSequence_; }
+    SolverTablesLoader& solverTables() { return *solverTables_; }
+    SolutionWindow& solution() { return *solution_; }
 
 private:
     CubeDocument document_;
+    // Shared by the "Lösung" window and the random-state scramble; outlives both.
+    std::unique_ptr<SolverTablesLoader> solverTables_;
     std::unique_ptr<MainWindow> main_;
     std::unique_ptr<TurnDialog> turnDialog_;
     std::unique_ptr<EventLogWindow> eventLog_;
     std::unique_ptr<AboutWindow> about_;
     std::unique_ptr<CubeViewWindow> cubeView_;
     std::unique_ptr<MoveSequenceWindow> moveSequence_;  // Form6, made after the five
+    std::unique_ptr<SolutionWindow> solution_;
 };

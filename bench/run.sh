@@ -113,3 +113,23 @@ if command -v Xvfb >/dev/null; then
   row "3D view CPU while turning (Xvfb)" "$(awk '/^CPU use/ {print $3}' "$tmp/rate")" % \
       "bare widget, one picture copy a tick" "$(awk '/^CPU use/ {print $3}' "$tmp/bare")" %
 fi
+# Solver: 1,000 fixed seeded random-state cubes; each figure beside its goal.
+cmake --build "$dir" -j "$(nproc)" --target solver_bench >/dev/null
+"$b/solver_bench" >"$tmp/solver"
+sv() { awk -v k="$1" '$1 == k {print $2}' "$tmp/solver"; }
+echo "solver: $(sv build_threads) threads for the tables; 1,000 random-state cubes (seed 20261230), wrong solutions: $(sv all_wrong) + $(sv one_wrong)"
+row "solver: moves, mean (all cores)" "$(sv all_moves_mean)" mv "goal: at most" 20 mv
+row "solver: moves, max (all cores)" "$(sv all_moves_max)" mv "goal: at most" 20 mv
+row "solver: moves, max (one thread)" "$(sv one_moves_max)" mv "goal: at most" 20 mv
+row "solver: time per cube, mean (all cores)" "$(sv all_time_mean_ms)" ms "goal: at most" 0.4 ms
+row "solver: time per cube, median (all cores)" "$(sv all_time_median_ms)" ms "best peer's median" 0.24 ms
+row "solver: time per cube, p99 (all cores)" "$(sv all_time_p99_ms)" ms "goal: at most" 3 ms
+row "solver: time per cube, mean (one thread)" "$(sv one_time_mean_ms)" ms "goal: at most" 1.9 ms
+row "solver: time per cube, median (one thread)" "$(sv one_time_median_ms)" ms "-" 0 ms
+row "solver: time per cube, p99 (one thread)" "$(sv one_time_p99_ms)" ms "-" 0 ms
+row "solver: moves, mean with a 10 ms budget" "$(sv budget10_moves_mean)" mv "goal: at most" 19 mv
+row "solver: moves, max with a 10 ms budget" "$(sv budget10_moves_max)" mv "goal: at most" 20 mv
+row "solver: table build (all cores)" "$(sv build_s)" s "goal: at most" 10 s
+row "solver: tables in memory" "$(sv tables_mib)" MiB "goal: at most" 130 MiB
+row "solver: peak memory added while building" "$(sv build_peak_added_mib)" MiB "goal for the tables" 130 MiB
+row "solver: cache file load (checked)" "$(sv cache_load_ms)" ms "goal: at most" 500 ms

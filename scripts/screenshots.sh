@@ -7,6 +7,8 @@ app=$(realpath "${1:-build/vardel-cube}")
 out=docs/screenshots
 mkdir -p "$out"
 source tests/e2e/lib.sh
+# The solver's tables: the build tree's cache, as the tests use it.
+export XDG_CACHE_HOME=${XDG_CACHE_HOME:-$(dirname "$app")/test-cache}
 
 start_xvfb
 start_app "$app"
@@ -63,7 +65,33 @@ grab "$main" "$out/main-window.png"
   # the about window through its menu
   xdotool windowfocus --sync "$main"
   read -r mx my _ _ < <(window_geometry "$main")
-  xdotool mousemove $((mx + 120)) $((my + 10)) click 1
+  # "Hilfe" is the last menu: one step left of the first one
+  xdotool mousemove $((mx + 20)) $((my + 10)) click 1
+  sleep 0.4
+  xdotool key Left
   sleep 0.3
   xdotool key Down Return
   grab "$(wait_window "Vardel Cube v1.0")" "$out/about.png"
+
+  # the "Lösung" window: a random state (the command waits for the solver's
+  # tables), the solution shown, two of its moves done
+  xdotool windowfocus --sync "$main"
+  xdotool key --clearmodifiers ctrl+d ctrl+F4
+  for _ in $(seq 600); do
+    [ "$(xdotool search --onlyvisible --name '^Vardel Cube$' 2>/dev/null | wc -l)" -eq 1 ] && break
+    sleep 0.2
+  done
+  xdotool windowfocus --sync "$main"
+  xdotool key --clearmodifiers ctrl+r
+  solution=$(wait_window "Lösung")
+  # beside the about window, which stays on top
+  xdotool windowmove --sync "$solution" 920 40
+  sleep 0.5
+  read -r sx sy sw sh < <(window_geometry "$solution")
+  for _ in 1 2; do
+    xdotool mousemove $((sx + sw / 4)) $((sy + sh - 20)) click 1
+    sleep 0.3
+  done
+  xdotool mousemove 10 10
+  sleep 0.3
+  grab "$solution" "$out/solution.png"

@@ -202,6 +202,8 @@ void MainWindow::buildMenus() {
         connect(entry, &QAction::triggered, this,
                 [this, entry] { RunGuarded([this, entry] { scrambleCube(entry->objectName().right(1).toInt()); }); });
     }
+    randomScramble_ = addEntry(cubeMenu_, "verdrehenZufaellig1", "Verdrehen zufällig", QKeySequence(Qt::CTRL | Qt::Key_F4),
+                               &MainWindow::scrambleRandomState);
     cubeMenu_->addSeparator()->setObjectName("N1");
     save_ = addEntry(cubeMenu_, "Speichern1", "Speichern", QKeySequence(Qt::CTRL | Qt::Key_S), &MainWindow::saveCube);
     open_ = addEntry(cubeMenu_, "Laden1", "Öffnen", QKeySequence(Qt::CTRL | Qt::Key_O), &MainWindow::openCube);
@@ -233,12 +235,14 @@ void MainWindow::buildMenus() {
         colourBar_->repaint();
     });
 
+    buildExtrasMenu();
+
     helpMenu_ = menuBar()->addMenu("Hilfe");
     helpMenu_->setObjectName("Hilfe");
     showAbout_ = addEntry(helpMenu_, "ber1", "Über...", QKeySequence(), &MainWindow::toggleAbout);
 
     menuBar()->setAccessibleName("Menüleiste");
-    for (QMenu* menu : {cubeMenu_, editMenu_, viewMenu_, helpMenu_}) menu->setAccessibleName(menu->title());
+    for (QMenu* menu : {cubeMenu_, editMenu_, viewMenu_, extrasMenu_, helpMenu_}) menu->setAccessibleName(menu->title());
 
     // The check marks are the handlers' to set, not the menu's.
     for (QAction* entry : {showTurnDialog_, showEventLog_, showCubeView_, showAbout_}) entry->setCheckable(true);

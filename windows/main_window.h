@@ -5,6 +5,7 @@
 #include <array>
 
 #include "core/document.h"
+#include "core/solver/solver.h"
 #include "ui/cursors.h"
 
 class AboutWindow;
@@ -19,6 +20,8 @@ class QFileDialog;
 class QLabel;
 class QMenu;
 class QPainter;
+class SolutionWindow;
+class SolverTablesLoader;
 class TurnDialog;
 
 class MainWindow : public QMainWindow, public DocumentObserver {
@@ -95,6 +98,21 @@ public:
     // The arrows a face grid shows in turn mode, loaded when the window is made.
     CursorRegistry& arrowCursors() { return cursors_; }
 
+
+    // ---- "Extras" and "Verdrehen zufällig" (main_window_extras.cpp)
+    // The "Lösung" window and the solver's tables it shares with the random-state scramble.
+    void setSolutionTools(SolutionWindow& solution, SolverTablesLoader& tables);
+    void checkCube();
+    void toggleSolution();
+    void scrambleRandomState();
+    QMenu* extrasMenu() const { return extrasMenu_; }
+    QAction* checkAction() const { return check_; }
+    QAction* solutionAction() const { return showSolution_; }
+    QAction* randomScrambleAction() const { return randomScramble_; }
+    SolutionWindow* solutionWindow() const { return solution_; }
+    // The random-state scramble's own generator, seeded alike in every run.
+    solver::RandomStateDraw& randomStateDraw() { return randomState_; }
+
     void documentChanged(const DocumentChange& change) override;
 
 protected:
@@ -103,6 +121,7 @@ protected:
 private:
     void buildControls();
     void buildMenus();
+    void buildExtrasMenu();
     QAction* addEntry(QMenu* menu, const char* name, const QString& caption, const QKeySequence& shortcut,
                       void (MainWindow::*handler)());
     // The undo and redo entries' texts and enabled state from the document's history.
@@ -155,6 +174,16 @@ private:
     QAction* showAbout_ = nullptr;
     QAction* colourDigits_ = nullptr;
     QAction* showMoveSequence_ = nullptr;
+
+    // "Extras" and "Verdrehen zufällig"
+    static constexpr std::uint64_t kRandomStateSeed = 1;
+    SolutionWindow* solution_ = nullptr;
+    SolverTablesLoader* solverTables_ = nullptr;
+    solver::RandomStateDraw randomState_{kRandomStateSeed};
+    QMenu* extrasMenu_ = nullptr;
+    QAction* check_ = nullptr;
+    QAction* showSolution_ = nullptr;
+    QAction* randomScramble_ = nullptr;
 };
 
 // The face number of a face grid: the digit after "cubes" in its name.

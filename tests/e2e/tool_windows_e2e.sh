@@ -63,11 +63,14 @@ xdotool key --clearmodifiers ctrl+l
 wait_gone "Ereignis Log"
 
 # ---- about window: "Hilfe" then "Über...", centred, picture shown, "Schließen" closes it
-# the main window's top edge is its menu bar's: "Würfel", "Bearbeiten", "Ansicht", then "Hilfe" at 170..200
+# the main window's top edge is its menu bar's; "Hilfe" is the last menu, one
+# step left of the first one, wherever the menus before it end
 open_about() {
-  xdotool mousemove $((mx + 185)) $((my + 9)) click 1
+  xdotool mousemove $((mx + 20)) $((my + 9)) click 1
   sleep 0.4
-  xdotool mousemove $((mx + 222)) $((my + 32)) click 1
+  xdotool key Left
+  sleep 0.3
+  xdotool key Down Return
 }
 open_about
 about=$(wait_window "Vardel Cube v1.0")

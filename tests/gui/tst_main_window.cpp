@@ -142,6 +142,7 @@ private Q_SLOTS:
             {"Datei1", "Verdrehen1", "Verdrehen Level 1", "Strg+F1"},
             {"Datei1", "verdrehen2", "Verdrehen Level 2", "Strg+F2"},
             {"Datei1", "verdrehen3", "Verdrehen Level 3", "Strg+F3"},
+            {"Datei1", "verdrehenZufaellig1", "Verdrehen zufällig", "Strg+F4"},
             {"Datei1", "N1", "", ""},
             {"Datei1", "Speichern1", "Speichern", "Strg+S"},
             {"Datei1", "Laden1", "Öffnen", "Strg+O"},
@@ -152,14 +153,17 @@ private Q_SLOTS:
             {"Ansicht1", "N3DAnsicht1", "3D Ansicht", "Strg+A"},
             {"Ansicht1", "Zugfolgeeinblenden1", "Zugfolge einblenden", "Strg+T"},
             {"Ansicht1", "FarbenAlsZiffern1", "Farben als Ziffern", ""},
+            {"Extras1", "Wuerfelpruefen1", "Würfel prüfen", "Strg+P"},
+            {"Extras1", "Loesung1", "Lösung", "Strg+R"},
             {"Hilfe", "ber1", "Über...", ""},
         };
         const QList<QAction*> bar = Main()->menuBar()->actions();
-        QCOMPARE(bar.size(), 4);
+        QCOMPARE(bar.size(), 5);
         QCOMPARE(bar[0]->text(), QString("Würfel"));
         QCOMPARE(bar[1]->text(), QString("Bearbeiten"));
         QCOMPARE(bar[2]->text(), QString("Ansicht"));
-        QCOMPARE(bar[3]->text(), QString("Hilfe"));
+        QCOMPARE(bar[3]->text(), QString("Extras"));
+        QCOMPARE(bar[4]->text(), QString("Hilfe"));
         QMap<QString, int> position;
         for (const Entry& e : entries) {
             auto* menu = Main()->findChild<QMenu*>(e.menu);
@@ -173,7 +177,7 @@ private Q_SLOTS:
             QCOMPARE(a->text(), QString(e.caption));
             QCOMPARE(a->shortcut().toString(QKeySequence::NativeText), QString(e.shortcut));
         }
-        for (const char* menu : {"Datei1", "Bearbeiten1", "Ansicht1", "Hilfe"})
+        for (const char* menu : {"Datei1", "Bearbeiten1", "Ansicht1", "Extras1", "Hilfe"})
             QCOMPARE(Main()->findChild<QMenu*>(menu)->actions().size(), position[menu]);
     }
 

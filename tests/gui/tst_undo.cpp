@@ -58,7 +58,7 @@ private Q_SLOTS:
 
     void menuSitsBetweenCubeAndView() {
         const QList<QAction*> bar = Main()->menuBar()->actions();
-        QCOMPARE(bar.size(), 4);
+        QCOMPARE(bar.size(), 5);
         QCOMPARE(bar[1]->menu(), Main()->editMenu());
         QCOMPARE(Main()->editMenu()->title(), QString("Bearbeiten"));
         QCOMPARE(Main()->editMenu()->actions(), (QList<QAction*>{Main()->undoAction(), Main()->redoAction()}));

@@ -1,0 +1,373 @@
+// Two-phase search: phase 1 into <U, D, R2, L2, F2, B2>, phase 2 to solved, from six start points on worker threads.
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+#include "core/solver/solver.h"
+#include "core/solver/tables.h"
+
+namespace solver {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int kNoSolution = 21;  // bound on lengths: only shorter solutions are taken
+constexpr int kMaxDepth = 32;
+
+// [parent distance mod 3][child entry]: how the exact distance changes (entries
+// hold distance mod 3, and a move changes the distance by at most one).
+constexpr int kDelta[3][4] = {{0, 1, -1, 0}, {-1, 0, 1, 0}, {1, -1, 0, 0}};
+
+constexpr bool IsPhase2Move(int m) {
+    const int f = MoveFace(m);
+    return f == 0 || f == 3 || MoveQuarters(m) == 2;
+}
+
+struct Child {
+    int move, twist, flip, slice;
+    std::uint64_t index;
+};
+
+struct StartPoint {
+    int rotation;
+    bool inverse;
+    CubieCube cube;
+    int twist, flip, slice, corners, distance;
+};
+
+struct Shared {
+    Shared(const Tables& tables, int max, Clock::time_point end, std::stop_token token)
+        : t(tables), maxLength(max), deadline(end), stop(std::move(token)) {}
+    const Tables& t;
+    int maxLength;
+    Clock::time_point deadline;
+    std::stop_token stop;
+    std::atomic<int> best{kNoSolution};
+    // Read at every node by every worker: a cache line of its own.
+    alignas(64) std::atomic<bool> done{false};
+    std::atomic<bool> stopped{false};
+    std::mutex mutex;
+    std::vector<LayerMove> solution;
+    std::array<StartPoint, 6> points{};
+    int firstLength = 0;
+    alignas(64) std::atomic<int> nextTask{0};
+};
+
+class Worker {
+public:
+    explicit Worker(Shared& shared) : s_(shared), t_(shared.t) {}
+
+    // Tasks are (phase-1 length, start point, first move), taken in that order by
+    // whichever worker is free, so shorter phase-1 lengths come first on any number of threads.
+    void Run() {
+        constexpr int kTasksPerLength = 6 * kMoveCount;
+        for (;;) {
+            if (s_.done.load(std::memory_order_relaxed)) return;
+            const int task = s_.nextTask.fetch_add(1, std::memory_order_relaxed);
+            const int togo = s_.firstLength + task / kTasksPerLength;
+            if (togo >= s_.best.load(std::memory_order_relaxed)) return;
+            const StartPoint& p = s_.points[static_cast<std::size_t>(task % kTasksPerLength / kMoveCount)];
+            const int first = task % kMoveCount;
+            if (togo < p.distance) continue;
+            point_ = &p;
+            edgesAt_[0] = p.cube.ep;
+            valid_ = 0;
+            if (togo == 0) {
+                if (first == 0) Phase2Start(p.slice, p.corners, 0);
+                continue;
+            }
+            Phase1(p.twist, p.flip, p.slice, p.corners, p.distance, togo, 0, first);
+        }
+    }
+
+private:
+    bool Done() {
+        // The clock is cheap next to 64 nodes, and a budget of a few milliseconds wants a close look.
+        if ((++nodes_ & 63) == 0) {
+            if (s_.stop.stop_requested()) {
+                s_.stopped = true;
+                s_.done = true;
+            } else if (s_.best.load(std::memory_order_relaxed) < kNoSolution && Clock::now() >= s_.deadline) {
+                s_.done = true;
+            }
+        }
+        return s_.done.load(std::memory_order_relaxed);
+    }
+
+    bool Allowed(int m, int depth) const {
+        if (depth == 0) return true;
+        const int last = MoveFace(path_[depth - 1]), f = MoveFace(m);
+        // The same face twice is one move; of two opposite faces, which commute, one order is enough.
+        return f != last && f != last - 3;
+    }
+
+    // `only`: the one move tried at the root, or -1 for all. The corner order rides
+    // along for phase 2; its row of the move table is fetched while the children are looked at.
+    void Phase1(int twist, int flip, int slice, int corners, int dist, int togo, int depth, int only = -1) {
+        if (Done()) return;
+        if (togo == 0) {
+            // Only an already solved phase 1 arrives here; deeper ones end at togo 1.
+            Phase2Start(slice, corners, depth);
+            return;
+        }
+        const std::uint16_t* cornerRow = t_.cornersMove + corners * kMoveCount;
+        __builtin_prefetch(cornerRow);
+        if (togo == 1) {
+            // The last phase-1 move must reach the subgroup itself: no table is needed to see that.
+            for (int m = 0; m < kMoveCount; ++m) {
+                if ((only >= 0 && m != only) || !Allowed(m, depth) || IsPhase2Move(m)) continue;
+                if (t_.twistMove[twist * kMoveCount + m] != 0 || t_.flipMove[flip * kMoveCount + m] != 0) continue;
+                const int sl = t_.sliceSortedMove[slice * kMoveCount + m];
+                if (sl >= kSlicePermCount) continue;
+                SetPath(depth, m);
+                // A phase-2 move last would mean a shorter phase 1 reached the subgroup already; R, F, L, B quarter turns remain.
+                Phase2Start(sl, cornerRow[m], depth + 1);
+                if (s_.done.load(std::memory_order_relaxed)) return;
+            }
+            return;
+        }
+        if (togo <= Tables::kNearDepth + 1) {
+            // Children must be within togo - 1 moves of the subgroup: a few dozen states, no big table needed.
+            for (int m = 0; m < kMoveCount; ++m) {
+                if ((only >= 0 && m != only) || !Allowed(m, depth)) continue;
+                const int tw = t_.twistMove[twist * kMoveCount + m];
+                const int fl = t_.flipMove[flip * kMoveCount + m];
+                const int sl = t_.sliceSortedMove[slice * kMoveCount + m];
+                if (!t_.NearSubgroup(togo - 1, tw, fl, sl / kSlicePermCount)) continue;
+                SetPath(depth, m);
+                // Below here no distance is read, only the near states.
+                Phase1(tw, fl, sl, cornerRow[m], togo - 1, togo - 1, depth + 1);
+                if (s_.done.load(std::memory_order_relaxed)) return;
+            }
+            return;
+        }
+        // The tables are bigger than the caches: ask for every child's entries before
+        // waiting on any, first the small bounds and the class, then the pruning entry.
+        std::array<Child, kMoveCount> children;
+        int n = 0;
+        for (int m = 0; m < kMoveCount; ++m) {
+            if ((only >= 0 && m != only) || !Allowed(m, depth)) continue;
+            Child& c = children[static_cast<std::size_t>(n++)];
+            c.move = m;
+            c.twist = t_.twistMove[twist * kMoveCount + m];
+            c.flip = t_.flipMove[flip * kMoveCount + m];
+            c.slice = t_.sliceSortedMove[slice * kMoveCount + m];
+            const int place = c.slice / kSlicePermCount;
+            __builtin_prefetch(t_.twistSliceDepth + c.twist * kSliceCount + place);
+            __builtin_prefetch(t_.flipSliceDepth + c.flip * kSliceCount + place);
+            __builtin_prefetch(t_.flipSliceClass + place * kFlipCount + c.flip);
+            __builtin_prefetch(t_.flipSliceSym + place * kFlipCount + c.flip);
+        }
+        int kept = 0;
+        for (int i = 0; i < n; ++i) {
+            const Child c = children[static_cast<std::size_t>(i)];
+            const int place = c.slice / kSlicePermCount;
+            const int bound = std::max(t_.twistSliceDepth[c.twist * kSliceCount + place],
+                                       t_.flipSliceDepth[c.flip * kSliceCount + place]);
+            if (bound >= togo) continue;
+            Child& k = children[static_cast<std::size_t>(kept++)];
+            k = c;
+            k.index = t_.Phase1Index(c.twist, c.flip, c.slice);
+            __builtin_prefetch(t_.phase1Prune + (k.index >> 4));
+        }
+        n = kept;
+        for (int i = 0; i < n; ++i) {
+            const Child& c = children[static_cast<std::size_t>(i)];
+            const int d = dist + kDelta[dist % 3][Tables::Entry(t_.phase1Prune, c.index)];
+            if (d >= togo) continue;
+            SetPath(depth, c.move);
+            Phase1(c.twist, c.flip, c.slice, cornerRow[c.move], d, togo - 1, depth + 1);
+            if (s_.done.load(std::memory_order_relaxed)) return;
+        }
+    }
+
+    void Phase2Start(int slice, int corners, int depth) {
+        const int remaining = s_.best.load(std::memory_order_relaxed) - 1 - depth;
+        if (remaining < 0) return;
+        const int cs = t_.cornerSliceDepth[corners * kSlicePermCount + slice];
+        if (cs > remaining) return;
+        // Siblings share all but their last moves: the edges are turned on from the deepest state still valid.
+        const auto end = static_cast<std::size_t>(depth);
+        for (; valid_ < end; ++valid_) {
+            const auto& move = MoveCube(path_[valid_]).ep;
+            for (std::size_t k = 0; k < kEdgeCount; ++k) edgesAt_[valid_ + 1][k] = edgesAt_[valid_][move[k]];
+        }
+        CubieCube c;
+        c.ep = edgesAt_[end];
+        const int ud = UdEdges(c);
+        if (t_.edgeSliceDepth[ud * kSlicePermCount + slice] > remaining) return;
+        const int d2 = t_.Phase2Bound(corners, ud);
+        for (int togo = std::max(cs, d2); togo <= remaining; ++togo)
+            if (Phase2(corners, ud, slice, togo, depth)) return;
+    }
+
+    bool Phase2(int corners, int ud, int slice, int togo, int depth) {
+        if (togo == 0) {
+            if (corners != 0 || ud != 0 || slice != 0) return false;
+            Record(depth);
+            return true;
+        }
+        if (Done()) return false;
+        for (int m : kPhase2Moves) {
+            if (!Allowed(m, depth)) continue;
+            const int c2 = t_.cornersMove[corners * kMoveCount + m];
+            const int s2 = t_.sliceSortedMove[slice * kMoveCount + m];
+            if (t_.cornerSliceDepth[c2 * kSlicePermCount + s2] >= togo) continue;
+            const int u2 = t_.udEdgesMove[ud * kMoveCount + m];
+            if (t_.edgeSliceDepth[u2 * kSlicePermCount + s2] >= togo || t_.Phase2Bound(c2, u2) >= togo) continue;
+            SetPath(depth, m);
+            if (Phase2(c2, u2, s2, togo - 1, depth + 1)) return true;
+        }
+        return false;
+    }
+
+    void Record(int length) {
+        std::lock_guard lock(s_.mutex);
+        if (length >= s_.best.load()) return;
+        std::vector<int> moves(path_.begin(), path_.begin() + length);
+        if (point_->inverse) {
+            std::reverse(moves.begin(), moves.end());
+            for (int& m : moves) m = InverseMove(m);
+        }
+        s_.solution.clear();
+        for (int m : moves) {
+            const int r = t_.rotatedMove[static_cast<std::size_t>(point_->rotation)][static_cast<std::size_t>(m)];
+            s_.solution.push_back(LayerMove{static_cast<Layer>(MoveFace(r)), MoveQuarters(r)});
+        }
+        s_.best = length;
+        if (length <= s_.maxLength) s_.done = true;
+    }
+
+    void SetPath(int depth, int move) {
+        const auto at = static_cast<std::size_t>(depth) % kMaxDepth;
+        path_[at] = move;
+        valid_ = std::min(valid_, at);
+    }
+
+    Shared& s_;
+    const Tables& t_;
+    const StartPoint* point_ = nullptr;
+    std::array<int, kMaxDepth> path_{};
+    // The edges after path_[0..i), valid for i <= valid_.
+    std::array<std::array<std::uint8_t, kEdgeCount>, kMaxDepth> edgesAt_{};
+    std::size_t valid_ = 0;
+    std::uint32_t nodes_ = 0;
+};
+
+// Threads kept between solves: starting a dozen threads costs more than a typical solve.
+class SearchPool {
+public:
+    static SearchPool& Instance() {
+        static SearchPool pool(std::max(1u, std::thread::hardware_concurrency()) - 1);
+        return pool;
+    }
+
+    int Size() const { return static_cast<int>(threads_.size()); }
+
+    // Runs `job` on up to `helpers` pool threads and on the caller; returns when all
+    // that started have finished. Threads that wake after the caller is done skip it.
+    void Run(int helpers, const std::function<void()>& job) {
+        std::lock_guard one(runMutex_);
+        {
+            std::lock_guard lock(mutex_);
+            job_ = &job;
+            open_ = std::min(helpers, Size());
+            generation_.fetch_add(1, std::memory_order_release);
+        }
+        wake_.notify_all();
+        job();
+        std::unique_lock lock(mutex_);
+        open_ = 0;
+        finished_.wait(lock, [&] { return running_ == 0; });
+        job_ = nullptr;
+    }
+
+    ~SearchPool() {
+        {
+            std::lock_guard lock(mutex_);
+            quit_ = true;
+            generation_.fetch_add(1, std::memory_order_release);
+        }
+        wake_.notify_all();
+    }
+
+private:
+    explicit SearchPool(unsigned n) {
+        for (unsigned i = 0; i < n; ++i) threads_.emplace_back([this] { Loop(); });
+    }
+
+    void Loop() {
+        std::uint64_t seen = 0;
+        for (;;) {
+            // Solves often come one after another: look for the next one a little while before sleeping.
+            for (int spin = 0; spin < 20000 && generation_.load(std::memory_order_acquire) == seen; ++spin)
+                std::this_thread::yield();
+            std::unique_lock lock(mutex_);
+            wake_.wait(lock, [&] { return generation_.load(std::memory_order_relaxed) != seen; });
+            seen = generation_.load(std::memory_order_relaxed);
+            if (quit_) return;
+            if (open_ == 0) continue;
+            --open_;
+            ++running_;
+            const std::function<void()>* job = job_;
+            lock.unlock();
+            (*job)();
+            lock.lock();
+            if (--running_ == 0) finished_.notify_all();
+        }
+    }
+
+    std::mutex runMutex_;  // one solve at a time has the pool
+    std::mutex mutex_;
+    std::condition_variable wake_, finished_;
+    std::atomic<std::uint64_t> generation_{0};
+    const std::function<void()>* job_ = nullptr;
+    int open_ = 0, running_ = 0;
+    bool quit_ = false;
+    std::vector<std::jthread> threads_;
+};
+
+}  // namespace
+
+std::optional<std::vector<LayerMove>> Solve(const Tables& tables, const CubeFaces& cube, const SolveOptions& options,
+                                            std::stop_token stop) {
+    const auto start = Clock::now();
+    const auto pieces = CubieFromFaces(cube);
+    if (!pieces) return std::nullopt;
+    if (*pieces == CubieCube{}) return std::vector<LayerMove>{};
+
+    Shared shared(tables, options.maxLength, start + options.budget, stop);
+    shared.firstLength = kNoSolution;
+    for (int k = 0; k < 3; ++k) {
+        const CubieCube& r = tables.rotation[static_cast<std::size_t>(k)];
+        const CubieCube turned = Multiply(Multiply(Inverse(r), *pieces), r);
+        for (int inv = 0; inv < 2; ++inv) {
+            StartPoint& p = shared.points[static_cast<std::size_t>(2 * k + inv)];
+            p.rotation = k;
+            p.inverse = inv == 1;
+            p.cube = inv ? Inverse(turned) : turned;
+            p.twist = Twist(p.cube);
+            p.flip = Flip(p.cube);
+            p.slice = SliceSorted(p.cube);
+            p.corners = Corners(p.cube);
+            p.distance = tables.Phase1Distance(p.twist, p.flip, p.slice);
+            shared.firstLength = std::min(shared.firstLength, p.distance);
+        }
+    }
+
+    const int threads =
+        options.threads > 0 ? options.threads : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    if (threads == 1) {
+        Worker(shared).Run();
+    } else {
+        const std::function<void()> job = [&shared] { Worker(shared).Run(); };
+        SearchPool::Instance().Run(threads - 1, job);
+    }
+    if (shared.stopped || shared.best >= kNoSolution) return std::nullopt;
+    return std::move(shared.solution);
+}
+
+}  // namespace solver

@@ -1,0 +1,581 @@
+// Building, saving and loading the solver's tables; the symmetries of the U-D axis.
+#include "core/solver/tables.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+#include <stdexcept>
+#include <string>
+#include <thread>
+
+#include "core/face_turns.h"
+
+namespace solver {
+
+namespace {
+
+// A whole-cube turn of the sticker cube about one dimension's axis, as its three slices.
+CubieCube WholeCubeTurn(const CubieCube& before, int dimension, int quarters) {
+    CubeFaces cube = FacesFromCubie(before);
+    for (int column = 1; column <= 3; ++column) TurnSlice(cube, dimension, column, quarters, 0);
+    return *CubieFromStandardColours(cube);
+}
+
+CubieCube MirrorLeftRight() {
+    CubieCube c;
+    c.cp = {UFL, URF, UBR, ULB, DLF, DFR, DRB, DBL};
+    c.co = {3, 3, 3, 3, 3, 3, 3, 3};
+    c.ep = {UL, UF, UR, UB, DL, DF, DR, DB, FL, FR, BR, BL};
+    return c;
+}
+
+template <class F>
+void ParallelFor(int count, int chunk, unsigned threads, F&& f) {
+    std::atomic<int> next{0};
+    const auto work = [&] {
+        for (;;) {
+            const int begin = next.fetch_add(chunk);
+            if (begin >= count) break;
+            f(begin, std::min(count, begin + chunk));
+        }
+    };
+    std::vector<std::jthread> pool;
+    for (unsigned i = 1; i < threads; ++i) pool.emplace_back(work);
+    work();
+}
+
+std::uint64_t Checksum(const std::uint64_t* words, std::size_t n) {
+    // Four independent lanes keep the multiplier busy; any changed bit changes the sum.
+    std::uint64_t h[4] = {0x243F6A8885A308D3ull, 0x13198A2E03707344ull, 0xA4093822299F31D0ull, 0x082EFA98EC4E6C89ull};
+    std::size_t i = 0;
+    for (; i + 4 <= n; i += 4)
+        for (int k = 0; k < 4; ++k) {
+            h[k] = (h[k] ^ words[i + k]) * 0x9E3779B97F4A7C15ull;
+            h[k] ^= h[k] >> 29;
+        }
+    for (; i < n; ++i) h[0] = ((h[0] ^ words[i]) * 0x9E3779B97F4A7C15ull) ^ (h[0] >> 31);
+    std::uint64_t r = n;
+    for (auto v : h) r = (r ^ v) * 0xBF58476D1CE4E5B9ull, r ^= r >> 31;
+    return r;
+}
+
+struct FileHeader {
+    char magic[8];
+    std::uint32_t version;
+    std::uint32_t headerBytes;
+    std::uint64_t payloadBytes;
+    std::uint64_t checksum;
+};
+constexpr char kMagic[8] = {'V', 'A', 'R', 'D', 'E', 'L', 'S', 'T'};
+constexpr std::uint32_t kFormatVersion = 3;
+
+// Entries of Bits bits shared between threads while a table fills; all ones marks an empty entry.
+template <int Bits>
+struct PruneWords {
+    static constexpr int kPerWord = 32 / Bits;
+    static constexpr std::uint32_t kMask = (1u << Bits) - 1;
+    static constexpr int kEmpty = static_cast<int>(kMask);
+    std::uint32_t* words;
+    int Get(std::uint64_t i) const {
+        const std::uint32_t w = std::atomic_ref<std::uint32_t>(words[i / kPerWord]).load(std::memory_order_relaxed);
+        return static_cast<int>((w >> ((i % kPerWord) * Bits)) & kMask);
+    }
+    // Sets an empty entry; false if it was filled already.
+    bool SetIfEmpty(std::uint64_t i, int value) const {
+        std::atomic_ref<std::uint32_t> w(words[i / kPerWord]);
+        const unsigned shift = static_cast<unsigned>((i % kPerWord) * Bits);
+        std::uint32_t old = w.load(std::memory_order_relaxed);
+        for (;;) {
+            if (((old >> shift) & kMask) != kMask) return false;
+            const std::uint32_t now = (old & ~(kMask << shift)) | (static_cast<std::uint32_t>(value) << shift);
+            if (w.compare_exchange_weak(old, now, std::memory_order_relaxed)) return true;
+        }
+    }
+    // What a distance is stored as: mod 3 in 2 bits, saturated in 4.
+    static int Code(int depth) { return Bits == 2 ? depth % 3 : std::min(depth, kPhase2Saturated); }
+};
+
+// Breadth-first search over (class, coordinate), forward from the filled entries
+// while they are few, then backward from the empty ones. Spec gives the classes'
+// neighbours and how the second coordinate moves and conjugates.
+template <int Bits, class Spec>
+bool FillPruneTable(const Spec& spec, std::uint32_t* table, unsigned threads, const std::stop_token& stop,
+                    const std::function<void(double)>& progress) {
+    using Words = PruneWords<Bits>;
+    const std::uint64_t coords = Spec::kCoords;
+    const std::uint64_t total = std::uint64_t{Spec::kClasses} * coords;
+    std::fill(table, table + (total + Words::kPerWord - 1) / Words::kPerWord, 0xFFFFFFFFu);
+    const Words p{table};
+    std::uint64_t filled = 0;
+    const int goalClass = spec.GoalClass();
+    for (int s = 0; s < kSymCount; ++s)
+        if ((spec.Stab(goalClass) >> s) & 1) filled += p.SetIfEmpty(std::uint64_t(goalClass) * coords + spec.Conj(0, s), 0);
+    std::uint64_t atDepth = filled;
+    for (int depth = 0; filled < total; ++depth) {
+        if (stop.stop_requested()) return false;
+        const int now = Words::Code(depth), next = Words::Code(depth + 1);
+        const bool saturate = Bits == 4 && depth + 1 >= kPhase2Saturated;
+        const bool backward = !saturate && 2 * atDepth > total - filled;
+        std::atomic<std::uint64_t> found{0};
+        ParallelFor(Spec::kClasses, 16, threads, [&](int begin, int end) {
+            if (stop.stop_requested()) return;  // the pass is thrown away below
+            std::uint64_t local = 0;
+            std::array<int, Spec::kMoves> nbClass{}, nbSym{};
+            for (int c = begin; c < end; ++c) {
+                for (int k = 0; k < Spec::kMoves; ++k) spec.Neighbour(c, k, nbClass[k], nbSym[k]);
+                const std::uint64_t base = std::uint64_t(c) * coords;
+                for (int t = 0; t < Spec::kCoords; ++t) {
+                    const int v = p.Get(base + t);
+                    if (saturate) {
+                        // Whatever is left is at least this far.
+                        if (v == Words::kEmpty) local += p.SetIfEmpty(base + t, next);
+                    } else if (backward) {
+                        if (v != Words::kEmpty) continue;
+                        for (int k = 0; k < Spec::kMoves; ++k) {
+                            const int t2 = spec.Conj(spec.Move(t, k), nbSym[k]);
+                            if (p.Get(std::uint64_t(nbClass[k]) * coords + t2) == now) {
+                                local += p.SetIfEmpty(base + t, next);
+                                break;
+                            }
+                        }
+                    } else {
+                        if (v != now) continue;
+                        for (int k = 0; k < Spec::kMoves; ++k) {
+                            const int t2 = spec.Conj(spec.Move(t, k), nbSym[k]);
+                            const std::uint64_t nb = std::uint64_t(nbClass[k]) * coords;
+                            if (!p.SetIfEmpty(nb + t2, next)) continue;
+                            ++local;
+                            // Symmetric states of a symmetric class are as far from solved.
+                            const unsigned stab = spec.Stab(nbClass[k]) & ~1u;
+                            for (int s = 1; s < kSymCount; ++s)
+                                if ((stab >> s) & 1) local += p.SetIfEmpty(nb + spec.Conj(t2, s), next);
+                        }
+                    }
+                }
+            }
+            found += local;
+        });
+        if (stop.stop_requested()) return false;
+        atDepth = found.load();
+        filled += atDepth;
+        if (atDepth == 0) break;
+        if (progress) progress(static_cast<double>(filled) / static_cast<double>(total));
+    }
+    return filled == total;
+}
+
+struct Phase1Spec {
+    static constexpr int kClasses = kFlipSliceClassCount, kCoords = kTwistCount, kMoves = kMoveCount;
+    const Tables& t;
+    int GoalClass() const { return t.flipSliceClass[0]; }
+    unsigned Stab(int c) const { return t.flipSliceStab[c]; }
+    void Neighbour(int c, int m, int& cls, int& sym) const {
+        const std::uint32_t fs = t.flipSliceRep[c];
+        const int slice = static_cast<int>(fs / kFlipCount), flip = static_cast<int>(fs % kFlipCount);
+        const int fs2 = t.sliceSortedMove[slice * kSlicePermCount * kMoveCount + m] / kSlicePermCount * kFlipCount +
+                        t.flipMove[flip * kMoveCount + m];
+        cls = t.flipSliceClass[fs2];
+        sym = t.flipSliceSym[fs2];
+    }
+    int Move(int twist, int m) const { return t.twistMove[twist * kMoveCount + m]; }
+    int Conj(int twist, int s) const { return t.twistConj[twist * kSymCount + s]; }
+};
+
+struct Phase2Spec {
+    static constexpr int kClasses = kCornerClassCount, kCoords = kUdEdgesCount, kMoves = kPhase2MoveCount;
+    const Tables& t;
+    int GoalClass() const { return t.cornerClass[0]; }
+    unsigned Stab(int c) const { return t.cornerStab[c]; }
+    void Neighbour(int c, int k, int& cls, int& sym) const {
+        const int c2 = t.cornersMove[t.cornerRep[c] * kMoveCount + kPhase2Moves[static_cast<std::size_t>(k)]];
+        cls = t.cornerClass[c2];
+        sym = t.cornerSym[c2];
+    }
+    int Move(int ud, int k) const { return t.udEdgesMove[ud * kMoveCount + kPhase2Moves[static_cast<std::size_t>(k)]]; }
+    int Conj(int ud, int s) const { return t.udEdgesConj[ud * kSymCount + s]; }
+};
+
+}  // namespace
+
+const std::array<CubieCube, kSymCount>& SymmetryCubes() {
+    static const std::array<CubieCube, kSymCount> syms = [] {
+        const CubieCube id;
+        const CubieCube f2 = WholeCubeTurn(id, 3, 2), u4 = WholeCubeTurn(id, 2, 1), lr2 = MirrorLeftRight();
+        std::array<CubieCube, kSymCount> r{};
+        for (int a = 0; a < 2; ++a)
+            for (int b = 0; b < 4; ++b)
+                for (int c = 0; c < 2; ++c) {
+                    CubieCube s;
+                    if (a) s = Multiply(s, f2);
+                    for (int k = 0; k < b; ++k) s = Multiply(s, u4);
+                    if (c) s = Multiply(s, lr2);
+                    r[static_cast<std::size_t>(8 * a + 2 * b + c)] = s;
+                }
+        return r;
+    }();
+    return syms;
+}
+
+const std::array<int, kSymCount>& SymmetryInverses() {
+    static const std::array<int, kSymCount> inv = [] {
+        std::array<int, kSymCount> r{};
+        const auto& s = SymmetryCubes();
+        for (std::size_t i = 0; i < kSymCount; ++i)
+            for (std::size_t j = 0; j < kSymCount; ++j)
+                if (Multiply(s[i], s[j]) == CubieCube{}) r[i] = static_cast<int>(j);
+        return r;
+    }();
+    return inv;
+}
+
+CubieCube Conjugate(const CubieCube& c, int s) {
+    const auto& syms = SymmetryCubes();
+    return Multiply(Multiply(syms[static_cast<std::size_t>(SymmetryInverses()[static_cast<std::size_t>(s)])], c),
+                    syms[static_cast<std::size_t>(s)]);
+}
+
+namespace {
+
+// Sizes of the sections in the order they lie in the file, in bytes.
+constexpr std::size_t kSectionBytes[] = {
+    std::size_t{kTwistCount} * kMoveCount * 2,
+    std::size_t{kFlipCount} * kMoveCount * 2,
+    std::size_t{kSliceSortedCount} * kMoveCount * 2,
+    std::size_t{kCornersCount} * kMoveCount * 2,
+    std::size_t{kUdEdgesCount} * kMoveCount * 2,
+    std::size_t{kSliceCount} * kFlipCount * 2,
+    std::size_t{kSliceCount} * kFlipCount,
+    std::size_t{kFlipSliceClassCount} * 4,
+    std::size_t{kFlipSliceClassCount} * 2,
+    std::size_t{kTwistCount} * kSymCount * 2,
+    std::size_t{kCornersCount} * 2,
+    std::size_t{kCornersCount},
+    std::size_t{kCornerClassCount} * 2,
+    std::size_t{kCornerClassCount} * 2,
+    std::size_t{kUdEdgesCount} * kSymCount * 2,
+    std::size_t{kCornersCount} * kSlicePermCount,
+    std::size_t{kUdEdgesCount} * kSlicePermCount,
+    (kPhase1PruneEntries + 15) / 16 * 4,
+    (kPhase2PruneEntries + 7) / 8 * 4,
+    std::size_t{kTwistCount} * kSliceCount,
+    std::size_t{kFlipCount} * kSliceCount,
+};
+
+constexpr std::size_t BlobWords() {
+    std::size_t w = 0;
+    for (std::size_t b : kSectionBytes) w += (b + 7) / 8;
+    return w;
+}
+
+}  // namespace
+
+Tables::Tables() : blob_(BlobWords()) { Layout(); SetUpRotations(); }
+
+void Tables::Layout() {
+    std::uint64_t* at = blob_.data();
+    std::size_t k = 0;
+    const auto take = [&](auto*& field) {
+        field = reinterpret_cast<std::remove_reference_t<decltype(field)>>(at);
+        at += (kSectionBytes[k++] + 7) / 8;
+    };
+    take(twistMove), take(flipMove), take(sliceSortedMove), take(cornersMove), take(udEdgesMove);
+    take(flipSliceClass), take(flipSliceSym), take(flipSliceRep), take(flipSliceStab), take(twistConj);
+    take(cornerClass), take(cornerSym), take(cornerRep), take(cornerStab), take(udEdgesConj);
+    take(cornerSliceDepth), take(edgeSliceDepth), take(phase1Prune), take(phase2Prune);
+    take(twistSliceDepth), take(flipSliceDepth);
+}
+
+void Tables::SetUpRotations() {
+    // x then y: a turn by 120° about a corner diagonal, which carries each axis to the next.
+    const CubieCube r = WholeCubeTurn(WholeCubeTurn(CubieCube{}, 1, 1), 2, 1);
+    rotation[0] = CubieCube{};
+    rotation[1] = r;
+    rotation[2] = Multiply(r, r);
+    for (std::size_t k = 0; k < 3; ++k) {
+        const CubieCube inv = Inverse(rotation[k]);
+        for (int n = 0; n < kMoveCount; ++n) {
+            const CubieCube m = Multiply(Multiply(rotation[k], MoveCube(n)), inv);
+            int found = -1;
+            for (int j = 0; j < kMoveCount; ++j)
+                if (MoveCube(j) == m) found = j;
+            if (found < 0) throw std::logic_error("solver: a rotated move is no move");
+            rotatedMove[k][static_cast<std::size_t>(n)] = static_cast<std::uint8_t>(found);
+        }
+    }
+    // Breadth first from the solved cube; one state stands for all with its phase-1 coordinates.
+    const auto keyOf = [](const CubieCube& c) { return NearKey(Twist(c), Flip(c), SliceSorted(c) / kSlicePermCount); };
+    std::vector<std::uint32_t> within{keyOf(CubieCube{})};  // sorted
+    std::vector<CubieCube> frontier{CubieCube{}};
+    for (std::size_t d = 1; d <= kNearDepth; ++d) {
+        std::vector<std::pair<std::uint32_t, CubieCube>> found;
+        for (const CubieCube& c : frontier)
+            for (int m = 0; m < kMoveCount; ++m) {
+                const CubieCube n = Multiply(c, MoveCube(m));
+                const std::uint32_t key = keyOf(n);
+                if (!std::binary_search(within.begin(), within.end(), key)) found.emplace_back(key, n);
+            }
+        std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        frontier.clear();
+        for (std::size_t i = 0; i < found.size(); ++i)
+            if (i == 0 || found[i].first != found[i - 1].first) {
+                frontier.push_back(found[i].second);
+                within.push_back(found[i].first);
+            }
+        std::sort(within.begin(), within.end());
+        KeySet& set = nearSubgroup[d];
+        std::size_t capacity = 16;
+        while (capacity < 2 * within.size()) capacity *= 2;
+        set.slots.assign(capacity, ~0u);
+        set.shift = 32 - static_cast<unsigned>(std::countr_zero(capacity));
+        set.size = within.size();
+        for (const std::uint32_t key : within) {
+            const std::uint32_t twist = key / kSliceCount / kFlipCount, flip = key / kSliceCount % kFlipCount;
+            set.twists[twist >> 6] |= std::uint64_t{1} << (twist & 63);
+            set.flips[flip >> 6] |= std::uint64_t{1} << (flip & 63);
+            std::size_t i = set.Slot(key);
+            while (set.slots[i] != ~0u) i = (i + 1) & (capacity - 1);
+            set.slots[i] = key;
+        }
+    }
+}
+
+int Tables::Phase1Distance(int twist, int flip, int sliceSorted) const {
+    int v = Phase1Value(twist, flip, sliceSorted), d = 0;
+    while (twist != 0 || flip != 0 || sliceSorted >= kSlicePermCount) {
+        const int want = (v + 2) % 3;
+        for (int m = 0; m < kMoveCount; ++m) {
+            const int t2 = twistMove[twist * kMoveCount + m], f2 = flipMove[flip * kMoveCount + m],
+                      s2 = sliceSortedMove[sliceSorted * kMoveCount + m];
+            if (Phase1Value(t2, f2, s2) == want) {
+                twist = t2, flip = f2, sliceSorted = s2, v = want;
+                break;
+            }
+        }
+        ++d;
+    }
+    return d;
+}
+
+std::unique_ptr<Tables> Tables::Build(const std::function<void(double)>& progress, std::stop_token stop,
+                                      unsigned threads) {
+    if (threads == 0) threads = std::max(1u, std::thread::hardware_concurrency());
+    std::unique_ptr<Tables> t(new Tables());
+    const auto report = [&](double f) {
+        if (progress) progress(f);
+    };
+    const auto mut = [](const auto* p) { return const_cast<std::remove_const_t<std::remove_pointer_t<decltype(p)>>*>(p); };
+
+    // Move tables: each coordinate's state turned by each move, read back.
+    const auto moveTable = [&](std::uint16_t* out, int count, auto set, auto get, bool phase2Only) {
+        ParallelFor(count, 256, threads, [&](int begin, int end) {
+            for (int x = begin; x < end; ++x) {
+                CubieCube c;
+                set(c, x);
+                for (int m = 0; m < kMoveCount; ++m) {
+                    if (phase2Only && std::find(kPhase2Moves.begin(), kPhase2Moves.end(), m) == kPhase2Moves.end()) {
+                        out[x * kMoveCount + m] = 0;
+                        continue;
+                    }
+                    out[x * kMoveCount + m] = static_cast<std::uint16_t>(get(Multiply(c, MoveCube(m))));
+                }
+            }
+        });
+    };
+    moveTable(mut(t->twistMove), kTwistCount, SetTwist, Twist, false);
+    moveTable(mut(t->flipMove), kFlipCount, SetFlip, Flip, false);
+    moveTable(mut(t->sliceSortedMove), kSliceSortedCount, SetSliceSorted, SliceSorted, false);
+    moveTable(mut(t->cornersMove), kCornersCount, SetCorners, Corners, false);
+    moveTable(mut(t->udEdgesMove), kUdEdgesCount, SetUdEdges, UdEdges, true);
+    if (stop.stop_requested()) return nullptr;
+    report(0.02);
+
+    const auto conjTable = [&](std::uint16_t* out, int count, auto set, auto get) {
+        ParallelFor(count, 256, threads, [&](int begin, int end) {
+            for (int x = begin; x < end; ++x) {
+                CubieCube c;
+                set(c, x);
+                for (int s = 0; s < kSymCount; ++s) out[x * kSymCount + s] = static_cast<std::uint16_t>(get(Conjugate(c, s)));
+            }
+        });
+    };
+    conjTable(mut(t->twistConj), kTwistCount, SetTwist, Twist);
+    conjTable(mut(t->udEdgesConj), kUdEdgesCount, SetUdEdges, UdEdges);
+
+    // Classes: the representative of each orbit is its smallest coordinate.
+    const auto classes = [&](int count, auto coordOf, auto conjOf, auto* classOut, std::uint8_t* symOut, auto* repOut,
+                             std::uint16_t* stabOut, int expected) {
+        std::vector<std::uint32_t> rep(static_cast<std::size_t>(count));
+        std::vector<std::uint16_t> stab(static_cast<std::size_t>(count));
+        ParallelFor(count, 1024, threads, [&](int begin, int end) {
+            for (int x = begin; x < end; ++x) {
+                const CubieCube c = coordOf(x);
+                std::uint32_t best = static_cast<std::uint32_t>(x);
+                int bestSym = 0;
+                std::uint16_t mask = 0;
+                for (int s = 0; s < kSymCount; ++s) {
+                    const auto y = static_cast<std::uint32_t>(conjOf(Conjugate(c, s)));
+                    if (y < best) best = y, bestSym = s;
+                    if (y == static_cast<std::uint32_t>(x)) mask = static_cast<std::uint16_t>(mask | (1u << s));
+                }
+                rep[static_cast<std::size_t>(x)] = best;
+                symOut[x] = static_cast<std::uint8_t>(bestSym);
+                stab[static_cast<std::size_t>(x)] = mask;
+            }
+        });
+        int n = 0;
+        for (int x = 0; x < count; ++x)
+            if (rep[static_cast<std::size_t>(x)] == static_cast<std::uint32_t>(x)) {
+                if (n >= expected) throw std::logic_error("solver: more symmetry classes than there are");
+                classOut[x] = static_cast<std::remove_reference_t<decltype(classOut[0])>>(n);
+                repOut[n] = static_cast<std::remove_reference_t<decltype(repOut[0])>>(x);
+                stabOut[n] = stab[static_cast<std::size_t>(x)];
+                ++n;
+            }
+        if (n != expected) throw std::logic_error("solver: fewer symmetry classes than there are");
+        for (int x = 0; x < count; ++x) classOut[x] = classOut[rep[static_cast<std::size_t>(x)]];
+    };
+    classes(
+        kSliceCount * kFlipCount,
+        [](int fs) {
+            CubieCube c;
+            SetSliceSorted(c, fs / kFlipCount * kSlicePermCount);
+            SetFlip(c, fs % kFlipCount);
+            return c;
+        },
+        [](const CubieCube& c) { return SliceSorted(c) / kSlicePermCount * kFlipCount + Flip(c); }, mut(t->flipSliceClass),
+        mut(t->flipSliceSym), mut(t->flipSliceRep), mut(t->flipSliceStab), kFlipSliceClassCount);
+    if (stop.stop_requested()) return nullptr;
+    classes(
+        kCornersCount,
+        [](int x) {
+            CubieCube c;
+            SetCorners(c, x);
+            return c;
+        },
+        [](const CubieCube& c) { return Corners(c); }, mut(t->cornerClass), mut(t->cornerSym), mut(t->cornerRep),
+        mut(t->cornerStab), kCornerClassCount);
+    report(0.06);
+
+    // Corner (or U/D edge) order with the middle layer's order: small enough for exact distances.
+    const auto depthTable = [&](std::uint8_t* d, const std::uint16_t* move) {
+        const int n = kCornersCount * kSlicePermCount;
+        std::fill(d, d + n, 0xFF);
+        d[0] = 0;
+        for (int depth = 0, done = 1; done < n; ++depth) {
+            int added = 0;
+            for (int i = 0; i < n; ++i) {
+                if (d[i] != depth) continue;
+                const int c = i / kSlicePermCount, s = i % kSlicePermCount;
+                for (int m : kPhase2Moves) {
+                    const int j = move[c * kMoveCount + m] * kSlicePermCount + t->sliceSortedMove[s * kMoveCount + m];
+                    if (d[j] == 0xFF) d[j] = static_cast<std::uint8_t>(depth + 1), ++added;
+                }
+            }
+            if (added == 0) break;
+            done += added;
+        }
+    };
+    static_assert(kCornersCount == kUdEdgesCount);
+    // Phase 1: twist or flip with the middle layer's place, exact, as a quick first bound.
+    const auto phase1Depth = [&](std::uint8_t* d, int count, const std::uint16_t* move) {
+        const int n = count * kSliceCount;
+        std::fill(d, d + n, 0xFF);
+        d[0] = 0;
+        for (int depth = 0, done = 1; done < n; ++depth) {
+            int added = 0;
+            for (int i = 0; i < n; ++i) {
+                if (d[i] != depth) continue;
+                const int x = i / kSliceCount, s = i % kSliceCount;
+                for (int m = 0; m < kMoveCount; ++m) {
+                    const int j = move[x * kMoveCount + m] * kSliceCount +
+                                  t->sliceSortedMove[s * kSlicePermCount * kMoveCount + m] / kSlicePermCount;
+                    if (d[j] == 0xFF) d[j] = static_cast<std::uint8_t>(depth + 1), ++added;
+                }
+            }
+            if (added == 0) break;
+            done += added;
+        }
+    };
+    {
+        std::jthread edges([&] { depthTable(mut(t->edgeSliceDepth), t->udEdgesMove); });
+        std::jthread twists([&] { phase1Depth(mut(t->twistSliceDepth), kTwistCount, t->twistMove); });
+        std::jthread flips([&] { phase1Depth(mut(t->flipSliceDepth), kFlipCount, t->flipMove); });
+        depthTable(mut(t->cornerSliceDepth), t->cornersMove);
+    }
+    report(0.08);
+
+    if (!FillPruneTable<2>(Phase1Spec{*t}, mut(t->phase1Prune), threads, stop, [&](double f) { report(0.08 + 0.62 * f); }))
+        return nullptr;
+    if (!FillPruneTable<4>(Phase2Spec{*t}, mut(t->phase2Prune), threads, stop, [&](double f) { report(0.70 + 0.30 * f); }))
+        return nullptr;
+    report(1.0);
+    return t;
+}
+
+std::unique_ptr<Tables> Tables::Load(const std::filesystem::path& file) {
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return nullptr;
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    const auto readAll = [fd](void* into, std::size_t n) {
+        auto* p = static_cast<char*>(into);
+        while (n > 0) {
+            const ssize_t got = ::read(fd, p, n);
+            if (got <= 0) return false;
+            p += got;
+            n -= static_cast<std::size_t>(got);
+        }
+        return true;
+    };
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) return nullptr;
+    FileHeader h{};
+    const std::size_t payload = BlobWords() * sizeof(std::uint64_t);
+    if (static_cast<std::uint64_t>(st.st_size) != sizeof h + payload || !readAll(&h, sizeof h)) return nullptr;
+    if (std::memcmp(h.magic, kMagic, sizeof kMagic) != 0 || h.version != kFormatVersion || h.headerBytes != sizeof h ||
+        h.payloadBytes != payload)
+        return nullptr;
+    std::unique_ptr<Tables> t(new Tables());
+    if (!readAll(t->blob_.data(), payload)) return nullptr;
+    if (Checksum(t->blob_.data(), t->blob_.size()) != h.checksum) return nullptr;
+    return t;
+}
+
+bool Tables::Save(const std::filesystem::path& file) const {
+    const std::filesystem::path temp = file.string() + ".tmp." + std::to_string(::getpid());
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    FileHeader h{};
+    std::memcpy(h.magic, kMagic, sizeof kMagic);
+    h.version = kFormatVersion;
+    h.headerBytes = sizeof h;
+    h.payloadBytes = Bytes();
+    h.checksum = Checksum(blob_.data(), blob_.size());
+    const auto writeAll = [fd](const void* from, std::size_t n) {
+        const auto* p = static_cast<const char*>(from);
+        while (n > 0) {
+            const ssize_t put = ::write(fd, p, n);
+            if (put <= 0) return false;
+            p += put;
+            n -= static_cast<std::size_t>(put);
+        }
+        return true;
+    };
+    bool ok = writeAll(&h, sizeof h) && writeAll(blob_.data(), Bytes()) && ::fsync(fd) == 0;
+    ok = (::close(fd) == 0) && ok;
+    std::error_code ec;
+    if (ok) std::filesystem::rename(temp, file, ec);
+    if (!ok || ec) {
+        std::filesystem::remove(temp, ec);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace solver

@@ -1,0 +1,135 @@
+// The solver's tables: move tables of the coordinates, the 16 symmetries that keep the U-D axis, and the pruning tables.
+#pragma once
+
+#include <algorithm>
+#include <atomic>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <stop_token>
+#include <vector>
+
+#include "core/solver/cubie.h"
+
+namespace solver {
+
+inline constexpr int kSymCount = 16;
+inline constexpr int kFlipSliceClassCount = 64430;
+inline constexpr int kCornerClassCount = 2768;
+inline constexpr int kPhase2MoveCount = 10;
+// The moves that keep the phase-2 subgroup: U, D turns of any kind, half turns of the others.
+inline constexpr std::array<int, kPhase2MoveCount> kPhase2Moves{0, 1, 2, 4, 7, 9, 10, 11, 13, 16};
+inline constexpr std::uint64_t kPhase1PruneEntries = std::uint64_t{kFlipSliceClassCount} * kTwistCount;
+inline constexpr int kPhase2Saturated = 14;
+inline constexpr std::uint64_t kPhase2PruneEntries = std::uint64_t{kCornerClassCount} * kUdEdgesCount;
+
+// The 16 symmetries as piece states: index = 8 * f2 + 2 * u4 + lr2 for
+// (half turn about the F axis)^f2 * (quarter turn about the U axis)^u4 * (left-right mirror)^lr2.
+const std::array<CubieCube, kSymCount>& SymmetryCubes();
+// [s]: the symmetry t with s * t = identity.
+const std::array<int, kSymCount>& SymmetryInverses();
+// S⁻¹ · c · S for symmetry s.
+CubieCube Conjugate(const CubieCube& c, int s);
+
+class Tables {
+public:
+    // All tables filled from scratch on `threads` workers; null if stopped.
+    static std::unique_ptr<Tables> Build(const std::function<void(double)>& progress, std::stop_token stop,
+                                         unsigned threads = 0);
+    // Null unless the file holds this format's tables, whole and unchanged.
+    static std::unique_ptr<Tables> Load(const std::filesystem::path& file);
+    // Writes atomically (temporary file, then rename); false on any error.
+    bool Save(const std::filesystem::path& file) const;
+
+    std::size_t Bytes() const { return blob_.size() * sizeof(std::uint64_t); }
+
+    // Move tables: [coordinate * 18 + move].
+    const std::uint16_t* twistMove;
+    const std::uint16_t* flipMove;
+    const std::uint16_t* sliceSortedMove;
+    const std::uint16_t* cornersMove;
+    const std::uint16_t* udEdgesMove;  // only the phase-2 moves are filled
+    // Flip-slice classes: [slice * 2048 + flip] -> class and the symmetry s with
+    // Conjugate(state, s) the class's representative.
+    const std::uint16_t* flipSliceClass;
+    const std::uint8_t* flipSliceSym;
+    const std::uint32_t* flipSliceRep;      // [class] -> slice * 2048 + flip
+    const std::uint16_t* flipSliceStab;     // [class] -> mask of the symmetries that keep the representative
+    const std::uint16_t* twistConj;         // [twist * 16 + s]
+    const std::uint16_t* cornerClass;       // [corners]
+    const std::uint8_t* cornerSym;          // [corners]
+    const std::uint16_t* cornerRep;         // [class]
+    const std::uint16_t* cornerStab;        // [class]
+    const std::uint16_t* udEdgesConj;       // [udEdges * 16 + s]
+    const std::uint8_t* cornerSliceDepth;   // [corners * 24 + slice order]: exact phase-2 distance of these two
+    const std::uint8_t* edgeSliceDepth;     // [udEdges * 24 + slice order]: the same for the edges
+    const std::uint32_t* phase1Prune;       // 2 bits an entry: distance mod 3; [class * 2187 + twist]
+    const std::uint32_t* phase2Prune;       // 4 bits an entry: distance, 14 for 14 or more; [corner class * 40320 + udEdges]
+    const std::uint8_t* twistSliceDepth;    // [twist * 495 + slice]: exact phase-1 distance of these two alone
+    const std::uint8_t* flipSliceDepth;     // [flip * 495 + slice]
+
+    static int Entry(const std::uint32_t* table, std::uint64_t i) {
+        return static_cast<int>((table[i >> 4] >> ((i & 15) * 2)) & 3);
+    }
+    static int Nibble(const std::uint32_t* table, std::uint64_t i) {
+        return static_cast<int>((table[i >> 3] >> ((i & 7) * 4)) & 15);
+    }
+    std::uint64_t Phase1Index(int twist, int flip, int sliceSorted) const {
+        const int fs = (sliceSorted / kSlicePermCount) * kFlipCount + flip;
+        return std::uint64_t{flipSliceClass[fs]} * kTwistCount + twistConj[twist * kSymCount + flipSliceSym[fs]];
+    }
+    int Phase1Value(int twist, int flip, int sliceSorted) const {
+        return Entry(phase1Prune, Phase1Index(twist, flip, sliceSorted));
+    }
+    std::uint64_t Phase2Index(int corners, int udEdges) const {
+        return std::uint64_t{cornerClass[corners]} * kUdEdgesCount + udEdgesConj[udEdges * kSymCount + cornerSym[corners]];
+    }
+    // The phase-2 distance of corners and U/D edges: exact below 14, else 14.
+    int Phase2Bound(int corners, int udEdges) const { return Nibble(phase2Prune, Phase2Index(corners, udEdges)); }
+    // The exact phase-1 distance, walked down the mod-3 table.
+    int Phase1Distance(int twist, int flip, int sliceSorted) const;
+
+    // [rotation 0..2][move]: the move m' = R^k · m · R^-k for the 120° turn R about the URF-DBL diagonal.
+    std::array<std::array<std::uint8_t, kMoveCount>, 3> rotatedMove{};
+    std::array<CubieCube, 3> rotation{};  // R^k
+    // The phase-1 states (twist, flip, slice place as one key) within d moves of the
+    // subgroup, d = 1..4: near the end of phase 1 these small sets replace the big table.
+    static constexpr int kNearDepth = 4;
+    static std::uint32_t NearKey(int twist, int flip, int place) {
+        return (static_cast<std::uint32_t>(twist) * kFlipCount + static_cast<std::uint32_t>(flip)) * kSliceCount +
+               static_cast<std::uint32_t>(place);
+    }
+    // Open addressing, at most half full; all ones marks a free slot (no key is that large).
+    struct KeySet {
+        // Which twists and flips occur at all: most states are turned away by these bits alone.
+        std::array<std::uint64_t, (kTwistCount + 63) / 64> twists{};
+        std::array<std::uint64_t, kFlipCount / 64> flips{};
+        std::vector<std::uint32_t> slots;
+        std::size_t size = 0;
+        unsigned shift = 32;
+        std::size_t Slot(std::uint32_t key) const { return (key * 0x9E3779B1u) >> shift; }
+        bool Contains(std::uint32_t key) const {
+            for (std::size_t i = Slot(key);; i = (i + 1) & (slots.size() - 1)) {
+                if (slots[i] == key) return true;
+                if (slots[i] == ~0u) return false;
+            }
+        }
+    };
+    std::array<KeySet, kNearDepth + 1> nearSubgroup;  // [d]
+    bool NearSubgroup(int within, int twist, int flip, int place) const {
+        if (within < 1 || within > kNearDepth) return false;
+        const KeySet& set = nearSubgroup[static_cast<std::size_t>(within)];
+        if (!((set.twists[static_cast<std::size_t>(twist) >> 6] >> (twist & 63)) & 1)) return false;
+        if (!((set.flips[static_cast<std::size_t>(flip) >> 6] >> (flip & 63)) & 1)) return false;
+        return set.Contains(NearKey(twist, flip, place));
+    }
+
+private:
+    Tables();
+    void Layout();
+    void SetUpRotations();
+    std::vector<std::uint64_t> blob_;
+};
+
+}  // namespace solver

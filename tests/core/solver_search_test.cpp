@@ -1,0 +1,344 @@
+// The solver's tables against published counts, its solutions on a real cube, and the table cache.
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <map>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include "core/face_turns.h"
+#include "core/pieces.h"
+#include "core/solver/solver.h"
+#include "core/solver/tables.h"
+
+namespace {
+
+using namespace solver;
+namespace fs = std::filesystem;
+
+// ctest runs each test in a process of its own: the first builds the tables into
+// a folder beside the test program, under a lock, and the others load that file.
+// The folder is named after the program's build time, so a rebuilt program never
+// trusts tables written by an older one.
+class SolverTables : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        if (tables_) return;
+        const fs::path exe = fs::read_symlink("/proc/self/exe");
+        const std::string prefix = "solver-test-tables-";
+        const std::string name = prefix + std::to_string(static_cast<std::uint64_t>(fs::last_write_time(exe).time_since_epoch().count()));
+        std::error_code ec;
+        for (const auto& e : fs::directory_iterator(exe.parent_path(), ec))
+            if (e.path().filename().string().starts_with(prefix) && e.path().filename() != name) fs::remove_all(e.path(), ec);
+        dir_ = exe.parent_path() / name;
+        fs::create_directories(dir_);
+        const int lock = ::open((dir_ / "lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+        ASSERT_GE(lock, 0);
+        ::flock(lock, LOCK_EX);
+        tables_ = LoadOrBuildTables(dir_, {}, {});
+        ::flock(lock, LOCK_UN);
+        ::close(lock);
+        ASSERT_TRUE(tables_);
+        scratch_ = fs::temp_directory_path() / ("vardel-solver-test-" + std::to_string(::getpid()));
+        fs::create_directories(scratch_);
+        std::atexit([] { fs::remove_all(scratch_); });
+    }
+    static const Tables& T() { return *tables_; }
+    static inline std::shared_ptr<const Tables> tables_;
+    static inline fs::path dir_;      // the shared tables
+    static inline fs::path scratch_;  // this process's own files
+};
+
+bool EachFaceUniform(const CubeFaces& c) {
+    for (int f = 1; f <= 6; ++f)
+        for (int col = 1; col <= 3; ++col)
+            for (int r = 1; r <= 3; ++r)
+                if (c(f, col, r) != c(f, 2, 2)) return false;
+    return true;
+}
+
+CubeFaces Apply(CubeFaces c, const std::vector<LayerMove>& moves) {
+    for (const LayerMove& m : moves) TurnSlice(c, *LayerTurn(m.layer, m.quarters));
+    return c;
+}
+
+TEST_F(SolverTables, SymmetryClassCountsArePublishedOnes) {
+    int flipSliceReps = 0;
+    for (int x = 0; x < kSliceCount * kFlipCount; ++x) flipSliceReps += T().flipSliceRep[T().flipSliceClass[x]] == std::uint32_t(x);
+    EXPECT_EQ(flipSliceReps, 64430);
+    int cornerReps = 0;
+    for (int x = 0; x < kCornersCount; ++x) cornerReps += T().cornerRep[T().cornerClass[x]] == x;
+    EXPECT_EQ(cornerReps, 2768);
+}
+
+// Phase-1 distances of all 2,217,093,120 twist x flip x slice states as published
+// (depths 0..12: 1, 4, 50, 592, 7156, 87236, 1043817, 12070278, 124946368,
+// 821605960, 1199128738, 58202444, 476), summed by depth mod 3 as the table stores
+// them. Each class entry stands for as many states as its class has members.
+TEST_F(SolverTables, PhaseOneDistancesMatchThePublishedDistribution) {
+    std::array<std::uint64_t, 4> byValue{};
+    for (int c = 0; c < kFlipSliceClassCount; ++c) {
+        const std::uint64_t members = kSymCount / std::popcount(static_cast<unsigned>(T().flipSliceStab[c]));
+        std::array<std::uint64_t, 4> n{};
+        for (int t = 0; t < kTwistCount; ++t) ++n[Tables::Entry(T().phase1Prune, std::uint64_t(c) * kTwistCount + t)];
+        for (int v = 0; v < 4; ++v) byValue[v] += n[v] * members;
+    }
+    EXPECT_EQ(byValue[0], 1ull + 592 + 1043817 + 821605960 + 476);
+    EXPECT_EQ(byValue[1], 4ull + 7156 + 12070278 + 1199128738);
+    EXPECT_EQ(byValue[2], 50ull + 87236 + 124946368 + 58202444);
+    EXPECT_EQ(byValue[3], 0u);
+}
+
+// Distances in breadth-first order: every state but the goal is one more than its nearest neighbour.
+TEST_F(SolverTables, PhaseTwoEntriesAreOneMoreThanTheNearestNeighbour) {
+    RandomStateDraw draw(7);
+    std::map<int, int> seen;
+    for (int i = 0; i < 3000; ++i) {
+        const int corners = static_cast<int>(draw.below(kCornersCount)), ud = static_cast<int>(draw.below(kUdEdgesCount));
+        const int d = T().Phase2Bound(corners, ud);
+        ++seen[d];
+        int nearest = 99;
+        for (int m : kPhase2Moves)
+            nearest = std::min(nearest, T().Phase2Bound(T().cornersMove[corners * kMoveCount + m],
+                                                         T().udEdgesMove[ud * kMoveCount + m]));
+        if (d < kPhase2Saturated) ASSERT_EQ(d, nearest + 1) << corners << " " << ud;
+        else ASSERT_GE(nearest + 1, kPhase2Saturated);
+    }
+    // Phase 2 never needs more than 18 moves, and these two coordinates alone are most often 11..14 away.
+    EXPECT_EQ(T().Phase2Bound(0, 0), 0);
+    EXPECT_GT(seen[12] + seen[13] + seen[14], 1500);
+}
+
+TEST_F(SolverTables, MoveTablesAgreeWithTurningThePieces) {
+    RandomStateDraw draw(11);
+    for (int i = 0; i < 200; ++i) {
+        const auto c = CubieFromFaces(draw.next());
+        ASSERT_TRUE(c);
+        for (int m = 0; m < kMoveCount; ++m) {
+            const CubieCube n = Multiply(*c, MoveCube(m));
+            ASSERT_EQ(T().twistMove[Twist(*c) * kMoveCount + m], Twist(n));
+            ASSERT_EQ(T().flipMove[Flip(*c) * kMoveCount + m], Flip(n));
+            ASSERT_EQ(T().sliceSortedMove[SliceSorted(*c) * kMoveCount + m], SliceSorted(n));
+            ASSERT_EQ(T().cornersMove[Corners(*c) * kMoveCount + m], Corners(n));
+        }
+    }
+}
+
+TEST_F(SolverTables, StatesNearTheSubgroupAsPublished) {
+    // Published: 1 state at distance 0, 4 at 1, 50 at 2, 592 at 3, 7156 at 4.
+    EXPECT_EQ(T().nearSubgroup[1].size, 1u + 4);
+    EXPECT_EQ(T().nearSubgroup[2].size, 1u + 4 + 50);
+    EXPECT_EQ(T().nearSubgroup[3].size, 1u + 4 + 50 + 592);
+    EXPECT_EQ(T().nearSubgroup[4].size, 1u + 4 + 50 + 592 + 7156);
+    // Each set holds exactly the states its distance says, by the table's own count.
+    RandomStateDraw draw(3);
+    std::array<int, 6> byDistance{};
+    for (int i = 0; i < 3000; ++i) {
+        CubieCube c;  // a few random moves from solved: distances 0..5
+        for (int k = static_cast<int>(draw.below(7)); k > 0; --k) c = Multiply(c, MoveCube(static_cast<int>(draw.below(kMoveCount))));
+        const int d = T().Phase1Distance(Twist(c), Flip(c), SliceSorted(c));
+        if (d <= 5) ++byDistance[static_cast<std::size_t>(d)];
+        for (int within = 1; within <= Tables::kNearDepth; ++within)
+            ASSERT_EQ(T().NearSubgroup(within, Twist(c), Flip(c), SliceSorted(c) / kSlicePermCount), d <= within);
+    }
+    for (int n : byDistance) EXPECT_GT(n, 20);
+}
+
+TEST_F(SolverTables, PhaseOneDistanceOfHandKnownStates) {
+    const auto distance = [&](const CubieCube& c) { return T().Phase1Distance(Twist(c), Flip(c), SliceSorted(c)); };
+    EXPECT_EQ(distance(CubieCube{}), 0);
+    EXPECT_EQ(distance(MoveCube(0)), 0);                                   // U stays in the subgroup
+    EXPECT_EQ(distance(MoveCube(3)), 1);                                   // R
+    EXPECT_EQ(distance(Multiply(MoveCube(3), MoveCube(6))), 2);            // R F
+    EXPECT_EQ(distance(Multiply(MoveCube(4), MoveCube(7))), 0);            // R2 F2
+}
+
+// Seeded random states, a few states of other colour schemes and centre places:
+// every solution, turned on the sticker cube, leaves each face one colour.
+TEST_F(SolverTables, SolutionsSolveTheStickerCubeInAtMostTwentyMoves) {
+    std::vector<std::pair<std::string, CubeFaces>> cubes;
+    RandomStateDraw draw(2026);
+    for (int i = 0; i < 24; ++i) cubes.emplace_back("random " + std::to_string(i), draw.next());
+    CubeFaces sliced = draw.next();
+    for (int k = 0; k < 3; ++k) TurnSlice(sliced, *LayerTurn(static_cast<Layer>(6 + k), k + 1));
+    cubes.emplace_back("centres moved by M E S", sliced);
+    CubeFaces held = draw.next();
+    for (int column = 1; column <= 3; ++column) TurnSlice(held, 3, column, 1, 1);
+    cubes.emplace_back("held turned about F", held);
+    CubeFaces recoloured = draw.next();
+    for (auto& face : recoloured.faces)
+        for (auto& column : face.cells)
+            for (auto& v : column) v = 7 - v;
+    cubes.emplace_back("other colours", recoloured);
+    CubeFaces superflip;
+    FillStandardCube(superflip);
+    superflip = Apply(superflip, {{Layer::U, 1}, {Layer::R, 2}, {Layer::F, 1}, {Layer::B, 1}, {Layer::R, 1},
+                                  {Layer::B, 2}, {Layer::R, 1}, {Layer::U, 2}, {Layer::L, 1}, {Layer::B, 2},
+                                  {Layer::R, 1}, {Layer::U, 3}, {Layer::D, 3}, {Layer::R, 2}, {Layer::F, 1},
+                                  {Layer::R, 3}, {Layer::L, 1}, {Layer::B, 2}, {Layer::U, 2}, {Layer::F, 2}});
+    CubieCube allFlipped;
+    allFlipped.eo.fill(1);
+    ASSERT_EQ(CubieFromFaces(superflip), allFlipped);
+    cubes.emplace_back("superflip (20 moves needed)", superflip);
+
+    for (const auto& [name, cube] : cubes) {
+        SCOPED_TRACE(name);
+        for (int threads : {0, 1}) {
+            const auto solution = Solve(T(), cube, SolveOptions{.threads = threads});
+            ASSERT_TRUE(solution);
+            EXPECT_LE(solution->size(), 20u);
+            EXPECT_TRUE(EachFaceUniform(Apply(cube, *solution)));
+            // One thread on every cube would make the test slow; the superflip alone takes seconds on one.
+            if (name.starts_with("random") || name.starts_with("superflip")) break;
+        }
+    }
+}
+
+TEST_F(SolverTables, SolvedEmptyInvalidNothingStoppedNothing) {
+    CubeFaces solved;
+    FillStandardCube(solved);
+    EXPECT_EQ(Solve(T(), solved, {}), std::vector<LayerMove>{});
+    CubeFaces painted = solved;
+    std::swap(painted(5, 2, 3), painted(3, 2, 1));  // one edge flipped
+    EXPECT_FALSE(Solve(T(), painted, {}).has_value());
+    std::stop_source stop;
+    stop.request_stop();
+    RandomStateDraw draw(5);
+    EXPECT_FALSE(Solve(T(), draw.next(), {}, stop.get_token()).has_value());
+}
+
+// A longer budget with a short target keeps searching: the answer gets shorter, never longer.
+TEST_F(SolverTables, MoreTimeFindsShorterSolutions) {
+    RandomStateDraw draw(99);
+    int quick = 0, longer = 0;
+    for (int i = 0; i < 4; ++i) {
+        const CubeFaces cube = draw.next();
+        const auto a = Solve(T(), cube, SolveOptions{.maxLength = 20});
+        const auto b = Solve(T(), cube, SolveOptions{.maxLength = 1, .budget = std::chrono::milliseconds(40)});
+        ASSERT_TRUE(a && b);
+        EXPECT_TRUE(EachFaceUniform(Apply(cube, *b)));
+        quick += static_cast<int>(a->size());
+        longer += static_cast<int>(b->size());
+    }
+    EXPECT_LT(longer, quick);
+}
+
+TEST_F(SolverTables, RandomStateScrambleReachesTheDrawnState) {
+    RandomStateDraw a(314), b(314);
+    for (int i = 0; i < 3; ++i) {
+        const auto scramble = RandomStateScramble(T(), a);
+        EXPECT_LE(scramble.size(), 20u);
+        CubeFaces cube;
+        FillStandardCube(cube);
+        cube = Apply(cube, scramble);
+        EXPECT_TRUE(IsRealCube(cube));
+        EXPECT_EQ(cube, b.next());
+    }
+    RandomStateDraw c(314), d(314);
+    EXPECT_EQ(RandomStateScramble(T(), c), RandomStateScramble(T(), d));
+}
+
+class SolverCache : public SolverTables {
+protected:
+    fs::path Copy(const std::string& name) {
+        const fs::path dir = scratch_ / name;
+        fs::create_directories(dir);
+        fs::copy_file(TablesFile(dir_), TablesFile(dir), fs::copy_options::overwrite_existing);
+        return dir;
+    }
+    static void Damage(const fs::path& file, std::uintmax_t at) {
+        std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
+        f.seekg(static_cast<std::streamoff>(at));
+        const char c = static_cast<char>(f.get());
+        f.seekp(static_cast<std::streamoff>(at));
+        f.put(static_cast<char>(c ^ 0x10));
+    }
+};
+
+TEST_F(SolverCache, WrittenWholeAndLoadedAgain) {
+    ASSERT_TRUE(fs::exists(TablesFile(dir_)));
+    for (const auto& e : fs::directory_iterator(dir_))
+        EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
+    const auto loaded = Tables::Load(TablesFile(dir_));
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->Bytes(), T().Bytes());
+    EXPECT_EQ(0, std::memcmp(loaded->phase1Prune, T().phase1Prune, kPhase1PruneEntries / 4));
+    // A good file is loaded, not built: a build asked to stop would give nothing.
+    std::stop_source stop;
+    stop.request_stop();
+    EXPECT_TRUE(LoadOrBuildTables(dir_, {}, stop.get_token()));
+}
+
+struct DamageCase {
+    const char* name;
+    void (*damage)(const fs::path&);
+};
+
+const DamageCase kDamage[]{
+    {"one bit changed in the pruning table", [](const fs::path& f) {
+         std::fstream s(f, std::ios::in | std::ios::out | std::ios::binary);
+         s.seekp(static_cast<std::streamoff>(fs::file_size(f) - 12345));
+         s.put('\x5a');
+     }},
+    {"cut short", [](const fs::path& f) { fs::resize_file(f, fs::file_size(f) / 2); }},
+    {"other format version", [](const fs::path& f) {
+         std::fstream s(f, std::ios::in | std::ios::out | std::ios::binary);
+         s.seekp(8);
+         s.put('\x7f');
+     }},
+    {"empty", [](const fs::path& f) { fs::resize_file(f, 0); }},
+};
+
+TEST_F(SolverCache, DamagedFileIsNeverTrusted) {
+    for (const DamageCase& k : kDamage) {
+        SCOPED_TRACE(k.name);
+        const fs::path dir = Copy(k.name[0] == 'o' && k.name[1] == 'n' ? "bit" : std::string(k.name).substr(0, 3));
+        k.damage(TablesFile(dir));
+        EXPECT_FALSE(Tables::Load(TablesFile(dir)));
+        // Loading or building goes on to build (here stopped at once, so nothing).
+        std::stop_source stop;
+        stop.request_stop();
+        EXPECT_FALSE(LoadOrBuildTables(dir, {}, stop.get_token()));
+    }
+}
+
+TEST_F(SolverCache, DamagedFileIsRebuiltAndReplaced) {
+    const fs::path dir = Copy("rebuilt");
+    fs::resize_file(TablesFile(dir), 1000);
+    double last = 0;
+    const auto tables = LoadOrBuildTables(dir, [&](double f) { last = f; }, {});
+    ASSERT_TRUE(tables);
+    EXPECT_EQ(last, 1.0);
+    EXPECT_TRUE(Tables::Load(TablesFile(dir)));
+}
+
+TEST_F(SolverCache, StoppedWhileBuildingGivesNothingAndWritesNoFile) {
+    const fs::path dir = scratch_ / "stopped";
+    std::stop_source stop;
+    double last = 0;
+    const auto tables = LoadOrBuildTables(dir, [&](double f) {
+        last = f;
+        if (f > 0.1) stop.request_stop();
+    }, stop.get_token());
+    EXPECT_FALSE(tables);
+    EXPECT_LT(last, 1.0);
+    EXPECT_FALSE(fs::exists(TablesFile(dir)));
+}
+
+TEST(SolverCacheDir, FollowsXdgCacheHome) {
+    const char* old = std::getenv("XDG_CACHE_HOME");
+    const std::string saved = old ? old : "";
+    ::setenv("XDG_CACHE_HOME", "/tmp/xdg-test", 1);
+    EXPECT_EQ(DefaultCacheDir(), fs::path("/tmp/xdg-test/vardel-cube"));
+    ::unsetenv("XDG_CACHE_HOME");
+    ::setenv("HOME", ::getenv("HOME") ? ::getenv("HOME") : "/home/x", 1);
+    EXPECT_EQ(DefaultCacheDir(), fs::path(::getenv("HOME")) / ".cache" / "vardel-cube");
+    if (old) ::setenv("XDG_CACHE_HOME", saved.c_str(), 1);
+}
+
+}  // namespace

@@ -1,0 +1,503 @@
+// "Würfel prüfen", the "Lösung" window and "Verdrehen zufällig" through the real widgets.
+#include <QAction>
+#include <QCheckBox>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <memory>
+
+#include "core/cube.h"
+#include "core/cube_check.h"
+#include "core/document.h"
+#include "core/face_turns.h"
+#include "core/net.h"
+#include "core/notation.h"
+#include "gui/support/gui_support.h"
+#include "ui/draw_grid.h"
+#include "windows/main_window.h"
+#include "windows/solution_window.h"
+#include "windows/turn_dialog.h"
+
+namespace {
+
+// The first use in a build tree builds the tables (seconds, more on a busy
+// machine); later runs read the cache file.
+constexpr int kTablesTimeoutMs = 180000;
+
+CubeFaces SolvedCube() {
+    CubeFaces c;
+    FillStandardCube(c);
+    return c;
+}
+
+// The cube after these turns of the solved one, as a real cube would turn.
+CubeFaces SolvedThen(const char* notation) {
+    CubeFaces c = SolvedCube();
+    const ParsedMoves parsed = ParseMoves(notation);
+    ApplyTurns(c, parsed.turns);
+    return c;
+}
+
+bool EveryFaceOneColour(const CubeFaces& c) {
+    for (int f = 1; f <= 6; ++f)
+        for (int col = 1; col <= 3; ++col)
+            for (int row = 1; row <= 3; ++row)
+                if (c(f, col, row) != c(f, 2, 2)) return false;
+    return true;
+}
+
+SolutionWindow* Solution() { return Main()->solutionWindow(); }
+QString Status() { return Solution()->statusLabel()->text(); }
+QStringList LinesSince(int count) { return LogLines().mid(count); }
+
+// The log line a turn of these numbers writes, as the turn dialog's fields give them.
+QString TurnLine(const QStringList& numbers) {
+    return QStringLiteral("Drehe: Dimension: %1  Spalte: %2  Drehweite: %3  %4")
+        .arg(numbers[0], numbers[1], numbers[2], numbers[3] == "0" ? "links rum" : "rechts rum");
+}
+
+QStringList RowNumbers(int row) {
+    QStringList n;
+    for (int k = 1; k <= 4; ++k) n << Solution()->movesTable()->item(row, k)->text();
+    return n;
+}
+
+// The window shows a solution of the cube as it is now (or says it is solved or invalid).
+bool WaitForAnswer() {
+    QSignalSpy answered(Solution(), &SolutionWindow::answered);
+    if (!Solution()->searching() && Status() != QStringLiteral("Lösungstabellen werden berechnet …")) return true;
+    return answered.wait(kTablesTimeoutMs);
+}
+
+// Paints one cell of the net as the user does: colour from the bar, then a click on the cell.
+void PaintShown(int face, int column, int row, int colour) {
+    DrawGrid* bar = Main()->colourBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, CellCentre(bar, (colour - 1) % 3, (colour - 1) / 3));
+    DrawGrid* grid = Main()->faceGrid(face);
+    QTest::mouseClick(grid, Qt::LeftButton, {}, CellCentre(grid, column - 1, row - 1));
+}
+
+// Runs "Verdrehen zufällig"; the first time in a run the tables' progress dialog
+// appears and closes by itself once they are there.
+void ScrambleRandomState() {
+    AnswerModal([] { Main()->randomScrambleAction()->trigger(); }, [](QWidget*) {}, 2000);
+}
+
+}  // namespace
+
+class TestSolution : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<AppWindows> windows;
+
+    // Shows the "Lösung" window for the cube and waits for its answer.
+    void ShowSolutionFor(const CubeFaces& cube) {
+        SetCube(cube);
+        if (!Solution()->isVisible()) Main()->solutionAction()->trigger();
+        QVERIFY(WaitForAnswer());
+    }
+
+private Q_SLOTS:
+    void init() { QVERIFY((windows = StartedWindows())); }
+    void cleanup() { windows.reset(); }
+
+    void extrasMenuBetweenViewAndHelp() {
+        const QList<QAction*> bar = Main()->menuBar()->actions();
+        QStringList titles;
+        for (QAction* a : bar) titles << a->text();
+        const int extras = static_cast<int>(titles.indexOf("Extras"));
+        QVERIFY(extras > 0);
+        QCOMPARE(titles[extras - 1], QString("Ansicht"));
+        QCOMPARE(titles[extras + 1], QString("Hilfe"));
+        QCOMPARE(bar[extras]->menu()->objectName(), QString("Extras1"));
+        struct Entry {
+            QAction* action;
+            const char* caption;
+            const char* shortcut;
+            bool checkable;
+        };
+        const Entry entries[]{
+            {Main()->checkAction(), "Würfel prüfen", "Strg+P", false},
+            {Main()->solutionAction(), "Lösung", "Strg+R", true},
+        };
+        const QList<QAction*> inMenu = bar[extras]->menu()->actions();
+        QCOMPARE(inMenu.size(), 2);
+        for (int i = 0; i < 2; ++i) {
+            QCOMPARE(inMenu[i], entries[i].action);
+            QCOMPARE(inMenu[i]->text(), QString(entries[i].caption));
+            QCOMPARE(inMenu[i]->shortcut().toString(QKeySequence::NativeText), QString(entries[i].shortcut));
+            QCOMPARE(inMenu[i]->isCheckable(), entries[i].checkable);
+        }
+        // "Verdrehen zufällig" follows "Verdrehen Level 3" in "Würfel".
+        const QList<QAction*> cube = Main()->cubeMenu()->actions();
+        const auto at = cube.indexOf(Main()->scrambleAction(3));
+        QCOMPARE(cube.at(at + 1), Main()->randomScrambleAction());
+        QCOMPARE(Main()->randomScrambleAction()->text(), QString("Verdrehen zufällig"));
+        QCOMPARE(Main()->randomScrambleAction()->shortcut().toString(QKeySequence::NativeText), QString("Strg+F4"));
+    }
+
+    // ---- "Würfel prüfen"
+
+    void checkMessage_data() {
+        QTest::addColumn<QString>("paint");  // cells painted on the solved cube: "face col row colour", ";" between
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<bool>("valid");
+        QTest::newRow("solved cube") << "" << "Der Würfel ist gültig." << true;
+        QTest::newRow("one sticker of the wrong colour")
+            << "3 2 1 2"
+            << "Grau kommt zehnmal vor, Gelb nur achtmal. Jede Farbe gehört auf genau neun Felder.\n"
+               "Die Kante bei Fläche 3, Spalte 2, Zeile 1 hat zwei Gegenfarben (Rot und Grau): so ein Stein existiert "
+               "nicht.\n\n"
+               "Das Feld Fläche 3, Spalte 2, Zeile 1 ist wohl Gelb statt Grau."
+            << false;
+        QTest::newRow("two edges swapped: parity")
+            << "3 2 1 4;4 2 1 3" << "Zwei Steine müssen getauscht werden (Parität)." << false;
+    }
+    void checkMessage() {
+        QFETCH(QString, paint);
+        QFETCH(QString, message);
+        QFETCH(bool, valid);
+        Main()->solvedAction()->trigger();
+        Main()->paintModeBox()->setChecked(true);
+        for (const QString& cell : paint.split(';', Qt::SkipEmptyParts)) {
+            const QStringList n = cell.split(' ');
+            PaintShown(n[0].toInt(), n[1].toInt(), n[2].toInt(), n[3].toInt());
+        }
+        const CubeFaces before = Doc().stickers();
+        const std::size_t steps = Doc().undoCount();
+        QString title, text, name;
+        QStringList buttons;
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        Main()->activateWindow();
+        QVERIFY(AnswerModal([] { QTest::keyClick(Main(), Qt::Key_P, Qt::ControlModifier); },
+                            [&](QWidget* modal) {
+                                auto* box = qobject_cast<QMessageBox*>(modal);
+                                QVERIFY(box);
+                                title = box->windowTitle();
+                                text = box->text();
+                                name = box->objectName();
+                                icon = box->icon();
+                                for (QAbstractButton* b : box->buttons()) buttons << b->text();
+                                box->buttons().first()->click();
+                            }));
+        QCOMPARE(name, QString("CheckMessage"));
+        QCOMPARE(title, QString("Vardel Cube"));
+        QCOMPARE(text, message);
+        QCOMPARE(buttons, QStringList{"OK"});
+        QCOMPARE(icon, valid ? QMessageBox::Information : QMessageBox::Warning);
+        // The check changes nothing and leaves no window behind.
+        QVERIFY(Doc().stickers() == before);
+        QCOMPARE(Doc().undoCount(), steps);
+        QVERIFY(!QApplication::activeModalWidget());
+    }
+
+    // ---- the "Lösung" window
+
+    void windowIsAToolWindowWithCheckMark() {
+        QAction* entry = Main()->solutionAction();
+        QCOMPARE(Solution()->objectName(), QString("Form7"));
+        QCOMPARE(Solution()->windowTitle(), QString("Lösung"));
+        const Qt::WindowFlags flags = Solution()->windowFlags();
+        QCOMPARE(flags & Qt::WindowType_Mask, Qt::Tool);
+        QVERIFY(flags & Qt::WindowStaysOnTopHint);
+        QVERIFY(!Solution()->isVisible());
+        QVERIFY(!entry->isChecked());
+        Main()->activateWindow();
+        QTest::keyClick(Main(), Qt::Key_R, Qt::ControlModifier);
+        QVERIFY(entry->isChecked());
+        QVERIFY(Solution()->isVisible());
+        // First shown centred on the desktop; the offscreen platform draws no frame.
+        QVERIFY(QTest::qWaitForWindowExposed(Solution()));
+        QCOMPARE(Solution()->minimumSize(), Solution()->maximumSize());
+        const QRect desktop = Solution()->screen()->geometry();
+        const QSize size = Solution()->size();
+        QCOMPARE(Solution()->pos(), QPoint((desktop.width() - size.width()) / 2, (desktop.height() - size.height()) / 2));
+        // The close box hides it and takes the mark off; the entry shows it again where it was.
+        Solution()->move(40, 50);
+        QVERIFY(Solution()->close());
+        QVERIFY(!Solution()->isVisible());
+        QVERIFY(!entry->isChecked());
+        entry->trigger();
+        QVERIFY(Solution()->isVisible());
+        QVERIFY(entry->isChecked());
+        QCOMPARE(Solution()->pos(), QPoint(40, 50));
+        // Strg+R works from the window itself, as every menu shortcut does.
+        Solution()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(Solution()));
+        QTest::keyClick(Solution(), Qt::Key_R, Qt::ControlModifier);
+        QVERIFY(!Solution()->isVisible());
+        QVERIFY(!entry->isChecked());
+    }
+
+    void progressWhileLoadingThenSolutionThatSolves() {
+        // The event log records the turns of a level-2 scramble of the solved cube.
+        Main()->solvedAction()->trigger();
+        Main()->scrambleAction(2)->trigger();
+        const CubeFaces scrambled = Doc().stickers();
+        Main()->solutionAction()->trigger();
+        // A fresh run has no tables yet: they come from the worker, the window
+        // says so and the cube stays usable meanwhile.
+        QVERIFY(Solution()->progressBar()->isVisible());
+        QCOMPARE(Status(), QString("Lösungstabellen werden berechnet …"));
+        QCOMPARE(Solution()->movesTable()->rowCount(), 0);
+        QVERIFY(!Solution()->allButton()->isEnabled());
+        QVERIFY(WaitForAnswer());
+        QVERIFY(!Solution()->progressBar()->isVisible());
+        QVERIFY(Doc().stickers() == scrambled);
+
+        const std::size_t length = Solution()->solution().size();
+        QVERIFY(length >= 1);
+        QVERIFY(length <= 20);
+        QTableWidget* table = Solution()->movesTable();
+        QCOMPARE(table->rowCount(), static_cast<int>(length));
+        QCOMPARE(Status(), QStringLiteral("Lösung in %1 Zügen:").arg(length));
+        // Each row's notation, read by the notation reader, turns a real cube as its four numbers do.
+        for (int row = 0; row < table->rowCount(); ++row) {
+            const QString move = table->item(row, 0)->text();
+            QVERIFY2(QRegularExpression("^[URFDLB][2']?$").match(move).hasMatch(), qPrintable(move));
+            const QStringList n = RowNumbers(row);
+            const Turn numbers{n[0].toInt(), n[1].toInt(), n[2].toInt(), static_cast<std::uint8_t>(n[3].toInt())};
+            CubeFaces byNotation = SolvedThen(move.toUtf8().constData());
+            CubeFaces byNumbers = SolvedCube();
+            ApplyTurns(byNumbers, std::span<const Turn>(&numbers, 1));
+            QVERIFY2(byNotation == byNumbers, qPrintable(move + " " + n.join(' ')));
+        }
+
+        const int lines = static_cast<int>(LogLines().size());
+        const std::size_t steps = Doc().undoCount();
+        QTest::mouseClick(Solution()->allButton(), Qt::LeftButton);
+        QVERIFY(EveryFaceOneColour(Doc().stickers()));
+        QVERIFY(IsValidCube(Doc().stickers()));
+        QCOMPARE(Doc().undoCount(), steps + length);
+        const QStringList added = LinesSince(lines);
+        QCOMPARE(added.size(), static_cast<int>(length));
+        for (int row = 0; row < table->rowCount(); ++row) {
+            QCOMPARE(added[row], TurnLine(RowNumbers(row)));
+            QCOMPARE(table->item(row, 0)->checkState(), Qt::Checked);
+        }
+        QCOMPARE(Status(), QString("Der Würfel ist gelöst."));
+        QVERIFY(!Solution()->nextButton()->isEnabled());
+        QVERIFY(!Solution()->allButton()->isEnabled());
+        // Its own moves are no outside change: the done solution stays on show.
+        QCOMPARE(Solution()->solution().size(), length);
+        QCOMPARE(Solution()->movesDone(), length);
+    }
+
+    void nextMoveIsOneTurnWithItsLineAndUndoStep() {
+        ShowSolutionFor(SolvedThen("R U F' D2 L B' U R2 F"));
+        const std::vector<LayerMove> solution = Solution()->solution();
+        QVERIFY(solution.size() >= 2);
+        const CubeFaces before = Doc().stickers();
+        const int lines = static_cast<int>(LogLines().size());
+        const std::size_t steps = Doc().undoCount();
+        QTest::mouseClick(Solution()->nextButton(), Qt::LeftButton);
+        QCOMPARE(LinesSince(lines), QStringList{TurnLine(RowNumbers(0))});
+        QCOMPARE(Doc().undoCount(), steps + 1);
+        QCOMPARE(QString::fromStdString(Doc().undoName()), QString("Drehen"));
+        QCOMPARE(Solution()->movesDone(), std::size_t{1});
+        QCOMPARE(Solution()->movesTable()->item(0, 0)->checkState(), Qt::Checked);
+        QCOMPARE(Solution()->movesTable()->item(1, 0)->checkState(), Qt::Unchecked);
+        QVERIFY(Solution()->solution() == solution);
+        QCOMPARE(Status(), QStringLiteral("Noch %1 von %2 Zügen:").arg(solution.size() - 1).arg(solution.size()));
+        // The net shows the turned cube.
+        for (int face = 1; face <= 6; ++face)
+            for (int x = 0; x < 3; ++x)
+                for (int y = 0; y < 3; ++y)
+                    QCOMPARE(CellColour(Main()->faceGrid(face), x, y),
+                             Palette(ShownSticker(Doc().stickers(), face, x, y)));
+        // Undo takes that one move back, which is an outside change: the window starts afresh.
+        Doc().undo();
+        QVERIFY(Doc().stickers() == before);
+        QVERIFY(WaitForAnswer());
+        QCOMPARE(Solution()->movesDone(), std::size_t{0});
+        QTest::mouseClick(Solution()->allButton(), Qt::LeftButton);
+        QVERIFY(EveryFaceOneColour(Doc().stickers()));
+    }
+
+    void outsideTurnGivesANewSolution() {
+        ShowSolutionFor(SolvedThen("F2 U' R B L2 D F' R'"));
+        QVERIFY(!Solution()->solution().empty());
+        QTest::mouseClick(Solution()->nextButton(), Qt::LeftButton);
+        // The turn dialog's turn is not the window's own: the rest no longer fits.
+        Main()->turnDialogAction()->trigger();
+        QTest::mouseClick(Dialog()->turnButton(), Qt::LeftButton);
+        QCOMPARE(Status(), QString("Die Lösung passt nicht mehr zum Würfel. Eine neue wird gesucht …"));
+        QCOMPARE(Solution()->movesDone(), std::size_t{0});
+        QVERIFY(WaitForAnswer());
+        QVERIFY(!Solution()->solution().empty());
+        QVERIFY(Solution()->solution().size() <= 20);
+        QTest::mouseClick(Solution()->allButton(), Qt::LeftButton);
+        QVERIFY(EveryFaceOneColour(Doc().stickers()));
+    }
+
+    void solvedAndInvalidCubesSayWhy_data() {
+        QTest::addColumn<CubeFaces>("cube");
+        QTest::addColumn<QString>("text");
+        CubeFaces empty;
+        FillEmptyCube(empty);
+        QTest::newRow("solved") << SolvedCube() << "Der Würfel ist gelöst.";
+        // All three slices of one axis: the whole cube turned, centres elsewhere, still solved.
+        QTest::newRow("solved, turned as a whole") << SolvedThen("x") << "Der Würfel ist gelöst.";
+        QTest::newRow("empty") << empty << "Der Würfel ist noch leer.";
+        CubeFaces parity = SolvedCube();
+        std::swap(parity(3, 2, 1), parity(4, 2, 1));  // front and right of the top edges, stored as shown
+        QTest::newRow("two edges swapped") << parity << "Zwei Steine müssen getauscht werden (Parität).";
+    }
+    void solvedAndInvalidCubesSayWhy() {
+        QFETCH(CubeFaces, cube);
+        QFETCH(QString, text);
+        SetCube(cube);
+        Main()->solutionAction()->trigger();
+        // Neither needs the tables.
+        QCOMPARE(Status(), text);
+        QVERIFY(!Solution()->progressBar()->isVisible());
+        QCOMPARE(Solution()->movesTable()->rowCount(), 0);
+        QVERIFY(!Solution()->nextButton()->isEnabled());
+        QVERIFY(!Solution()->allButton()->isEnabled());
+    }
+
+    void paintingWhileShownRechecks() {
+        ShowSolutionFor(SolvedThen("R U"));
+        Main()->paintModeBox()->setChecked(true);
+        PaintShown(3, 2, 2, 1);  // the front centre painted green like the left one
+        QVERIFY2(Status().contains("Die Mittelfelder von Fläche 1 und Fläche 3 sind beide Grün"), qPrintable(Status()));
+        QCOMPARE(Solution()->movesTable()->rowCount(), 0);
+        QVERIFY(!Solution()->allButton()->isEnabled());
+    }
+
+    void closingWhileTablesBuildEndsCleanly() {
+        // A cache folder of its own, empty: the tables are built, not read.
+        QTemporaryDir cache;
+        const QByteArray saved = qgetenv("XDG_CACHE_HOME");
+        qputenv("XDG_CACHE_HOME", cache.path().toUtf8());
+        SetCube(SolvedThen("R U"));
+        Main()->solutionAction()->trigger();
+        QVERIFY(Solution()->progressBar()->isVisible());
+        QTest::qWait(300);
+        QElapsedTimer clock;
+        clock.start();
+        windows.reset();  // stops the build and waits for its thread
+        qputenv("XDG_CACHE_HOME", saved);
+        QVERIFY2(clock.elapsed() < 20000, qPrintable(QString::number(clock.elapsed())));
+        QVERIFY(!QFile::exists(cache.path() + "/vardel-cube/solver-tables.bin"));
+        QVERIFY((windows = StartedWindows()));
+    }
+
+    // ---- "Verdrehen zufällig"
+
+    void randomScrambleIsOneStepOfAtMostTwentyTurns() {
+        Main()->solvedAction()->trigger();
+        for (int k = 0; k < 3; ++k) {
+            const CubeFaces before = Doc().stickers();
+            const int lines = static_cast<int>(LogLines().size());
+            const std::size_t steps = Doc().undoCount();
+            ScrambleRandomState();
+            QVERIFY(!QApplication::activeModalWidget());
+            const CubeFaces after = Doc().stickers();
+            QVERIFY(IsValidCube(after));
+            QVERIFY(!(after == before));
+            QCOMPARE(Doc().undoCount(), steps + 1);
+            QCOMPARE(QString::fromStdString(Doc().undoName()), QString("Verdrehen zufällig"));
+            const QStringList added = LinesSince(lines);
+            QVERIFY(added.size() >= 2);
+            QVERIFY2(added[0].startsWith("Verdrehen zufällig: "), qPrintable(added[0]));
+            const QStringList moves = added[0].mid(QString("Verdrehen zufällig: ").size()).split(' ');
+            QVERIFY(moves.size() <= 20);
+            QCOMPARE(added.size(), 1 + static_cast<int>(moves.size()));
+            // The leading line's notation, turned on the cube before, gives the cube after;
+            // each turn has its ordinary line.
+            CubeFaces replay = before;
+            const ParsedMoves parsed = ParseMoves(added[0].mid(QString("Verdrehen zufällig: ").size()).toStdString());
+            QVERIFY(parsed.ok());
+            for (const QString& face : moves) QVERIFY2(QString("URFDLB").contains(face[0]), qPrintable(face));
+            ApplyTurns(replay, parsed.turns);
+            QVERIFY(replay == after);
+            for (int i = 1; i < added.size(); ++i) QVERIFY(added[i].startsWith("Drehe: Dimension: "));
+            // Not within a move of solved.
+            QVERIFY(moves.size() >= 2);
+            // Undo takes the whole scramble back at once.
+            Doc().undo();
+            QVERIFY(Doc().stickers() == before);
+            QCOMPARE(Doc().undoCount(), steps);
+            Doc().redo();
+            QVERIFY(Doc().stickers() == after);
+        }
+    }
+
+    void randomScrambleIsTheSameInEveryRun() {
+        const auto run = [this] {
+            std::vector<CubeFaces> states;
+            windows.reset();
+            windows = StartedWindows();
+            Main()->solvedAction()->trigger();
+            for (int k = 0; k < 3; ++k) {
+                ScrambleRandomState();
+                states.push_back(Doc().stickers());
+            }
+            return states;
+        };
+        const std::vector<CubeFaces> first = run();
+        const std::vector<CubeFaces> second = run();
+        QVERIFY(first == second);
+        QVERIFY(!(first[0] == first[1]));
+        QVERIFY(!(first[1] == first[2]));
+    }
+
+    void levelScramblesKeepTheirSequence() {
+        // The level scrambles' turns of a run without random scrambles...
+        const auto levelTurns = [] {
+            const int lines = static_cast<int>(LogLines().size());
+            Main()->scrambleAction(1)->trigger();
+            Main()->scrambleAction(2)->trigger();
+            return LinesSince(lines);
+        };
+        const QStringList plain = levelTurns();
+        // ...are the same after random scrambles.
+        windows.reset();
+        QVERIFY((windows = StartedWindows()));
+        Main()->solvedAction()->trigger();
+        ScrambleRandomState();
+        ScrambleRandomState();
+        QCOMPARE(levelTurns(), plain);
+    }
+
+    void cancellingTheTablesDialogLeavesTheCube() {
+        Main()->solvedAction()->trigger();
+        Main()->scrambleAction(1)->trigger();
+        const CubeFaces before = Doc().stickers();
+        const int lines = static_cast<int>(LogLines().size());
+        const std::size_t steps = Doc().undoCount();
+        QString label, cancel;
+        const bool appeared = AnswerModal([] { QTest::keyClick(Main(), Qt::Key_F4, Qt::ControlModifier); },
+                                          [&](QWidget* modal) {
+                                              auto* dialog = qobject_cast<QProgressDialog*>(modal);
+                                              QVERIFY(dialog);
+                                              label = dialog->labelText();
+                                              auto* button = dialog->findChild<QPushButton*>();
+                                              QVERIFY(button);
+                                              cancel = button->text();
+                                              button->click();
+                                          });
+        // A fresh run has no tables, so the dialog comes first; reading them from the cache takes a while.
+        QVERIFY(appeared);
+        QCOMPARE(label, QString("Lösungstabellen werden berechnet …"));
+        QCOMPARE(cancel, QString("Abbrechen"));
+        QVERIFY(Doc().stickers() == before);
+        QCOMPARE(Doc().undoCount(), steps);
+        QCOMPARE(static_cast<int>(LogLines().size()), lines);
+        QVERIFY(!QApplication::activeModalWidget());
+        // The tables still come; the next command scrambles.
+        ScrambleRandomState();
+        QCOMPARE(Doc().undoCount(), steps + 1);
+    }
+};
+
+QTEST_MAIN(TestSolution)
+#include "tst_solution.moc"

@@ -1,0 +1,81 @@
+// The main window's "Extras" menu (the check and the "Lösung" window) and the random-state scramble.
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <string>
+#include <vector>
+
+#include "core/cube_check.h"
+#include "core/face_turns.h"
+#include "ui/application_title.h"
+#include "ui/modal.h"
+#include "ui/solver_tables_loader.h"
+#include "ui/tool_window.h"
+#include "windows/main_window.h"
+#include "windows/solution_window.h"
+
+namespace {
+
+const char* const kRandomScrambleStepName = "Verdrehen zufällig";
+
+}  // namespace
+
+void MainWindow::buildExtrasMenu() {
+    extrasMenu_ = menuBar()->addMenu("Extras");
+    extrasMenu_->setObjectName("Extras1");
+    check_ = addEntry(extrasMenu_, "Wuerfelpruefen1", "Würfel prüfen", QKeySequence(Qt::CTRL | Qt::Key_P),
+                      &MainWindow::checkCube);
+    showSolution_ = addEntry(extrasMenu_, "Loesung1", "Lösung", QKeySequence(Qt::CTRL | Qt::Key_R),
+                             &MainWindow::toggleSolution);
+    showSolution_->setCheckable(true);
+}
+
+void MainWindow::setSolutionTools(SolutionWindow& solution, SolverTablesLoader& tables) {
+    solution_ = &solution;
+    solverTables_ = &tables;
+    connect(&solution, &SolutionWindow::closedByUser, this, [this] { showSolution_->setChecked(false); });
+}
+
+void MainWindow::checkCube() {
+    const CheckResult result = CheckCube(document_.stickers());
+    QMessageBox box(result.valid ? QMessageBox::Information : QMessageBox::Warning, ApplicationTitle(),
+                    QString::fromStdString(result.message), QMessageBox::NoButton, this);
+    box.setObjectName("CheckMessage");
+    box.setTextFormat(Qt::PlainText);
+    box.setDefaultButton(box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole));
+    ExecModal(box);
+}
+
+void MainWindow::toggleSolution() { ToggleToolWindow(*showSolution_, *solution_); }
+
+void MainWindow::scrambleRandomState() {
+    if (!solverTables_->isReady()) {
+        // The tables come from the worker thread; the dialog only waits for them
+        // and leaves the cube as it is when cancelled. The build goes on either way.
+        QProgressDialog wait(QStringLiteral("Lösungstabellen werden berechnet …"), QStringLiteral("Abbrechen"), 0, 100,
+                             this);
+        wait.setObjectName("TablesProgress");
+        wait.setWindowTitle(ApplicationTitle());
+        wait.setWindowModality(Qt::ApplicationModal);
+        wait.setAutoClose(false);
+        wait.setAutoReset(false);
+        wait.setMinimumDuration(0);
+        wait.setValue(static_cast<int>(solverTables_->progress() * 100));
+        connect(solverTables_, &SolverTablesLoader::progressChanged, &wait,
+                [&wait](double fraction) { wait.setValue(static_cast<int>(fraction * 100)); });
+        connect(solverTables_, &SolverTablesLoader::ready, &wait, &QDialog::accept);
+        connect(solverTables_, &SolverTablesLoader::failed, &wait, &QDialog::reject);
+        connect(&wait, &QProgressDialog::canceled, &wait, &QDialog::reject);
+        solverTables_->start();
+        ExecModal(wait);
+        if (!solverTables_->isReady()) return;
+    }
+    const std::vector<LayerMove> moves = solver::RandomStateScramble(*solverTables_->tables(), randomState_);
+    std::vector<Turn> turns;
+    for (const LayerMove& m : moves) turns.push_back(*LayerTurn(m.layer, m.quarters));
+    document_.turnSequence(turns, kRandomScrambleStepName,
+                           {std::string(kRandomScrambleStepName) + ": " + solver::SolverMovesText(moves)});
+}
