@@ -27,45 +27,53 @@ inline void Set(const RasterTarget& t, int x, int y, std::uint32_t colour) {
 }  // namespace
 
 void FillQuad(const RasterTarget& target, const RasterPoint (&p)[4], std::uint32_t colour) {
-    struct Edge {
-        int top, bottom;          // scanlines [top, bottom)
-        std::int64_t x, step;     // crossing on the current scanline, 16.16
-    };
-    Edge edges[4];
-    int count = 0;
     int yMin = p[0].y, yMax = p[0].y;
+    for (const RasterPoint& q : p) {
+        yMin = std::min(yMin, q.y);
+        yMax = std::max(yMax, q.y);
+    }
+    const int top = std::max(yMin, 0), bottom = std::min(yMax, target.height);
+    if (top >= bottom) return;
+    // Each edge writes its crossings into the rows it spans, one tight loop an
+    // edge; then every row pairs its two (or four) crossings.
+    constexpr int kMaxRows = 1024;
+    if (bottom - top > kMaxRows) return;  // larger than any picture this draws on
+    int crossings[kMaxRows][4];
+    std::uint8_t counts[kMaxRows];
+    std::fill(counts, counts + (bottom - top), std::uint8_t{0});
     for (int i = 0; i < 4; ++i) {
         RasterPoint a = p[i], b = p[(i + 1) % 4];
-        yMin = std::min(yMin, a.y);
-        yMax = std::max(yMax, a.y);
         if (a.y == b.y) continue;  // a horizontal edge is never crossed at a pixel centre
         if (a.y > b.y) std::swap(a, b);
         const std::int64_t step = (static_cast<std::int64_t>(b.x - a.x) * 65536) / (b.y - a.y);
-        edges[count++] = {a.y, b.y, static_cast<std::int64_t>(a.x) * 65536 + (step >> 1), step};
-    }
-    yMin = std::max(yMin, 0);
-    yMax = std::min(yMax, target.height);
-    for (Edge& e : edges) {
-        if (e.top < yMin && e.bottom > yMin) {  // start clipped at the picture's top
-            e.x += e.step * (yMin - e.top);
-            e.top = yMin;
+        std::int64_t x = static_cast<std::int64_t>(a.x) * 65536 + (step >> 1) - 32768;
+        int from = a.y;
+        if (from < top) {
+            x += step * (top - from);
+            from = top;
+        }
+        const int to = std::min(b.y, bottom);
+        for (int y = from; y < to; ++y, x += step) {
+            const int r = y - top;
+            crossings[r][counts[r]++] = static_cast<int>(x >> 16) + 1;
         }
     }
-    for (int y = yMin; y < yMax; ++y) {
-        int xs[4];
-        int n = 0;
-        for (int i = 0; i < count; ++i) {
-            Edge& e = edges[i];
-            if (y < e.top || y >= e.bottom) continue;
-            xs[n++] = static_cast<int>((e.x - 32768) >> 16) + 1;
-            e.x += e.step;
-        }
-        for (int i = 1; i < n; ++i)  // at most four crossings
-            for (int j = i; j > 0 && xs[j - 1] > xs[j]; --j) std::swap(xs[j - 1], xs[j]);
-        std::uint32_t* row = target.bits + static_cast<std::ptrdiff_t>(y) * target.stride;
-        for (int i = 0; i + 1 < n; i += 2) {
-            const int from = std::max(xs[i], 0), to = std::min(xs[i + 1], target.width);
+    std::uint32_t* row = target.bits + static_cast<std::ptrdiff_t>(top) * target.stride;
+    for (int r = 0; r < bottom - top; ++r, row += target.stride) {
+        int* xs = crossings[r];
+        const int n = counts[r];
+        const auto span = [&](int from, int to) {
+            from = std::max(from, 0);
+            to = std::min(to, target.width);
             if (from < to) std::fill(row + from, row + to, colour);
+        };
+        if (n == 2) {
+            span(std::min(xs[0], xs[1]), std::max(xs[0], xs[1]));
+        } else if (n == 4) {
+            for (int i = 1; i < 4; ++i)
+                for (int j = i; j > 0 && xs[j - 1] > xs[j]; --j) std::swap(xs[j - 1], xs[j]);
+            span(xs[0], xs[1]);
+            span(xs[2], xs[3]);
         }
     }
 }
