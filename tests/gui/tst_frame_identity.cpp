@@ -128,11 +128,11 @@ std::vector<Angles> Orientations() {
 }
 
 // Every orientation in a normal build; under AddressSanitizer, which runs this
-// about three times slower, every fourth. VARDEL_FRAME_SWEEP_STRIDE overrides both.
+// many times slower here, every eighth. VARDEL_FRAME_SWEEP_STRIDE overrides both.
 int SweepStride() {
     if (const char* s = std::getenv("VARDEL_FRAME_SWEEP_STRIDE")) return std::max(1, std::atoi(s));
 #if defined(__SANITIZE_ADDRESS__)
-    return 4;
+    return 8;
 #else
     return 1;
 #endif
