@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <optional>
 
 #include "ui/frame_raster.h"
 
@@ -40,18 +41,50 @@ constexpr std::array<Quad, 9> kQuads{{
     {3, 3, {{{2, 3}, {2, 2}, {3, 2}, {3, 3}}}},
 }};
 
-// Where a frame draws: our own fill and lines write the picture's memory; the
-// outlines of polygons and polylines, and lines that leave the picture, go
-// through QPainter, whose joins and clipping they must match.
+// Where a frame draws: our own fill, lines and outlines write the picture's
+// memory. Outlines with a corner repeated (faces seen almost edge-on) and lines
+// that leave the picture go through QPainter, whose handling of those we have
+// not matched; the painter is only made when a frame needs it.
 struct Canvas {
     RasterTarget target;
-    QPainter& painter;
+    QImage& frame;
+    std::optional<QPainter> painter;
+
+    QPainter& Painter() {
+        if (!painter) {
+            painter.emplace(&frame);
+            painter->setRenderHint(QPainter::Antialiasing, false);
+            painter->setPen(FramePen());
+            painter->setBrush(Qt::NoBrush);
+            // A clip equal to the picture clips nothing, but with it Qt's cosmetic
+            // line drawer writes the pen's pixels directly instead of one span per pixel.
+            painter->setClipRect(frame.rect());
+        }
+        return *painter;
+    }
 
     void Line(ScreenPoint p, ScreenPoint q) {
         if (LineInside(target, At(p), At(q)))
             DrawLine(target, At(p), At(q), kBlack);
         else
-            painter.drawLine(AtQ(p), AtQ(q));
+            Painter().drawLine(AtQ(p), AtQ(q));
+    }
+
+    // The closed outline through four points; `asPolyline` tells QPainter's
+    // call: drawPolyline back to the first point, or drawPolygon.
+    void Outline(const ScreenPoint (&s)[4], bool asPolyline) {
+        bool repeated = false;
+        for (int i = 0; i < 4; ++i) repeated = repeated || s[i] == s[(i + 1) % 4];
+        if (!repeated) {
+            const RasterPoint points[4]{At(s[0]), At(s[1]), At(s[2]), At(s[3])};
+            StrokeClosed(target, points, 4, kBlack);
+        } else if (asPolyline) {
+            const QPoint points[5]{AtQ(s[0]), AtQ(s[1]), AtQ(s[2]), AtQ(s[3]), AtQ(s[0])};
+            Painter().drawPolyline(points, 5);
+        } else {
+            const QPoint points[4]{AtQ(s[0]), AtQ(s[1]), AtQ(s[2]), AtQ(s[3])};
+            Painter().drawPolygon(points, 4);
+        }
     }
 };
 
@@ -61,8 +94,7 @@ void PaintStickers(Canvas& canvas, const FaceGrid& G, const FaceStickers& g) {
                                G(q.points[2][0], q.points[2][1]), G(q.points[3][0], q.points[3][1])};
         const RasterPoint fill[4]{At(s[0]), At(s[1]), At(s[2]), At(s[3])};
         FillQuad(canvas.target, fill, StickerPixel(g(q.column, q.row)));
-        const QPoint outline[4]{AtQ(s[0]), AtQ(s[1]), AtQ(s[2]), AtQ(s[3])};
-        canvas.painter.drawPolygon(outline, 4);
+        canvas.Outline(s, false);
     }
 }
 
@@ -84,8 +116,8 @@ void PaintFace(Canvas& canvas, const ViewGeometry& geometry, const CubeFaces& cu
         const auto& S = geometry.ScreenCorners;
         const FaceGrid G = FaceGridPoints(S[k[0]], S[k[1]], S[k[2]], S[k[3]]);
         PaintStickers(canvas, G, OrientedStickers(cube, face));
-        const QPoint outline[5]{AtQ(S[k[0]]), AtQ(S[k[1]]), AtQ(S[k[2]]), AtQ(S[k[3]]), AtQ(S[k[0]])};
-        canvas.painter.drawPolyline(outline, 5);
+        // A polyline back to a, which QPainter strokes as a closed outline.
+        canvas.Outline({S[k[0]], S[k[1]], S[k[2]], S[k[3]]}, true);
         canvas.Line(G(1, 0), G(1, 3));
         canvas.Line(G(2, 0), G(2, 3));
         canvas.Line(G(0, 1), G(3, 1));
@@ -155,14 +187,7 @@ QRect FrameComposer::Compose(QImage& frame, const QImage& background, const View
     const RasterTarget target{reinterpret_cast<std::uint32_t*>(frame.bits()),
                               static_cast<int>(frame.bytesPerLine() / 4), frame.width(), frame.height()};
     {
-        QPainter painter(&frame);
-        painter.setRenderHint(QPainter::Antialiasing, false);
-        painter.setPen(FramePen());
-        painter.setBrush(Qt::NoBrush);
-        // A clip equal to the picture clips nothing, but with it Qt's cosmetic line
-        // drawer writes the pen's pixels directly instead of one span per pixel.
-        painter.setClipRect(frame.rect());
-        Canvas canvas{target, painter};
+        Canvas canvas{target, frame, std::nullopt};
         for (int face : FacePaintOrder) PaintFace(canvas, geometry, cube, showMarker, face);
     }
     drawn_ = DrawingBox(geometry, showMarker, picture);

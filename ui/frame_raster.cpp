@@ -105,3 +105,89 @@ void DrawLine(const RasterTarget& target, RasterPoint p, RasterPoint q, std::uin
         for (int k = 0; k <= dy; ++k, x += step) Set(target, static_cast<int>(x >> 16), p.y + k, colour);
     }
 }
+
+namespace {
+
+// Outlines. Found the same way, against QPainter's strokes of closed polygons:
+// - A segment is stepped like a line from its lower end, but its own upper end
+//   pixel is left out (the next segment sets the corner), unless the segment
+//   turns straight back along the axis of the one before, which keeps it. With
+//   the upper end pixel kept, the half step before the first pixel is rounded
+//   up, as for a line; otherwise floored.
+// - At each corner the last pixel the previous segment set (in the path's
+//   direction) is compared with the first one of this segment: when they are
+//   not neighbours (8-connected), or when both segments run nearly along the
+//   axes and meet only diagonally, this segment gets one more pixel at that
+//   end, so the outline has no gap; when the direction is unchanged and they
+//   are two apart along one axis, the same.
+// - A closed outline starts as if the closing segment had just been drawn.
+// - Segments of length 0 are passed over.
+enum class Travel { None, Right, Left, Down, Up };
+
+Travel Opposite(Travel t) {
+    switch (t) {
+        case Travel::Right: return Travel::Left;
+        case Travel::Left: return Travel::Right;
+        case Travel::Down: return Travel::Up;
+        case Travel::Up: return Travel::Down;
+        default: return Travel::None;
+    }
+}
+
+struct Outliner {
+    const RasterTarget& target;
+    std::uint32_t colour;
+    Travel lastTravel = Travel::None;
+    bool lastNearAxis = false, havePixel = false;
+    RasterPoint lastPixel{};
+
+    void Segment(RasterPoint from, RasterPoint to, bool draw) {
+        if (from.x == to.x && from.y == to.y) return;
+        const int dx = to.x - from.x, dy = to.y - from.y;
+        const bool alongY = std::abs(dx) < std::abs(dy);
+        const bool backwards = alongY ? dy < 0 : dx < 0;
+        const Travel travel = alongY ? (backwards ? Travel::Up : Travel::Down) : (backwards ? Travel::Left : Travel::Right);
+        RasterPoint low = from, high = to;
+        if (backwards) std::swap(low, high);
+        bool keepLow = false, keepHigh = false;
+        if (Opposite(lastTravel) == travel) (backwards ? keepHigh : keepLow) = true;
+        const int major0 = alongY ? low.y : low.x, major1 = alongY ? high.y : high.x;
+        const int minor0 = alongY ? low.x : low.y, minor1 = alongY ? high.x : high.y;
+        const int length = major1 - major0;
+        const std::int64_t step = (static_cast<std::int64_t>(minor1 - minor0) * 65536) / length;
+        std::int64_t minor = static_cast<std::int64_t>(minor0) * 65536;
+        if (step > 0) minor += keepLow ? step - (step >> 1) : (step >> 1);
+        int k0 = 0, k1 = length + (keepHigh ? 1 : 0);  // pixels k0 .. k1 - 1
+        const auto pixel = [&](int k) {
+            const int m = static_cast<int>((minor + step * k) >> 16);
+            return alongY ? RasterPoint{m, major0 + k} : RasterPoint{major0 + k, m};
+        };
+        const RasterPoint first = backwards ? pixel(k1 - 1) : pixel(k0);
+        const RasterPoint last = backwards ? pixel(k0) : pixel(k1 - 1);
+        const bool nearAxis = (step < 0 ? -step : step) < (1 << 14);
+        if (havePixel) {
+            const int gx = std::abs(lastPixel.x - first.x), gy = std::abs(lastPixel.y - first.y);
+            const bool grow = lastTravel != travel
+                                  ? ((nearAxis && lastNearAxis && gx != 0 && gy != 0) || gx > 1 || gy > 1)
+                                  : ((gx <= 1 && gy > 1) || (gx > 1 && gy <= 1));
+            if (grow && (gx | gy) != 0) (backwards ? k1 : k0) += backwards ? 1 : -1;
+        }
+        if (draw)
+            for (int k = k0; k < k1; ++k) {
+                const RasterPoint p = pixel(k);
+                if (p.x >= 0 && p.y >= 0 && p.x < target.width && p.y < target.height) Set(target, p.x, p.y, colour);
+            }
+        lastTravel = travel;
+        lastNearAxis = nearAxis;
+        lastPixel = last;
+        havePixel = true;
+    }
+};
+
+}  // namespace
+
+void StrokeClosed(const RasterTarget& target, const RasterPoint* points, int count, std::uint32_t colour) {
+    Outliner o{target, colour};
+    o.Segment(points[count - 1], points[0], false);
+    for (int i = 0; i < count; ++i) o.Segment(points[i], points[(i + 1) % count], true);
+}

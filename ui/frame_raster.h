@@ -24,3 +24,7 @@ bool LineInside(const RasterTarget& target, RasterPoint p, RasterPoint q);
 
 // One line as QPainter::drawLine draws it with a solid 1-pixel pen: both end pixels set.
 void DrawLine(const RasterTarget& target, RasterPoint p, RasterPoint q, std::uint32_t colour);
+
+// The outline of a closed polygon as QPainter::drawPolygon strokes it with a
+// solid 1-pixel pen (and drawPolyline, when the last point repeats the first).
+void StrokeClosed(const RasterTarget& target, const RasterPoint* points, int count, std::uint32_t colour);
