@@ -156,18 +156,43 @@ QRect DrawingBox(const ViewGeometry& geometry, bool showMarker, const QRect& pic
     return QRect(QPoint(x0 - kMargin, y0 - kMargin), QPoint(x1 + kMargin, y1 + kMargin)) & picture;
 }
 
-void RestoreFromBackground(QImage& frame, const QImage& background, const QRect& box) {
-    if (box.isEmpty()) return;
-    const std::size_t bytes = static_cast<std::size_t>(box.width()) * 4;
-    for (int y = box.top(); y <= box.bottom(); ++y)
-        std::memcpy(frame.scanLine(y) + box.left() * 4, background.constScanLine(y) + box.left() * 4, bytes);
-}
-
 }  // namespace
 
 // Width 1 and the cosmetic width 0 set the same pixels on an unscaled picture;
 // 1 says what the lines are.
 QPen FramePen() { return QPen(Qt::black, 1, Qt::SolidLine); }
+
+void FrameComposer::Restore(QImage& frame, const QImage& background, const QRect& box) {
+    if (box.isEmpty()) return;
+    if (plainRowsKey_ != background.cacheKey() || plainRows_.size() != static_cast<std::size_t>(background.height())) {
+        plainRows_.assign(static_cast<std::size_t>(background.height()), 0);
+        for (int y = 0; y < background.height(); ++y) {
+            const auto* row = reinterpret_cast<const QRgb*>(background.constScanLine(y));
+            const int w = background.width();
+            if (w >= 3 && std::all_of(row + 1, row + w - 1, [&](QRgb c) { return c == row[1]; }))
+                plainRows_[static_cast<std::size_t>(y)] = row[1];
+        }
+        plainRowsKey_ = background.cacheKey();
+    }
+    const int w = background.width();
+    const std::size_t bytes = static_cast<std::size_t>(box.width()) * 4;
+    uchar* bits = frame.bits();
+    const auto stride = static_cast<std::ptrdiff_t>(frame.bytesPerLine());
+    for (int y = box.top(); y <= box.bottom(); ++y) {
+        auto* to = reinterpret_cast<QRgb*>(bits + y * stride);
+        const auto* from = reinterpret_cast<const QRgb*>(background.constScanLine(y));
+        const QRgb plain = plainRows_[static_cast<std::size_t>(y)];
+        // A plain row's colour fills the box between the row's two end pixels; those are copied.
+        const int x0 = std::max(box.left(), 1), x1 = std::min(box.right(), w - 2);
+        if (plain != 0 && x0 <= x1) {
+            if (box.left() < x0) to[box.left()] = from[box.left()];
+            std::fill(to + x0, to + x1 + 1, plain);
+            if (box.right() > x1) to[box.right()] = from[box.right()];
+        } else {
+            std::memcpy(to + box.left(), from + box.left(), bytes);
+        }
+    }
+}
 
 QRect FrameComposer::Compose(QImage& frame, const QImage& background, const ViewGeometry& geometry,
                              const CubeFaces& cube, bool showMarker) {
@@ -175,7 +200,7 @@ QRect FrameComposer::Compose(QImage& frame, const QImage& background, const View
     QRect changed;
     if (valid_ && frame.size() == background.size() && frame.format() == background.format() &&
         frame.cacheKey() == frameKey_ && background.cacheKey() == backgroundKey_) {
-        RestoreFromBackground(frame, background, drawn_);
+        Restore(frame, background, drawn_);
         changed = drawn_;
     } else if (frame.size() == background.size() && frame.format() == background.format()) {
         std::memcpy(frame.bits(), background.constBits(), static_cast<std::size_t>(frame.sizeInBytes()));

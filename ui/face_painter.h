@@ -3,6 +3,7 @@
 
 #include <QImage>
 #include <QRect>
+#include <vector>
 
 #include "core/cube.h"
 #include "core/geometry.h"
@@ -32,9 +33,15 @@ public:
     void Invalidate() { valid_ = false; }
 
 private:
+    void Restore(QImage& frame, const QImage& background, const QRect& box);
+
     bool valid_ = false;
     QRect drawn_;  // what the last composed frame drew over the background
     qint64 frameKey_ = 0, backgroundKey_ = 0;
+    // Per background row: its colour where the row is of one colour between its
+    // first and last pixel (filling is cheaper than copying), else 0.
+    std::vector<QRgb> plainRows_;
+    qint64 plainRowsKey_ = 0;
 };
 
 // One whole frame, composed from scratch: the background copied into `frame`,
