@@ -1,4 +1,4 @@
-// Aliased filling and 1-pixel lines written straight into an RGB32 picture.
+// Aliased filling, 1-pixel lines and outlines written straight into an RGB32 picture.
 //
 // The rules were found by drawing with QPainter on QImage and comparing, pixel
 // by pixel, over hundreds of thousands of random quadrilaterals and lines:
@@ -7,7 +7,8 @@
 //   the slope in 16.16 fixed point truncated toward zero and the half step
 //   floored; the span starts at the first pixel whose centre x + 1/2 lies right
 //   of X. Crossings pair up odd-even.
-// - Lines: stepped along the longer axis (x on a tie) from the lower end, the
+// - Lines: stepped along the longer axis (x on a tie) from the end with the
+//   smaller coordinate on it, the
 //   other coordinate in 16.16 fixed point with the slope truncated toward zero
 //   and a start offset of half a step rounded up when it grows, none when it
 //   shrinks; both end pixels are set. The pixels then do not depend on which end
