@@ -173,11 +173,20 @@ struct Outliner {
                                   : ((gx <= 1 && gy > 1) || (gx > 1 && gy <= 1));
             if (grow && (gx | gy) != 0) (backwards ? k1 : k0) += backwards ? 1 : -1;
         }
-        if (draw)
-            for (int k = k0; k < k1; ++k) {
-                const RasterPoint p = pixel(k);
-                if (p.x >= 0 && p.y >= 0 && p.x < target.width && p.y < target.height) Set(target, p.x, p.y, colour);
+        if (draw) {
+            // Every pixel lies within a pixel of the segment's box; inside the
+            // picture by that margin, no pixel needs its own check.
+            const bool inside = std::min(low.x, high.x) >= 1 && std::min(low.y, high.y) >= 1 &&
+                                std::max(low.x, high.x) < target.width - 1 && std::max(low.y, high.y) < target.height - 1;
+            std::int64_t m = minor + step * k0;
+            std::uint32_t* const bits = target.bits;
+            const std::ptrdiff_t stride = target.stride;
+            for (int k = k0; k < k1; ++k, m += step) {
+                const int a = major0 + k, b = static_cast<int>(m >> 16);
+                const int x = alongY ? b : a, y = alongY ? a : b;
+                if (inside || (x >= 0 && y >= 0 && x < target.width && y < target.height)) bits[y * stride + x] = colour;
             }
+        }
         lastTravel = travel;
         lastNearAxis = nearAxis;
         lastPixel = last;
