@@ -31,16 +31,50 @@ pair() {  # file, figure label, figure name, reference label, reference name
 }
 
 median() { sort -n | awk '{a[NR] = $1} END {print a[int((NR + 1) / 2)]}'; }
-startup() {  # program: median in-process time to first show, median wall time, median peak
-  local prog=$1 i start end
-  : >"$tmp/s"
+# Start-up, in process and offscreen: the program's probe and the minimal Qt
+# main window (menu bar, one label) each to the end of their first paint, run in
+# turn, seven times; medians of the time since main, the wall time from launch to
+# exit and the peak memory.
+startup_pair() {
+  local i prog exe start end
+  : >"$tmp/s_probe"
+  : >"$tmp/s_minimal"
   for i in 1 2 3 4 5 6 7; do
-    start=$(date +%s%N)
-    "$prog" >"$tmp/one" 2>/dev/null
-    end=$(date +%s%N)
-    echo "$(awk '/shown_after_ms/ {print $2}' "$tmp/one") $(( (end - start) / 1000 )) $(awk '/peak_kib/ {print $2}' "$tmp/one")" >>"$tmp/s"
+    for prog in probe minimal; do
+      [ "$prog" = probe ] && exe="$b/startup_probe" || exe="$b/minimal_qt"
+      start=$(date +%s%N)
+      "$exe" >"$tmp/one" 2>/dev/null
+      end=$(date +%s%N)
+      echo "$(awk '/painted_after_ms/ {print $2}' "$tmp/one") $(( (end - start) / 1000 )) $(awk '/peak_kib/ {print $2}' "$tmp/one")" >>"$tmp/s_$prog"
+    done
   done
-  echo "$(cut -d' ' -f1 "$tmp/s" | median) $(cut -d' ' -f2 "$tmp/s" | median) $(cut -d' ' -f3 "$tmp/s" | median)"
+}
+startup_medians() {  # probe|minimal: median painted_after_ms, wall us, peak KiB
+  local f="$tmp/s_$1"
+  echo "$(cut -d' ' -f1 "$f" | median) $(cut -d' ' -f2 "$f" | median) $(cut -d' ' -f3 "$f" | median)"
+}
+# Start-up, whole process, on a private Xvfb: from exec to the first frame the X
+# server has of the program's windows (XDamage), the program and the minimal
+# window in turn, seven times each; prints the two medians, or nothing without Xvfb.
+first_frames() {
+  [ -x "$b/first_frame_x11" ] && command -v Xvfb >/dev/null || return 0
+  local fifo="$tmp/displayfd" n="" i
+  mkfifo "$fifo"
+  Xvfb -displayfd 3 -noreset -screen 0 1280x1024x24 -nolisten tcp 3>"$fifo" >"$tmp/xvfb.log" 2>&1 &
+  local xvfb=$!
+  read -r -t 10 n <"$fifo" || true
+  [ -n "$n" ] || { kill "$xvfb" 2>/dev/null; return 0; }
+  : >"$tmp/x_program"
+  : >"$tmp/x_minimal"
+  for i in 1 2 3 4 5 6 7; do
+    DISPLAY=":$n" QT_QPA_PLATFORM=xcb "$b/first_frame_x11" "$dir/vardel-cube" 2>/dev/null |
+      awk '/first_frame_ms/ {print $2}' >>"$tmp/x_program"
+    DISPLAY=":$n" QT_QPA_PLATFORM=xcb "$b/first_frame_x11" "$b/minimal_qt" --stay 2>/dev/null |
+      awk '/first_frame_ms/ {print $2}' >>"$tmp/x_minimal"
+  done
+  kill "$xvfb" 2>/dev/null
+  wait "$xvfb" 2>/dev/null || true
+  [ -s "$tmp/x_program" ] && [ -s "$tmp/x_minimal" ] && echo "$(median <"$tmp/x_program") $(median <"$tmp/x_minimal")"
 }
 
 echo "bench: machine: $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ *//'), $(date -u +%Y-%m-%d)"
@@ -85,12 +119,19 @@ row "100,000 written-out moves pasted" "$(ms_of BM_PasteFlat100k/iterations:5)" 
     "read and applied bare" "$(ms_of BM_SequenceReadAndAppliedBare100k)" ms
 pair "$tmp/moves" "letter key turn, 100,000 moves in history" BM_KeyTurnWithHistory/100000 \
     "letter key turn, empty history" BM_KeyTurnWithHistory/0
-read -r vs vw vm <<<"$(startup "$b/startup_probe")"
-read -r ms mw mm <<<"$(startup "$b/minimal_qt")"
-row "start-up to first shown window, in main" "$vs" ms "minimal Qt Widgets program" "$ms" ms
+startup_pair
+read -r vs vw vm <<<"$(startup_medians probe)"
+read -r ms mw mm <<<"$(startup_medians minimal)"
+row "start-up to end of first paint, in process" "$vs" ms "bare QMainWindow + menu bar + label" "$ms" ms
 row "start-up, launch to exit (wall)" "$(awk -v v="$vw" 'BEGIN {printf "%.1f", v / 1000}')" ms \
-    "minimal Qt Widgets program" "$(awk -v v="$mw" 'BEGIN {printf "%.1f", v / 1000}')" ms
-row "start-up peak memory (VmHWM)" "$vm" KiB "minimal Qt Widgets program" "$mm" KiB
+    "bare QMainWindow + menu bar + label" "$(awk -v v="$mw" 'BEGIN {printf "%.1f", v / 1000}')" ms
+row "start-up peak memory (VmHWM)" "$vm" KiB "bare QMainWindow + menu bar + label" "$mm" KiB
+read -r xp xm <<<"$(first_frames)"
+if [ -n "${xp:-}" ]; then
+  row "start-up, exec to first X frame (Xvfb)" "$xp" ms "bare QMainWindow + menu bar + label" "$xm" ms
+else
+  echo "bench: no Xvfb or first_frame_x11: whole-process start-up not measured"
+fi
 "$b/check_bench" --benchmark_format=csv 2>/dev/null | grep -E '^(name|")' >"$tmp/check"
 pair "$tmp/check" "check per painted cube (1,000 seeded)" BM_CheckPainted "check per valid scrambled cube" BM_CheckValid
 row "check per painted cube, p99" "$(counter "$tmp/check" BM_CheckPainted p99_us)" us \

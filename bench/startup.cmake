@@ -7,3 +7,12 @@ target_include_directories(startup_probe PRIVATE ${PROJECT_SOURCE_DIR})
 add_executable(minimal_qt ${CMAKE_CURRENT_SOURCE_DIR}/minimal_qt.cpp)
 target_link_libraries(minimal_qt PRIVATE Qt6::Widgets)
 target_include_directories(minimal_qt PRIVATE ${PROJECT_SOURCE_DIR})
+
+# Whole-process start-up on an X server: exec to the first frame the server has.
+find_package(X11 QUIET)
+if(X11_FOUND AND X11_Xdamage_FOUND)
+  add_executable(first_frame_x11 ${CMAKE_CURRENT_SOURCE_DIR}/first_frame_x11.cpp)
+  target_link_libraries(first_frame_x11 PRIVATE X11::X11 X11::Xdamage)
+else()
+  message(STATUS "Xlib or XDamage not found: first_frame_x11 is not built")
+endif()

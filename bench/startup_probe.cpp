@@ -1,7 +1,6 @@
-// Vardel Cube's start-up as main.cpp does it, quitting as soon as the main
-// window is up; the program itself takes no such option.
+// Vardel Cube's start-up as main.cpp does it, quitting once the main window's
+// first frame is painted; the program itself takes no such option.
 #include <QApplication>
-#include <QTimer>
 
 #include "app/application.h"
 #include "windows/main_window.h"
@@ -13,10 +12,7 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     PrepareApplication(app);
     ProgramWindows windows;
+    FirstPaintWatcher watcher(sinceMain);
     windows.mainWindow().show();
-    QTimer::singleShot(0, &app, [&] {
-        ReportFirstShow(sinceMain);
-        QApplication::quit();
-    });
     return QApplication::exec();
 }

@@ -1,4 +1,5 @@
-// One 3D tick against its floor, two bare 444 x 444 picture copies, measured in the same run.
+// One 3D tick (angle step, matrix, projection, frame, copy of the changed part to
+// the window) against its floor, two bare 444 x 444 picture copies, measured in the same run.
 #include <benchmark/benchmark.h>
 
 #include <QImage>
@@ -22,10 +23,11 @@ QImage Background() {
     return image;
 }
 
-// What the window's paint does with the frame: one image drawn at (0, 0).
-void CopyToWindow(QImage& window, const QImage& frame) {
+// What the window's paint does with the frame: the part that changed (or all
+// of it) drawn at the same place.
+void CopyToWindow(QImage& window, const QImage& frame, const QRect& part) {
     QPainter painter(&window);
-    painter.drawImage(0, 0, frame);
+    painter.drawImage(part.topLeft(), frame, part);
 }
 
 void BM_Tick(benchmark::State& state) {
@@ -38,13 +40,16 @@ void BM_Tick(benchmark::State& state) {
     InitCubeCorners(geometry.CubeCorners);
     long double ax = 30, ay = 40, az = 0;
     long visibleFaces = 0;
+    long long copiedPixels = 0;
+    FrameComposer composer;
     for (auto _ : state) {
         ax += 0.5L;
         ay += 0.3L;
         az += 0.2L;
         ProjectCorners(BuildRotationMatrix(DegreesToRadians(ax), DegreesToRadians(ay), DegreesToRadians(az)), geometry);
-        ComposeFrame(frame, background, geometry, cube, true);
-        CopyToWindow(window, frame);
+        const QRect changed = composer.Compose(frame, background, geometry, cube, true);
+        CopyToWindow(window, frame, changed);
+        copiedPixels += static_cast<long long>(changed.width()) * changed.height();
         benchmark::DoNotOptimize(window.constBits());
         for (const auto& k : FaceCorners) {
             const auto& R = geometry.RotatedCorners;
@@ -53,6 +58,8 @@ void BM_Tick(benchmark::State& state) {
     }
     state.counters["visible_faces"] =
         benchmark::Counter(static_cast<double>(visibleFaces) / static_cast<double>(state.iterations()));
+    state.counters["copied_pixels"] =
+        benchmark::Counter(static_cast<double>(copiedPixels) / static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_Tick);
 
@@ -63,7 +70,7 @@ void BM_TwoPictureCopies(benchmark::State& state) {
     QImage window(kSize, kSize, QImage::Format_RGB32);
     for (auto _ : state) {
         std::memcpy(frame.bits(), background.constBits(), static_cast<std::size_t>(frame.sizeInBytes()));
-        CopyToWindow(window, frame);
+        CopyToWindow(window, frame, frame.rect());
         benchmark::DoNotOptimize(window.constBits());
     }
 }

@@ -1,32 +1,26 @@
-// Paints one face of the cube into the frame picture.
+// Paints the faces of the cube into the frame picture of the 3D view.
 #include "ui/face_painter.h"
 
 #include <QPainter>
-#include <QImage>
 #include <QPen>
+#include <algorithm>
 #include <array>
 #include <cstring>
+#include <optional>
 
-#include "ui/colours.h"
+#include "ui/frame_raster.h"
 
 namespace {
 
-QPoint At(ScreenPoint p) { return {p.X, p.Y}; }
+constexpr std::uint32_t kBlack = 0xff000000u;
 
-// One brush per palette entry, made once: setting a brush that shares its data
-// with the current one costs the painter nothing, and no brush is built per sticker.
-const QBrush& StickerBrush(std::int32_t index) {
-    static const std::array<QBrush, FaceColors.size()> brushes = [] {
-        std::array<QBrush, FaceColors.size()> made;
-        for (std::size_t k = 0; k < made.size(); ++k)
-            made[k] = QBrush(ToQColor(FaceColors[k]));
-        return made;
-    }();
-    // ColourOf decides what an out-of-range value shows; its colour is found in the table.
-    const Rgb wanted = ColourOf(index);
-    for (std::size_t k = 0; k < FaceColors.size(); ++k)
-        if (FaceColors[k] == wanted) return brushes[k];
-    return brushes[0];
+RasterPoint At(ScreenPoint p) { return {p.X, p.Y}; }
+QPoint AtQ(ScreenPoint p) { return {p.X, p.Y}; }
+
+std::uint32_t StickerPixel(std::int32_t index) {
+    // ColourOf decides what an out-of-range value shows.
+    const Rgb c = ColourOf(index);
+    return 0xff000000u | (std::uint32_t{c.red} << 16) | (std::uint32_t{c.green} << 8) | c.blue;
 }
 
 // [sticker # - 1]: the cell and the four grid points (i, j) of each quadrilateral,
@@ -47,20 +41,119 @@ constexpr std::array<Quad, 9> kQuads{{
     {3, 3, {{{2, 3}, {2, 2}, {3, 2}, {3, 3}}}},
 }};
 
-void PaintStickers(QPainter& canvas, const FaceGrid& G, const FaceStickers& g) {
+// Where a frame draws: our own fill, lines and outlines write the picture's
+// memory. Outlines with a corner repeated (faces seen almost edge-on) and lines
+// that leave the picture go through QPainter, whose handling of those we have
+// not matched; the painter is only made when a frame needs it.
+struct Canvas {
+    RasterTarget target;
+    QImage& frame;
+    std::optional<QPainter> painter;
+
+    QPainter& Painter() {
+        if (!painter) {
+            painter.emplace(&frame);
+            painter->setRenderHint(QPainter::Antialiasing, false);
+            painter->setPen(FramePen());
+            painter->setBrush(Qt::NoBrush);
+            // A clip equal to the picture clips nothing, but with it Qt's cosmetic
+            // line drawer writes the pen's pixels directly instead of one span per pixel.
+            painter->setClipRect(frame.rect());
+        }
+        return *painter;
+    }
+
+    void Line(ScreenPoint p, ScreenPoint q) {
+        if (LineInside(target, At(p), At(q)))
+            DrawLine(target, At(p), At(q), kBlack);
+        else
+            Painter().drawLine(AtQ(p), AtQ(q));
+    }
+
+    // The closed outline through four points; `asPolyline` tells QPainter's
+    // call: drawPolyline back to the first point, or drawPolygon.
+    void Outline(const ScreenPoint (&s)[4], bool asPolyline) {
+        bool repeated = false;
+        for (int i = 0; i < 4; ++i) repeated = repeated || s[i] == s[(i + 1) % 4];
+        if (!repeated) {
+            const RasterPoint points[4]{At(s[0]), At(s[1]), At(s[2]), At(s[3])};
+            StrokeClosed(target, points, 4, kBlack);
+        } else if (asPolyline) {
+            const QPoint points[5]{AtQ(s[0]), AtQ(s[1]), AtQ(s[2]), AtQ(s[3]), AtQ(s[0])};
+            Painter().drawPolyline(points, 5);
+        } else {
+            const QPoint points[4]{AtQ(s[0]), AtQ(s[1]), AtQ(s[2]), AtQ(s[3])};
+            Painter().drawPolygon(points, 4);
+        }
+    }
+};
+
+void PaintStickers(Canvas& canvas, const FaceGrid& G, const FaceStickers& g) {
     for (const Quad& q : kQuads) {
-        const QPoint points[4]{At(G(q.points[0][0], q.points[0][1])), At(G(q.points[1][0], q.points[1][1])),
-                               At(G(q.points[2][0], q.points[2][1])), At(G(q.points[3][0], q.points[3][1]))};
-        canvas.setBrush(StickerBrush(g(q.column, q.row)));
-        canvas.drawPolygon(points, 4);
+        const ScreenPoint s[4]{G(q.points[0][0], q.points[0][1]), G(q.points[1][0], q.points[1][1]),
+                               G(q.points[2][0], q.points[2][1]), G(q.points[3][0], q.points[3][1])};
+        const RasterPoint fill[4]{At(s[0]), At(s[1]), At(s[2]), At(s[3])};
+        FillQuad(canvas.target, fill, StickerPixel(g(q.column, q.row)));
+        canvas.Outline(s, false);
     }
 }
 
-void PaintOriginMarker(QPainter& canvas, const CornerSet<ScreenPoint>& screen) {
+void PaintOriginMarker(Canvas& canvas, const CornerSet<ScreenPoint>& screen) {
     const OriginMarker m = OriginMarkerPoints(screen);
-    canvas.drawLine(At(m.A), At(m.O));
-    canvas.drawLine(At(m.O), At(m.B));
-    canvas.drawLine(At(m.O), At(m.C));
+    canvas.Line(m.A, m.O);
+    canvas.Line(m.O, m.B);
+    canvas.Line(m.O, m.C);
+}
+
+bool Visible(const ViewGeometry& geometry, const std::array<int, 4>& k) {
+    const auto& R = geometry.RotatedCorners;
+    return IsFaceVisible(R[k[0]].z, R[k[1]].z, R[k[2]].z, R[k[3]].z);
+}
+
+void PaintFace(Canvas& canvas, const ViewGeometry& geometry, const CubeFaces& cube, bool showMarker, int face) {
+    const auto& k = FaceCorners[face - 1];
+    if (Visible(geometry, k)) {
+        const auto& S = geometry.ScreenCorners;
+        const FaceGrid G = FaceGridPoints(S[k[0]], S[k[1]], S[k[2]], S[k[3]]);
+        PaintStickers(canvas, G, OrientedStickers(cube, face));
+        // A polyline back to a, which QPainter strokes as a closed outline.
+        canvas.Outline({S[k[0]], S[k[1]], S[k[2]], S[k[3]]}, true);
+        canvas.Line(G(1, 0), G(1, 3));
+        canvas.Line(G(2, 0), G(2, 3));
+        canvas.Line(G(0, 1), G(3, 1));
+        canvas.Line(G(0, 2), G(3, 2));
+    }
+    // The marker belongs to corner 8, where faces 1, 2 and 3 meet; it is drawn even
+    // when that corner is turned away.
+    if (showMarker && face >= 1 && face <= 3) PaintOriginMarker(canvas, geometry.ScreenCorners);
+}
+
+// Every pixel a frame can set lies inside the box of the points it draws between:
+// the corners of the visible faces (the grid points lie between them) and the
+// marker's points. Qt's outlines may reach one pixel past a corner; the margin
+// of two covers that.
+QRect DrawingBox(const ViewGeometry& geometry, bool showMarker, const QRect& picture) {
+    int x0 = picture.right() + 1, y0 = picture.bottom() + 1, x1 = -1, y1 = -1;
+    const auto add = [&](ScreenPoint p) {
+        x0 = std::min(x0, p.X);
+        y0 = std::min(y0, p.Y);
+        x1 = std::max(x1, p.X);
+        y1 = std::max(y1, p.Y);
+    };
+    bool any = false;
+    for (const auto& k : FaceCorners)
+        if (Visible(geometry, k)) {
+            for (int corner : k) add(geometry.ScreenCorners[corner]);
+            any = true;
+        }
+    if (showMarker) {
+        const OriginMarker m = OriginMarkerPoints(geometry.ScreenCorners);
+        for (ScreenPoint p : {m.O, m.A, m.B, m.C}) add(p);
+        any = true;
+    }
+    if (!any) return {};
+    constexpr int kMargin = 2;
+    return QRect(QPoint(x0 - kMargin, y0 - kMargin), QPoint(x1 + kMargin, y1 + kMargin)) & picture;
 }
 
 }  // namespace
@@ -69,41 +162,69 @@ void PaintOriginMarker(QPainter& canvas, const CornerSet<ScreenPoint>& screen) {
 // 1 says what the lines are.
 QPen FramePen() { return QPen(Qt::black, 1, Qt::SolidLine); }
 
-void PaintFace(QPainter& canvas, const ViewGeometry& geometry, const CubeFaces& cube, bool showMarker, int a, int b,
-               int c, int d, int face) {
-    const auto& R = geometry.RotatedCorners;
-    if (IsFaceVisible(R[a].z, R[b].z, R[c].z, R[d].z)) {
-        const auto& S = geometry.ScreenCorners;
-        const FaceGrid G = FaceGridPoints(S[a], S[b], S[c], S[d]);
-        PaintStickers(canvas, G, OrientedStickers(cube, face));
-        const QPoint outline[5]{At(S[a]), At(S[b]), At(S[c]), At(S[d]), At(S[a])};
-        canvas.drawPolyline(outline, 5);
-        canvas.drawLine(At(G(1, 0)), At(G(1, 3)));
-        canvas.drawLine(At(G(2, 0)), At(G(2, 3)));
-        canvas.drawLine(At(G(0, 1)), At(G(3, 1)));
-        canvas.drawLine(At(G(0, 2)), At(G(3, 2)));
+void FrameComposer::Restore(QImage& frame, const QImage& background, const QRect& box) {
+    if (box.isEmpty()) return;
+    if (plainRowsKey_ != background.cacheKey() || plainRows_.size() != static_cast<std::size_t>(background.height())) {
+        plainRows_.assign(static_cast<std::size_t>(background.height()), 0);
+        for (int y = 0; y < background.height(); ++y) {
+            const auto* row = reinterpret_cast<const QRgb*>(background.constScanLine(y));
+            const int w = background.width();
+            if (w >= 3 && std::all_of(row + 1, row + w - 1, [&](QRgb c) { return c == row[1]; }))
+                plainRows_[static_cast<std::size_t>(y)] = row[1];
+        }
+        plainRowsKey_ = background.cacheKey();
     }
-    // The marker belongs to corner 8, where faces 1, 2 and 3 meet; it is drawn even
-    // when that corner is turned away.
-    if (showMarker && face >= 1 && face <= 3) PaintOriginMarker(canvas, geometry.ScreenCorners);
+    const int w = background.width();
+    const std::size_t bytes = static_cast<std::size_t>(box.width()) * 4;
+    uchar* bits = frame.bits();
+    const auto stride = static_cast<std::ptrdiff_t>(frame.bytesPerLine());
+    for (int y = box.top(); y <= box.bottom(); ++y) {
+        auto* to = reinterpret_cast<QRgb*>(bits + y * stride);
+        const auto* from = reinterpret_cast<const QRgb*>(background.constScanLine(y));
+        const QRgb plain = plainRows_[static_cast<std::size_t>(y)];
+        // A plain row's colour fills the box between the row's two end pixels; those are copied.
+        const int x0 = std::max(box.left(), 1), x1 = std::min(box.right(), w - 2);
+        if (plain != 0 && x0 <= x1) {
+            if (box.left() < x0) to[box.left()] = from[box.left()];
+            std::fill(to + x0, to + x1 + 1, plain);
+            if (box.right() > x1) to[box.right()] = from[box.right()];
+        } else {
+            std::memcpy(to + box.left(), from + box.left(), bytes);
+        }
+    }
+}
+
+QRect FrameComposer::Compose(QImage& frame, const QImage& background, const ViewGeometry& geometry,
+                             const CubeFaces& cube, bool showMarker) {
+    const QRect picture = background.rect();
+    QRect changed;
+    if (valid_ && frame.size() == background.size() && frame.format() == background.format() &&
+        frame.cacheKey() == frameKey_ && background.cacheKey() == backgroundKey_) {
+        Restore(frame, background, drawn_);
+        changed = drawn_;
+    } else if (frame.size() == background.size() && frame.format() == background.format()) {
+        std::memcpy(frame.bits(), background.constBits(), static_cast<std::size_t>(frame.sizeInBytes()));
+        changed = picture;
+    } else {
+        frame = background.copy();
+        changed = picture;
+    }
+    const RasterTarget target{reinterpret_cast<std::uint32_t*>(frame.bits()),
+                              static_cast<int>(frame.bytesPerLine() / 4), frame.width(), frame.height()};
+    {
+        Canvas canvas{target, frame, std::nullopt};
+        for (int face : FacePaintOrder) PaintFace(canvas, geometry, cube, showMarker, face);
+    }
+    drawn_ = DrawingBox(geometry, showMarker, picture);
+    changed |= drawn_;
+    valid_ = true;
+    frameKey_ = frame.cacheKey();
+    backgroundKey_ = background.cacheKey();
+    return changed;
 }
 
 void ComposeFrame(QImage& frame, const QImage& background, const ViewGeometry& geometry, const CubeFaces& cube,
                   bool showMarker) {
-    // Clearing a frame costs one copy: the empty background lies ready.
-    if (frame.size() == background.size() && frame.format() == background.format())
-        std::memcpy(frame.bits(), background.constBits(), static_cast<std::size_t>(frame.sizeInBytes()));
-    else
-        frame = background.copy();
-    QPainter canvas(&frame);
-    canvas.setRenderHint(QPainter::Antialiasing, false);
-    canvas.setPen(FramePen());
-    // A clip equal to the picture clips nothing, but with it Qt's cosmetic line
-    // drawer writes the pen's pixels directly instead of one span per pixel,
-    // which makes the lines several times cheaper.
-    canvas.setClipRect(frame.rect());
-    for (int face : FacePaintOrder) {
-        const auto& k = FaceCorners[face - 1];
-        PaintFace(canvas, geometry, cube, showMarker, k[0], k[1], k[2], k[3], face);
-    }
+    FrameComposer composer;
+    composer.Compose(frame, background, geometry, cube, showMarker);
 }

@@ -1,24 +1,50 @@
-// Paints one face of the cube into the frame picture.
+// Paints the faces of the cube into the frame picture of the 3D view.
 #pragma once
+
+#include <QImage>
+#include <QRect>
+#include <vector>
 
 #include "core/cube.h"
 #include "core/geometry.h"
 
-class QImage;
-class QPainter;
 class QPen;
 
 // The pen every picture of the 3D view draws with: solid, black, one pixel.
 QPen FramePen();
 
-// Draws face `face` with the corners a, b, c, d (its row of FaceCorners) as 3 x 3
-// stickers of `cube`, if it faces the viewer; faces 1, 2 and 3 also draw the
-// origin marker while `showMarker`, seen or not. `canvas` paints on the frame
-// picture with FramePen(); the geometry holds this frame's corners.
-void PaintFace(QPainter& canvas, const ViewGeometry& geometry, const CubeFaces& cube, bool showMarker, int a, int b,
-               int c, int d, int face);
+// Composes frames into one frame picture, tick after tick. Each frame is the
+// background with the six faces painted on it in their painting order (a face
+// turned away paints nothing; faces 1, 2 and 3 also draw the origin marker while
+// `showMarker`). Only the part the previous frame drew is restored from the
+// background, and Compose returns what changed: the union of the previous and
+// the new frame's drawing boxes. Outside that rectangle the new frame equals the
+// previous one, so a window that already shows the previous frame needs only
+// that rectangle copied. The first frame, a frame after Invalidate(), and a frame
+// after the frame or background picture was changed elsewhere (seen through
+// QImage::cacheKey) restore the whole picture and return its whole rectangle.
+class FrameComposer {
+public:
+    // `frame` and `background` are 444 x 444 Format_RGB32 pictures; a frame of
+    // another size or format is remade as a copy of the background first.
+    QRect Compose(QImage& frame, const QImage& background, const ViewGeometry& geometry, const CubeFaces& cube,
+                  bool showMarker);
+    // The next Compose restores and reports the whole picture.
+    void Invalidate() { valid_ = false; }
 
-// One whole frame: the background copied into `frame`, then the six faces in
-// their painting order. Both pictures are 444 x 444 in the same format.
+private:
+    void Restore(QImage& frame, const QImage& background, const QRect& box);
+
+    bool valid_ = false;
+    QRect drawn_;  // what the last composed frame drew over the background
+    qint64 frameKey_ = 0, backgroundKey_ = 0;
+    // Per background row: its colour where the row is of one colour between its
+    // first and last pixel (filling is cheaper than copying), else 0.
+    std::vector<QRgb> plainRows_;
+    qint64 plainRowsKey_ = 0;
+};
+
+// One whole frame, composed from scratch: the background copied into `frame`,
+// then the six faces.
 void ComposeFrame(QImage& frame, const QImage& background, const ViewGeometry& geometry, const CubeFaces& cube,
                   bool showMarker);

@@ -6,6 +6,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
@@ -75,6 +76,7 @@ CubeViewWindow::CubeViewWindow(const CubeDocument& document) : document_(documen
     pal.setColor(QPalette::Window, Qt::white);
     setPalette(pal);
     setAutoFillBackground(true);
+    setAttribute(Qt::WA_OpaquePaintEvent);  // the frame covers the window; no fill before each paint
     setMouseTracking(true);
     buildControls();
     move(444, 201);
@@ -190,9 +192,11 @@ void CubeViewWindow::tick() {
     angleZ_ = angleZ_ + TickAngleStep(zRot_->value());
     const Matrix4 m = BuildRotationMatrix(DegreesToRadians(angleX_), DegreesToRadians(angleY_), DegreesToRadians(angleZ_));
     ProjectCorners(m, view_);
-    ComposeFrame(frame_, background_, view_, document_.stickers(), showOrigin_->isChecked());
-    // The one copy to the screen; of the frame, the part above the panel shows.
-    update(0, 0, 436, kPictureHeight);
+    // Only what changed since the last frame is drawn and copied to the
+    // screen; of the frame, the part above the panel shows.
+    const QRect changed = composer_.Compose(frame_, background_, view_, document_.stickers(), showOrigin_->isChecked()) &
+                          QRect(0, 0, 436, kPictureHeight);
+    if (!changed.isEmpty()) update(changed);
 }
 
 void CubeViewWindow::resetRotation() {
@@ -203,10 +207,15 @@ void CubeViewWindow::resetRotation() {
 }
 
 // The last frame, so an uncovered window shows what the ticks last drew.
-void CubeViewWindow::paintEvent(QPaintEvent*) {
-    if (frame_.isNull()) return;
+void CubeViewWindow::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
-    painter.drawImage(0, 0, frame_);
+    // The window paints every pixel of its own (Qt fills nothing first).
+    if (frame_.isNull()) {
+        painter.fillRect(event->rect(), Qt::white);
+        return;
+    }
+    const QRect r = event->rect() & frame_.rect();
+    painter.drawImage(r.topLeft(), frame_, r);
 }
 
 // The close box only hides the window; a running animation goes on ticking.

@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include "core/geometry.h"
+#include "ui/face_painter.h"
 
 class CubeDocument;
 class QCheckBox;
@@ -89,6 +90,7 @@ private:
 
     long double angleX_ = 0, angleY_ = 0, angleZ_ = 0;
     QImage frame_;
+    FrameComposer composer_;
     // White with a one-pixel black frame; written once, then only read.
     QImage background_;
     // This frame's corners: model, rotated and on the picture.

@@ -1,7 +1,10 @@
 // The frame painter, made cheaper, must still set exactly the pixels the first
-// painter set. A frozen copy of that first painter is kept here as the reference
-// rasterisation; frames of both are compared pixel by pixel over thousands of
-// orientations (angle 0 and edge-on ones among them) and several cube colourings.
+// painter set. A frozen copy of that first painter, all QPainter, is kept here as
+// the reference rasterisation; frames of both are compared pixel by pixel over
+// 36,600 orientations (angle 0, edge-on views, long runs of ticks), four cube
+// colourings, with and without the origin marker, frame after frame as the
+// window composes them, and what changes between frames must lie inside the
+// rectangle the composer reports.
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
@@ -9,7 +12,12 @@
 #include <QtTest>
 #include <array>
 #include <cstring>
+#include <algorithm>
+#include <atomic>
+#include <cstdlib>
+#include <mutex>
 #include <random>
+#include <thread>
 #include <vector>
 
 #include "core/cube.h"
@@ -94,7 +102,8 @@ struct Angles {
 
 // Quarter and eighth turns in every combination: angle 0, faces seen edge-on,
 // corners pointing at the viewer; then what long runs of ticks reach, in tenths
-// of a degree, at every speed; then arbitrary orientations.
+// of a degree, at speeds from slow to full; then arbitrary orientations.
+// 400 + 30 * 1200 + 200 = 36,600.
 std::vector<Angles> Orientations() {
     std::vector<Angles> all;
     const long double steps[]{0, 45, 90, 135, 180, 225, 270, -90, 360, -45};
@@ -103,10 +112,10 @@ std::vector<Angles> Orientations() {
             for (long double z : {0.0L, 90.0L, -45.0L, 180.0L}) all.push_back({x, y, z});
     std::mt19937 random(7);
     std::uniform_int_distribution<int> speed(-50, 50);
-    for (int run = 0; run < 8; ++run) {
-        const int sx = speed(random), sy = speed(random), sz = speed(random);
+    for (int run = 0; run < 30; ++run) {
+        const int sx = speed(random), sy = speed(random), sz = run % 5 == 0 ? 0 : speed(random);
         Angles a{0, 0, 0};
-        for (int tick = 0; tick < 150; ++tick) {
+        for (int tick = 0; tick < 1200; ++tick) {
             a.x = a.x + static_cast<long double>(sx) / 10;
             a.y = a.y + static_cast<long double>(sy) / 10;
             a.z = a.z + static_cast<long double>(sz) / 10;
@@ -114,8 +123,19 @@ std::vector<Angles> Orientations() {
         }
     }
     std::uniform_real_distribution<double> any(-720, 720);
-    for (int k = 0; k < 600; ++k) all.push_back({any(random), any(random), any(random)});
+    for (int k = 0; k < 200; ++k) all.push_back({any(random), any(random), any(random)});
     return all;
+}
+
+// Every orientation in a normal build; under AddressSanitizer, which runs this
+// many times slower here, every eighth. VARDEL_FRAME_SWEEP_STRIDE overrides both.
+int SweepStride() {
+    if (const char* s = std::getenv("VARDEL_FRAME_SWEEP_STRIDE")) return std::max(1, std::atoi(s));
+#if defined(__SANITIZE_ADDRESS__)
+    return 8;
+#else
+    return 1;
+#endif
 }
 
 QImage Background() {
@@ -137,7 +157,7 @@ CubeFaces Colouring(int kind) {
         case 1:
             FillEmptyCube(cube);
             break;
-        case 2: {  // every neighbour differs: a brush change before every sticker
+        case 2: {  // every neighbour differs: a colour change before every sticker
             int n = 0;
             for (int f = 1; f <= 6; ++f)
                 for (int c = 1; c <= 3; ++c)
@@ -155,61 +175,182 @@ CubeFaces Colouring(int kind) {
     return cube;
 }
 
+void Project(ViewGeometry& geometry, const Angles& a) {
+    ProjectCorners(BuildRotationMatrix(DegreesToRadians(a.x), DegreesToRadians(a.y), DegreesToRadians(a.z)),
+                   geometry);
+}
+
+QString Describe(const Angles& a) {
+    return QString("angles %1, %2, %3").arg(static_cast<double>(a.x)).arg(static_cast<double>(a.y)).arg(static_cast<double>(a.z));
+}
+
+// Empty when equal; else the first differing pixel.
+QString FirstDifference(const QImage& frame, const QImage& expected) {
+    for (int y = 0; y < 444; ++y) {
+        if (std::memcmp(frame.constScanLine(y), expected.constScanLine(y), 444 * 4) == 0) continue;
+        int x = 0;
+        while (frame.pixel(x, y) == expected.pixel(x, y)) ++x;
+        return QString("pixel (%1, %2) is %3, the reference has %4")
+            .arg(x)
+            .arg(y)
+            .arg(frame.pixel(x, y), 8, 16, QChar('0'))
+            .arg(expected.pixel(x, y), 8, 16, QChar('0'));
+    }
+    return {};
+}
+
+// Empty when the two frames agree everywhere outside `changed`.
+QString ChangeOutside(const QImage& now, const QImage& before, const QRect& changed) {
+    for (int y = 0; y < 444; ++y) {
+        const auto* a = reinterpret_cast<const QRgb*>(now.constScanLine(y));
+        const auto* b = reinterpret_cast<const QRgb*>(before.constScanLine(y));
+        const bool inside = y >= changed.top() && y <= changed.bottom();
+        const int left = inside ? changed.left() : 444, right = inside ? changed.right() + 1 : 444;
+        if (std::memcmp(a, b, static_cast<std::size_t>(left) * 4) != 0 ||
+            std::memcmp(a + right, b + right, static_cast<std::size_t>(444 - right) * 4) != 0)
+            return QString("row %1 changed outside the reported rectangle (%2, %3, %4 x %5)")
+                .arg(y)
+                .arg(changed.x())
+                .arg(changed.y())
+                .arg(changed.width())
+                .arg(changed.height());
+    }
+    return {};
+}
+
 }  // namespace
 
 class TestFrameIdentity : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void sameFramesAsReference_data() {
+    void sweepMatchesReference_data() {
         QTest::addColumn<int>("colouring");
         QTest::addColumn<bool>("marker");
-        QTest::newRow("solved cube, marker") << 0 << true;
-        QTest::newRow("solved cube, no marker") << 0 << false;
-        QTest::newRow("empty cube, marker") << 1 << true;
-        QTest::newRow("every sticker differs from its neighbour") << 2 << true;
-        QTest::newRow("out-of-range sticker values") << 3 << false;
+        const char* names[]{"solved cube", "empty cube", "every sticker differs from its neighbour",
+                            "out-of-range sticker values"};
+        for (int c = 0; c < 4; ++c)
+            for (bool marker : {true, false})
+                QTest::newRow(qPrintable(QString("%1, %2").arg(names[c], marker ? "marker" : "no marker")))
+                    << c << marker;
     }
 
-    void sameFramesAsReference() {
+    // Frame after frame through one composer, as the window draws them: each
+    // frame equals the reference, and differs from the one before only inside
+    // the rectangle Compose returned. The sweep is cut into contiguous runs
+    // checked side by side.
+    void sweepMatchesReference() {
         QFETCH(int, colouring);
         QFETCH(bool, marker);
         const CubeFaces cube = Colouring(colouring);
         const QImage background = Background();
-        // One frame picture for all ticks, as in the program: it is reused, not remade.
-        QImage frame(444, 444, QImage::Format_RGB32);
-        QImage expected;
+        const std::vector<Angles> all = Orientations();
+        QCOMPARE(all.size(), std::size_t{36600});
+        std::vector<Angles> orientations;
+        for (std::size_t k = 0; k < all.size(); k += static_cast<std::size_t>(SweepStride())) orientations.push_back(all[k]);
+
+        const int workers = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+        std::atomic<long> facesSeen{0}, framesChecked{0};
+        std::mutex lock;
+        QString failure;
+        std::size_t failureAt = orientations.size();
+        const auto run = [&](std::size_t from, std::size_t to) {
+            FrameComposer composer;
+            QImage frame(444, 444, QImage::Format_RGB32);
+            QImage expected, previous;
+            ViewGeometry geometry;
+            InitCubeCorners(geometry.CubeCorners);
+            long faces = 0;
+            for (std::size_t k = from; k < to; ++k) {
+                Project(geometry, orientations[k]);
+                const QRect changed = composer.Compose(frame, background, geometry, cube, marker);
+                ReferenceRasterisation::ComposeFrame(expected, background, geometry, cube, marker);
+                QString problem = FirstDifference(frame, expected);
+                if (problem.isEmpty() && k > from) problem = ChangeOutside(expected, previous, changed);
+                if (!problem.isEmpty()) {
+                    const std::lock_guard<std::mutex> guard(lock);
+                    if (k < failureAt) {
+                        failureAt = k;
+                        failure = Describe(orientations[k]) + ": " + problem;
+                    }
+                    return;
+                }
+                std::swap(previous, expected);
+                for (const auto& c : FaceCorners) {
+                    const auto& R = geometry.RotatedCorners;
+                    faces += IsFaceVisible(R[c[0]].z, R[c[1]].z, R[c[2]].z, R[c[3]].z);
+                }
+                ++framesChecked;
+            }
+            facesSeen += faces;
+        };
+        std::vector<std::thread> threads;
+        const std::size_t chunk = (orientations.size() + workers - 1) / workers;
+        for (int w = 0; w < workers; ++w) {
+            const std::size_t from = std::min(orientations.size(), w * chunk);
+            threads.emplace_back(run, from, std::min(orientations.size(), from + chunk));
+        }
+        for (auto& t : threads) t.join();
+        if (!failure.isEmpty()) QFAIL(qPrintable(failure));
+        QCOMPARE(framesChecked.load(), static_cast<long>(orientations.size()));
+        // The orientations must actually show faces, not only edge-on views.
+        QVERIFY(facesSeen > 2 * static_cast<long>(orientations.size()));
+    }
+
+    // A frame composed from scratch, as ComposeFrame does, over the quarter and
+    // eighth turns.
+    void composeFrameMatchesReference() {
+        const QImage background = Background();
+        const CubeFaces cube = Colouring(2);
+        QImage frame(444, 444, QImage::Format_RGB32), expected;
         ViewGeometry geometry;
         InitCubeCorners(geometry.CubeCorners);
-        const std::vector<Angles> orientations = Orientations();
-        QVERIFY(orientations.size() >= 2000);
-        int facesSeen = 0;
-        for (const Angles& a : orientations) {
-            ProjectCorners(BuildRotationMatrix(DegreesToRadians(a.x), DegreesToRadians(a.y), DegreesToRadians(a.z)),
-                           geometry);
-            ComposeFrame(frame, background, geometry, cube, marker);
-            ReferenceRasterisation::ComposeFrame(expected, background, geometry, cube, marker);
-            QCOMPARE(frame.format(), expected.format());
-            for (int y = 0; y < 444; ++y) {
-                if (std::memcmp(frame.constScanLine(y), expected.constScanLine(y), 444 * 4) == 0) continue;
-                int x = 0;
-                while (frame.pixel(x, y) == expected.pixel(x, y)) ++x;
-                QFAIL(qPrintable(QString("angles %1, %2, %3: pixel (%4, %5) is %6, the reference has %7")
-                                     .arg(static_cast<double>(a.x))
-                                     .arg(static_cast<double>(a.y))
-                                     .arg(static_cast<double>(a.z))
-                                     .arg(x)
-                                     .arg(y)
-                                     .arg(frame.pixel(x, y), 8, 16, QChar('0'))
-                                     .arg(expected.pixel(x, y), 8, 16, QChar('0'))));
-            }
-            for (const auto& k : FaceCorners) {
-                const auto& R = geometry.RotatedCorners;
-                facesSeen += IsFaceVisible(R[k[0]].z, R[k[1]].z, R[k[2]].z, R[k[3]].z);
-            }
+        const std::vector<Angles> all = Orientations();
+        for (std::size_t k = 0; k < 400; ++k) {
+            Project(geometry, all[k]);
+            ComposeFrame(frame, background, geometry, cube, k % 2 == 0);
+            ReferenceRasterisation::ComposeFrame(expected, background, geometry, cube, k % 2 == 0);
+            const QString problem = FirstDifference(frame, expected);
+            if (!problem.isEmpty()) QFAIL(qPrintable(Describe(all[k]) + ": " + problem));
         }
-        // The orientations must actually show faces, not only edge-on views.
-        QVERIFY(facesSeen > 2 * static_cast<int>(orientations.size()));
+    }
+
+    // The composer restores only its own last drawing. When someone else wrote
+    // into the frame, when the frame is a fresh picture, or after Invalidate, it
+    // must restore and report the whole picture.
+    void wholePictureAfterOutsideChanges_data() {
+        QTest::addColumn<int>("change");
+        QTest::newRow("frame painted over elsewhere") << 0;
+        QTest::newRow("frame replaced by a new picture") << 1;
+        QTest::newRow("Invalidate") << 2;
+        QTest::newRow("frame of another size") << 3;
+    }
+
+    void wholePictureAfterOutsideChanges() {
+        QFETCH(int, change);
+        const QImage background = Background();
+        CubeFaces cube;
+        FillStandardCube(cube);
+        ViewGeometry geometry;
+        InitCubeCorners(geometry.CubeCorners);
+        FrameComposer composer;
+        QImage frame(444, 444, QImage::Format_RGB32), expected;
+        Project(geometry, {30, 40, 0});
+        composer.Compose(frame, background, geometry, cube, true);
+        Project(geometry, {31, 40.5L, 0.2L});
+        QVERIFY(composer.Compose(frame, background, geometry, cube, true) != background.rect());
+        switch (change) {
+            case 0: frame.fill(Qt::red); break;
+            case 1: frame = QImage(444, 444, QImage::Format_RGB32); frame.fill(Qt::green); break;
+            case 2: composer.Invalidate(); frame.setPixel(5, 5, 0xff0000ffu); break;
+            case 3: frame = QImage(10, 10, QImage::Format_RGB32); break;
+        }
+        // Angle 0 draws a small square: a stale pixel anywhere else would stay.
+        Project(geometry, {0, 0, 0});
+        QCOMPARE(composer.Compose(frame, background, geometry, cube, false), background.rect());
+        ReferenceRasterisation::ComposeFrame(expected, background, geometry, cube, false);
+        const QString problem = FirstDifference(frame, expected);
+        if (!problem.isEmpty()) QFAIL(qPrintable(problem));
     }
 };
 

@@ -1,0 +1,203 @@
+// Aliased filling, 1-pixel lines and outlines written straight into an RGB32 picture.
+//
+// The rules were found by drawing with QPainter on QImage and comparing, pixel
+// by pixel, over hundreds of thousands of random quadrilaterals and lines:
+// - Fill: on scanline y an edge from its top point a (y included) to its bottom
+//   point (excluded) crosses at X = a.x + (k + 1/2) * slope, k = y - a.y, with
+//   the slope in 16.16 fixed point truncated toward zero and the half step
+//   floored; the span starts at the first pixel whose centre x + 1/2 lies right
+//   of X. Crossings pair up odd-even.
+// - Lines: stepped along the longer axis (x on a tie) from the end with the
+//   smaller coordinate on it, the
+//   other coordinate in 16.16 fixed point with the slope truncated toward zero
+//   and a start offset of half a step rounded up when it grows, none when it
+//   shrinks; both end pixels are set. The pixels then do not depend on which end
+//   is given first.
+#include "ui/frame_raster.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <utility>
+
+namespace {
+
+inline void Set(const RasterTarget& t, int x, int y, std::uint32_t colour) {
+    t.bits[static_cast<std::ptrdiff_t>(y) * t.stride + x] = colour;
+}
+
+}  // namespace
+
+void FillQuad(const RasterTarget& target, const RasterPoint (&p)[4], std::uint32_t colour) {
+    int yMin = p[0].y, yMax = p[0].y;
+    for (const RasterPoint& q : p) {
+        yMin = std::min(yMin, q.y);
+        yMax = std::max(yMax, q.y);
+    }
+    const int top = std::max(yMin, 0), bottom = std::min(yMax, target.height);
+    if (top >= bottom) return;
+    // Each edge writes its crossings into the rows it spans, one tight loop an
+    // edge; then every row pairs its two (or four) crossings.
+    constexpr int kMaxRows = 1024;
+    if (bottom - top > kMaxRows) return;  // larger than any picture this draws on
+    int crossings[kMaxRows][4];
+    std::uint8_t counts[kMaxRows];
+    std::fill(counts, counts + (bottom - top), std::uint8_t{0});
+    for (int i = 0; i < 4; ++i) {
+        RasterPoint a = p[i], b = p[(i + 1) % 4];
+        if (a.y == b.y) continue;  // a horizontal edge is never crossed at a pixel centre
+        if (a.y > b.y) std::swap(a, b);
+        const std::int64_t step = (static_cast<std::int64_t>(b.x - a.x) * 65536) / (b.y - a.y);
+        std::int64_t x = static_cast<std::int64_t>(a.x) * 65536 + (step >> 1) - 32768;
+        int from = a.y;
+        if (from < top) {
+            x += step * (top - from);
+            from = top;
+        }
+        const int to = std::min(b.y, bottom);
+        for (int y = from; y < to; ++y, x += step) {
+            const int r = y - top;
+            crossings[r][counts[r]++] = static_cast<int>(x >> 16) + 1;
+        }
+    }
+    std::uint32_t* row = target.bits + static_cast<std::ptrdiff_t>(top) * target.stride;
+    for (int r = 0; r < bottom - top; ++r, row += target.stride) {
+        int* xs = crossings[r];
+        const int n = counts[r];
+        const auto span = [&](int from, int to) {
+            from = std::max(from, 0);
+            to = std::min(to, target.width);
+            if (from < to) std::fill(row + from, row + to, colour);
+        };
+        if (n == 2) {
+            span(std::min(xs[0], xs[1]), std::max(xs[0], xs[1]));
+        } else if (n == 4) {
+            for (int i = 1; i < 4; ++i)
+                for (int j = i; j > 0 && xs[j - 1] > xs[j]; --j) std::swap(xs[j - 1], xs[j]);
+            span(xs[0], xs[1]);
+            span(xs[2], xs[3]);
+        }
+    }
+}
+
+bool LineInside(const RasterTarget& t, RasterPoint p, RasterPoint q) {
+    const auto in = [&](RasterPoint r) { return r.x >= 0 && r.y >= 0 && r.x < t.width && r.y < t.height; };
+    return in(p) && in(q);
+}
+
+void DrawLine(const RasterTarget& target, RasterPoint p, RasterPoint q, std::uint32_t colour) {
+    int dx = q.x - p.x, dy = q.y - p.y;
+    if (std::abs(dx) >= std::abs(dy)) {
+        if (dx < 0) {
+            std::swap(p, q);
+            dx = -dx;
+            dy = -dy;
+        }
+        const std::int64_t step = dx ? (static_cast<std::int64_t>(dy) * 65536) / dx : 0;
+        std::int64_t y = static_cast<std::int64_t>(p.y) * 65536 + (step > 0 ? (step + 1) / 2 : 0);
+        for (int k = 0; k <= dx; ++k, y += step) Set(target, p.x + k, static_cast<int>(y >> 16), colour);
+    } else {
+        if (dy < 0) {
+            std::swap(p, q);
+            dx = -dx;
+            dy = -dy;
+        }
+        const std::int64_t step = (static_cast<std::int64_t>(dx) * 65536) / dy;
+        std::int64_t x = static_cast<std::int64_t>(p.x) * 65536 + (step > 0 ? (step + 1) / 2 : 0);
+        for (int k = 0; k <= dy; ++k, x += step) Set(target, static_cast<int>(x >> 16), p.y + k, colour);
+    }
+}
+
+namespace {
+
+// Outlines. Found the same way, against QPainter's strokes of closed polygons:
+// - A segment is stepped like a line from its lower end, but its own upper end
+//   pixel is left out (the next segment sets the corner), unless the segment
+//   turns straight back along the axis of the one before, which keeps it. With
+//   the upper end pixel kept, the half step before the first pixel is rounded
+//   up, as for a line; otherwise floored.
+// - At each corner the last pixel the previous segment set (in the path's
+//   direction) is compared with the first one of this segment: when they are
+//   not neighbours (8-connected), or when both segments run nearly along the
+//   axes and meet only diagonally, this segment gets one more pixel at that
+//   end, so the outline has no gap; when the direction is unchanged and they
+//   are two apart along one axis, the same.
+// - A closed outline starts as if the closing segment had just been drawn.
+// - Segments of length 0 are passed over.
+enum class Travel { None, Right, Left, Down, Up };
+
+Travel Opposite(Travel t) {
+    switch (t) {
+        case Travel::Right: return Travel::Left;
+        case Travel::Left: return Travel::Right;
+        case Travel::Down: return Travel::Up;
+        case Travel::Up: return Travel::Down;
+        default: return Travel::None;
+    }
+}
+
+struct Outliner {
+    const RasterTarget& target;
+    std::uint32_t colour;
+    Travel lastTravel = Travel::None;
+    bool lastNearAxis = false, havePixel = false;
+    RasterPoint lastPixel{};
+
+    void Segment(RasterPoint from, RasterPoint to, bool draw) {
+        if (from.x == to.x && from.y == to.y) return;
+        const int dx = to.x - from.x, dy = to.y - from.y;
+        const bool alongY = std::abs(dx) < std::abs(dy);
+        const bool backwards = alongY ? dy < 0 : dx < 0;
+        const Travel travel = alongY ? (backwards ? Travel::Up : Travel::Down) : (backwards ? Travel::Left : Travel::Right);
+        RasterPoint low = from, high = to;
+        if (backwards) std::swap(low, high);
+        bool keepLow = false, keepHigh = false;
+        if (Opposite(lastTravel) == travel) (backwards ? keepHigh : keepLow) = true;
+        const int major0 = alongY ? low.y : low.x, major1 = alongY ? high.y : high.x;
+        const int minor0 = alongY ? low.x : low.y, minor1 = alongY ? high.x : high.y;
+        const int length = major1 - major0;
+        const std::int64_t step = (static_cast<std::int64_t>(minor1 - minor0) * 65536) / length;
+        std::int64_t minor = static_cast<std::int64_t>(minor0) * 65536;
+        if (step > 0) minor += keepLow ? step - (step >> 1) : (step >> 1);
+        int k0 = 0, k1 = length + (keepHigh ? 1 : 0);  // pixels k0 .. k1 - 1
+        const auto pixel = [&](int k) {
+            const int m = static_cast<int>((minor + step * k) >> 16);
+            return alongY ? RasterPoint{m, major0 + k} : RasterPoint{major0 + k, m};
+        };
+        const RasterPoint first = backwards ? pixel(k1 - 1) : pixel(k0);
+        const RasterPoint last = backwards ? pixel(k0) : pixel(k1 - 1);
+        const bool nearAxis = (step < 0 ? -step : step) < (1 << 14);
+        if (havePixel) {
+            const int gx = std::abs(lastPixel.x - first.x), gy = std::abs(lastPixel.y - first.y);
+            const bool grow = lastTravel != travel
+                                  ? ((nearAxis && lastNearAxis && gx != 0 && gy != 0) || gx > 1 || gy > 1)
+                                  : ((gx <= 1 && gy > 1) || (gx > 1 && gy <= 1));
+            if (grow && (gx | gy) != 0) (backwards ? k1 : k0) += backwards ? 1 : -1;
+        }
+        if (draw) {
+            // Every pixel lies within a pixel of the segment's box; inside the
+            // picture by that margin, no pixel needs its own check.
+            const bool inside = std::min(low.x, high.x) >= 1 && std::min(low.y, high.y) >= 1 &&
+                                std::max(low.x, high.x) < target.width - 1 && std::max(low.y, high.y) < target.height - 1;
+            std::int64_t m = minor + step * k0;
+            std::uint32_t* const bits = target.bits;
+            const std::ptrdiff_t stride = target.stride;
+            for (int k = k0; k < k1; ++k, m += step) {
+                const int a = major0 + k, b = static_cast<int>(m >> 16);
+                const int x = alongY ? b : a, y = alongY ? a : b;
+                if (inside || (x >= 0 && y >= 0 && x < target.width && y < target.height)) bits[y * stride + x] = colour;
+            }
+        }
+        lastTravel = travel;
+        lastNearAxis = nearAxis;
+        lastPixel = last;
+        havePixel = true;
+    }
+};
+
+}  // namespace
+
+void StrokeClosed(const RasterTarget& target, const RasterPoint* points, int count, std::uint32_t colour) {
+    Outliner o{target, colour};
+    o.Segment(points[count - 1], points[0], false);
+    for (int i = 0; i < count; ++i) o.Segment(points[i], points[(i + 1) % count], true);
+}
