@@ -26,15 +26,24 @@ void PrepareApplication(QApplication& app) {
 ProgramWindows::ProgramWindows()
     : solverTables_(std::make_unique<SolverTablesLoader>()),
       main_(std::make_unique<MainWindow>(document_)),
-      turnDialog_(std::make_unique<TurnDialog>(document_)),
       eventLog_(std::make_unique<EventLogWindow>(document_)),
-      about_(std::make_unique<AboutWindow>()),
-      cubeView_(std::make_unique<CubeViewWindow>(document_)),
-      solution_(std::make_unique<SolutionWindow>(document_, *solverTables_)) {
-    main_->setToolWindows(*turnDialog_, *eventLog_, *about_, *cubeView_);
-    moveSequence_ = std::make_unique<MoveSequenceWindow>(document_);
+      moveSequence_(std::make_unique<MoveSequenceWindow>(document_)) {
+    // The event log and the Zugfolge window follow the document from its first
+    // change; the other windows are made when first needed.
+    main_->setEventLog(*eventLog_);
     main_->setMoveSequenceWindow(*moveSequence_);
+    main_->setToolWindowMaker([this] { makeToolWindows(); });
+}
+
+void ProgramWindows::makeToolWindows() {
+    if (turnDialog_) return;
+    turnDialog_ = std::make_unique<TurnDialog>(document_);
+    about_ = std::make_unique<AboutWindow>();
+    cubeView_ = std::make_unique<CubeViewWindow>(document_);
+    solution_ = std::make_unique<SolutionWindow>(document_, *solverTables_);
+    main_->setToolWindows(*turnDialog_, *about_, *cubeView_);
     main_->setSolutionTools(*solution_, *solverTables_);
+    main_->setToolWindowMaker({});
 }
 
 ProgramWindows::~ProgramWindows() {

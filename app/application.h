@@ -19,8 +19,10 @@ class TurnDialog;
 // read "Strg+C" and the standard dialogs speak German.
 void PrepareApplication(QApplication& app);
 
-// The document first, then the main window (Form1), then Form2..Form5, all
-// hidden; the tool windows end before the main window, the document last.
+// The document first, then the main window (Form1), the event log (Form3) and
+// the Zugfolge window, all hidden; the turn dialog, the about window, the 3D
+// view and the Lösung window are made at their first use. The tool windows end
+// before the main window, the document last.
 class ProgramWindows {
 public:
     ProgramWindows();
@@ -30,13 +32,15 @@ public:
 
     CubeDocument& document() { return document_; }
     MainWindow& mainWindow() { return *main_; }
-    TurnDialog& turnDialog() { return *turnDialog_; }
     EventLogWindow& eventLog() { return *eventLog_; }
-    AboutWindow& about() { return *about_; }
-    CubeViewWindow& cubeView() { return *cubeView_; }
     MoveSequenceWindow& moveSequence() { return *moveSequence_; }
     SolverTablesLoader& solverTables() { return *solverTables_; }
-    SolutionWindow& solution() { return *solution_; }
+    // Made at their first use (the main window's entries make them too).
+    TurnDialog& turnDialog() { return makeToolWindows(), *turnDialog_; }
+    AboutWindow& about() { return makeToolWindows(), *about_; }
+    CubeViewWindow& cubeView() { return makeToolWindows(), *cubeView_; }
+    SolutionWindow& solution() { return makeToolWindows(), *solution_; }
+    void makeToolWindows();
 
 private:
     CubeDocument document_;

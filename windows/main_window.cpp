@@ -83,15 +83,17 @@ MainWindow::MainWindow(CubeDocument& document) : QMainWindow(nullptr), document_
 
 MainWindow::~MainWindow() { document_.removeObserver(this); }
 
-void MainWindow::setToolWindows(TurnDialog& turnDialog, EventLogWindow& eventLog, AboutWindow& about,
-                                CubeViewWindow& cubeView) {
-    turnDialog_ = &turnDialog;
+void MainWindow::setEventLog(EventLogWindow& eventLog) {
     eventLog_ = &eventLog;
+    connect(&eventLog, &EventLogWindow::closedByUser, this, [this] { showEventLog_->setChecked(false); });
+}
+
+void MainWindow::setToolWindows(TurnDialog& turnDialog, AboutWindow& about, CubeViewWindow& cubeView) {
+    turnDialog_ = &turnDialog;
     about_ = &about;
     cubeView_ = &cubeView;
     // Closing a tool window by its close box takes the check mark off its entry.
     connect(&turnDialog, &TurnDialog::closedByUser, this, [this] { showTurnDialog_->setChecked(false); });
-    connect(&eventLog, &EventLogWindow::closedByUser, this, [this] { showEventLog_->setChecked(false); });
     connect(&about, &AboutWindow::closedByUser, this, [this] { showAbout_->setChecked(false); });
     connect(&cubeView, &CubeViewWindow::closedByUser, this, [this] { showCubeView_->setChecked(false); });
 }
@@ -315,12 +317,23 @@ void MainWindow::documentChanged(const DocumentChange& change) {
 
 // ---- "Ansicht" and "Hilfe"
 
-void MainWindow::toggleTurnDialog() { ToggleToolWindow(*showTurnDialog_, *turnDialog_); }
+void MainWindow::makeToolWindows() {
+    if (makeToolWindows_) std::exchange(makeToolWindows_, {})();
+}
+
+void MainWindow::toggleTurnDialog() {
+    makeToolWindows();
+    ToggleToolWindow(*showTurnDialog_, *turnDialog_);
+}
 void MainWindow::toggleEventLog() { ToggleToolWindow(*showEventLog_, *eventLog_); }
-void MainWindow::toggleAbout() { ToggleToolWindow(*showAbout_, *about_); }
+void MainWindow::toggleAbout() {
+    makeToolWindows();
+    ToggleToolWindow(*showAbout_, *about_);
+}
 void MainWindow::toggleMoveSequence() { ToggleToolWindow(*showMoveSequence_, *moveSequence_); }
 
 void MainWindow::toggleCubeView() {
+    makeToolWindows();
     // Qt has flipped the check mark already: checked now means it had none.
     if (showCubeView_->isChecked())
         cubeView_->showAnimated();

@@ -3,6 +3,7 @@
 
 #include <QMainWindow>
 #include <array>
+#include <functional>
 
 #include "core/document.h"
 #include "core/solver/solver.h"
@@ -31,8 +32,13 @@ public:
     ~MainWindow() override;
 
     // The windows the "Ansicht" and "Hilfe" entries show and hide. They are made
-    // after the main window, so they are handed over once they exist.
-    void setToolWindows(TurnDialog& turnDialog, EventLogWindow& eventLog, AboutWindow& about, CubeViewWindow& cubeView);
+    // after the main window, so they are handed over once they exist. The event
+    // log keeps every line from the start; the others are made only when first
+    // needed (the first frame does not wait for them): `make` makes them and
+    // hands them over.
+    void setEventLog(EventLogWindow& eventLog);
+    void setToolWindowMaker(std::function<void()> make) { makeToolWindows_ = std::move(make); }
+    void setToolWindows(TurnDialog& turnDialog, AboutWindow& about, CubeViewWindow& cubeView);
 
     // The "Zugfolge" window, handed over like the others, and its menu command.
     void setMoveSequenceWindow(MoveSequenceWindow& moveSequence);
@@ -137,7 +143,11 @@ private:
     // A letter key on a face grid in turn mode: the move of its notation. True if it turned.
     bool keyOnFace(const QKeyEvent& event);
 
+    // Makes the tool windows the first time one is needed.
+    void makeToolWindows();
+
     CubeDocument& document_;
+    std::function<void()> makeToolWindows_;
     CursorRegistry cursors_;
     ProgramShortcuts* shortcuts_ = nullptr;
     TurnDialog* turnDialog_ = nullptr;

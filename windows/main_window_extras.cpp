@@ -49,9 +49,13 @@ void MainWindow::checkCube() {
     ExecModal(box);
 }
 
-void MainWindow::toggleSolution() { ToggleToolWindow(*showSolution_, *solution_); }
+void MainWindow::toggleSolution() {
+    makeToolWindows();
+    ToggleToolWindow(*showSolution_, *solution_);
+}
 
 void MainWindow::scrambleRandomState() {
+    makeToolWindows();
     if (!solverTables_->isReady()) {
         // The tables come from the worker thread; the dialog only waits for them
         // and leaves the cube as it is when cancelled. The build goes on either way.

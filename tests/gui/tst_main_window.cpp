@@ -55,6 +55,36 @@ private Q_SLOTS:
         QCOMPARE(Main()->selectedColour(), 1);
     }
 
+    // The program makes the turn dialog, the about window, the 3D view and the
+    // Lösung window at their first use; each entry still shows its window.
+    void toolWindowsMadeAtFirstUse_data() {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("turn dialog") << "Control1" << "Dreh-Formular";
+        QTest::newRow("3D view") << "N3DAnsicht1" << "3D Ansicht";
+        QTest::newRow("about") << "ber1" << "Vardel Cube v1.0";
+        QTest::newRow("solution") << "Loesung1" << "Lösung";
+    }
+    void toolWindowsMadeAtFirstUse() {
+        QFETCH(QString, entry);
+        QFETCH(QString, title);
+        windows.reset();
+        ProgramWindows program;  // as main() makes it
+        program.mainWindow().show();
+        QVERIFY(QTest::qWaitForWindowExposed(&program.mainWindow()));
+        const auto shownTitles = [] {
+            QStringList titles;
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->isVisible()) titles << w->windowTitle();
+            return titles;
+        };
+        QVERIFY(!shownTitles().contains(title));
+        program.mainWindow().findChild<QAction*>(entry)->trigger();
+        QVERIFY2(shownTitles().contains(title), qPrintable(shownTitles().join(", ")));
+        program.mainWindow().findChild<QAction*>(entry)->trigger();
+        QVERIFY(!shownTitles().contains(title));
+    }
+
     void windowIsFixedAndPlaced() {
         QCOMPARE(Main()->windowTitle(), QString("Vardel Cube"));
         QCOMPARE(Main()->clientArea()->size(), QSize(436, 371));

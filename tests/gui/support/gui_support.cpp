@@ -20,7 +20,11 @@ namespace {
 ProgramWindows* live = nullptr;
 }
 
-AppWindows::AppWindows() : program_(std::make_unique<ProgramWindows>()) { live = program_.get(); }
+// The tests reach every window from the start; the program makes some at first use.
+AppWindows::AppWindows() : program_(std::make_unique<ProgramWindows>()) {
+    live = program_.get();
+    program_->makeToolWindows();
+}
 AppWindows::~AppWindows() {
     live = nullptr;
     program_.reset();
