@@ -127,6 +127,16 @@ TEST_F(SolverTables, MoveTablesAgreeWithTurningThePieces) {
             ASSERT_EQ(T().cornersMove[Corners(*c) * kMoveCount + m], Corners(n));
         }
     }
+    // The U/D-edge order is defined inside the subgroup only: states reached by phase-2 moves.
+    CubieCube c;
+    for (int i = 0; i < 500; ++i) {
+        const int m = kPhase2Moves[draw.below(kPhase2MoveCount)];
+        const CubieCube n = Multiply(c, MoveCube(m));
+        ASSERT_EQ(T().udEdgesMove[UdEdges(c) * kMoveCount + m], UdEdges(n));
+        ASSERT_EQ(T().sliceSortedMove[SliceSorted(c) * kMoveCount + m], SliceSorted(n));
+        ASSERT_LT(SliceSorted(n), kSlicePermCount);
+        c = n;
+    }
 }
 
 TEST_F(SolverTables, StatesNearTheSubgroupAsPublished) {
