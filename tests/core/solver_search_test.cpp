@@ -6,6 +6,7 @@
 #include <cstring>
 #include <fstream>
 #include <map>
+#include <thread>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -207,6 +208,24 @@ TEST_F(SolverTables, SolutionsSolveTheStickerCubeInAtMostTwentyMoves) {
             if (name.starts_with("random") || name.starts_with("superflip")) break;
         }
     }
+}
+
+// The solution window and a random-state scramble may solve at the same time; the shared worker threads take one at a time.
+TEST_F(SolverTables, SolvesFromSeveralThreadsAtOnce) {
+    std::array<int, 3> solved{};
+    {
+        std::vector<std::jthread> callers;
+        for (int k = 0; k < 3; ++k)
+            callers.emplace_back([&, k] {
+                RandomStateDraw draw(500 + static_cast<std::uint64_t>(k));
+                for (int i = 0; i < 4; ++i) {
+                    const CubeFaces cube = draw.next();
+                    const auto s = Solve(T(), cube, SolveOptions{.threads = k == 2 ? 1 : 0});
+                    if (s && s->size() <= 20 && EachFaceUniform(Apply(cube, *s))) ++solved[static_cast<std::size_t>(k)];
+                }
+            });
+    }
+    EXPECT_EQ(solved, (std::array<int, 3>{4, 4, 4}));
 }
 
 TEST_F(SolverTables, SolvedEmptyInvalidNothingStoppedNothing) {
