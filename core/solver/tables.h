@@ -90,7 +90,8 @@ public:
     // The exact phase-1 distance, walked down the mod-3 table.
     int Phase1Distance(int twist, int flip, int sliceSorted) const;
 
-    // [rotation 0..2][move]: the move m' = R^k · m · R^-k for the 120° turn R about the URF-DBL diagonal.
+    // [rotation 0..2][move]: the move m' = R^k · m · R^-k for R the 120° turn about a
+    // corner diagonal (x then y), which carries each axis to the next.
     std::array<std::array<std::uint8_t, kMoveCount>, 3> rotatedMove{};
     std::array<CubieCube, 3> rotation{};  // R^k
     // The phase-1 states (twist, flip, slice place as one key) within d moves of the

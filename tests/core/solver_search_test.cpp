@@ -6,6 +6,7 @@
 #include <cstring>
 #include <fstream>
 #include <map>
+#include <thread>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -127,6 +128,16 @@ TEST_F(SolverTables, MoveTablesAgreeWithTurningThePieces) {
             ASSERT_EQ(T().cornersMove[Corners(*c) * kMoveCount + m], Corners(n));
         }
     }
+    // The U/D-edge order is defined inside the subgroup only: states reached by phase-2 moves.
+    CubieCube c;
+    for (int i = 0; i < 500; ++i) {
+        const int m = kPhase2Moves[draw.below(kPhase2MoveCount)];
+        const CubieCube n = Multiply(c, MoveCube(m));
+        ASSERT_EQ(T().udEdgesMove[UdEdges(c) * kMoveCount + m], UdEdges(n));
+        ASSERT_EQ(T().sliceSortedMove[SliceSorted(c) * kMoveCount + m], SliceSorted(n));
+        ASSERT_LT(SliceSorted(n), kSlicePermCount);
+        c = n;
+    }
 }
 
 TEST_F(SolverTables, StatesNearTheSubgroupAsPublished) {
@@ -197,6 +208,24 @@ TEST_F(SolverTables, SolutionsSolveTheStickerCubeInAtMostTwentyMoves) {
             if (name.starts_with("random") || name.starts_with("superflip")) break;
         }
     }
+}
+
+// The solution window and a random-state scramble may solve at the same time; the shared worker threads take one at a time.
+TEST_F(SolverTables, SolvesFromSeveralThreadsAtOnce) {
+    std::array<int, 3> solved{};
+    {
+        std::vector<std::jthread> callers;
+        for (int k = 0; k < 3; ++k)
+            callers.emplace_back([&, k] {
+                RandomStateDraw draw(500 + static_cast<std::uint64_t>(k));
+                for (int i = 0; i < 4; ++i) {
+                    const CubeFaces cube = draw.next();
+                    const auto s = Solve(T(), cube, SolveOptions{.threads = k == 2 ? 1 : 0});
+                    if (s && s->size() <= 20 && EachFaceUniform(Apply(cube, *s))) ++solved[static_cast<std::size_t>(k)];
+                }
+            });
+    }
+    EXPECT_EQ(solved, (std::array<int, 3>{4, 4, 4}));
 }
 
 TEST_F(SolverTables, SolvedEmptyInvalidNothingStoppedNothing) {
