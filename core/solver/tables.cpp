@@ -100,20 +100,20 @@ struct PruneWords {
 };
 
 // Breadth-first search over (class, coordinate), forward from the filled entries
-// while they are few, then backward from the empty ones. Spec gives the classes'
+// while they are few, then backward from the empty ones. Shape gives the classes'
 // neighbours and how the second coordinate moves and conjugates.
-template <int Bits, class Spec>
-bool FillPruneTable(const Spec& spec, std::uint32_t* table, unsigned threads, const std::stop_token& stop,
+template <int Bits, class Shape>
+bool FillPruneTable(const Shape& shape, std::uint32_t* table, unsigned threads, const std::stop_token& stop,
                     const std::function<void(double)>& progress) {
     using Words = PruneWords<Bits>;
-    const std::uint64_t coords = Spec::kCoords;
-    const std::uint64_t total = std::uint64_t{Spec::kClasses} * coords;
+    const std::uint64_t coords = Shape::kCoords;
+    const std::uint64_t total = std::uint64_t{Shape::kClasses} * coords;
     std::fill(table, table + (total + Words::kPerWord - 1) / Words::kPerWord, 0xFFFFFFFFu);
     const Words p{table};
     std::uint64_t filled = 0;
-    const int goalClass = spec.GoalClass();
+    const int goalClass = shape.GoalClass();
     for (int s = 0; s < kSymCount; ++s)
-        if ((spec.Stab(goalClass) >> s) & 1) filled += p.SetIfEmpty(std::uint64_t(goalClass) * coords + spec.Conj(0, s), 0);
+        if ((shape.Stab(goalClass) >> s) & 1) filled += p.SetIfEmpty(std::uint64_t(goalClass) * coords + shape.Conj(0, s), 0);
     std::uint64_t atDepth = filled;
     for (int depth = 0; filled < total; ++depth) {
         if (stop.stop_requested()) return false;
@@ -121,22 +121,22 @@ bool FillPruneTable(const Spec& spec, std::uint32_t* table, unsigned threads, co
         const bool saturate = Bits == 4 && depth + 1 >= kPhase2Saturated;
         const bool backward = !saturate && 2 * atDepth > total - filled;
         std::atomic<std::uint64_t> found{0};
-        ParallelFor(Spec::kClasses, 16, threads, [&](int begin, int end) {
+        ParallelFor(Shape::kClasses, 16, threads, [&](int begin, int end) {
             if (stop.stop_requested()) return;  // the pass is thrown away below
             std::uint64_t local = 0;
-            std::array<int, Spec::kMoves> nbClass{}, nbSym{};
+            std::array<int, Shape::kMoves> nbClass{}, nbSym{};
             for (int c = begin; c < end; ++c) {
-                for (int k = 0; k < Spec::kMoves; ++k) spec.Neighbour(c, k, nbClass[k], nbSym[k]);
+                for (int k = 0; k < Shape::kMoves; ++k) shape.Neighbour(c, k, nbClass[k], nbSym[k]);
                 const std::uint64_t base = std::uint64_t(c) * coords;
-                for (int t = 0; t < Spec::kCoords; ++t) {
+                for (int t = 0; t < Shape::kCoords; ++t) {
                     const int v = p.Get(base + t);
                     if (saturate) {
                         // Whatever is left is at least this far.
                         if (v == Words::kEmpty) local += p.SetIfEmpty(base + t, next);
                     } else if (backward) {
                         if (v != Words::kEmpty) continue;
-                        for (int k = 0; k < Spec::kMoves; ++k) {
-                            const int t2 = spec.Conj(spec.Move(t, k), nbSym[k]);
+                        for (int k = 0; k < Shape::kMoves; ++k) {
+                            const int t2 = shape.Conj(shape.Move(t, k), nbSym[k]);
                             if (p.Get(std::uint64_t(nbClass[k]) * coords + t2) == now) {
                                 local += p.SetIfEmpty(base + t, next);
                                 break;
@@ -144,15 +144,15 @@ bool FillPruneTable(const Spec& spec, std::uint32_t* table, unsigned threads, co
                         }
                     } else {
                         if (v != now) continue;
-                        for (int k = 0; k < Spec::kMoves; ++k) {
-                            const int t2 = spec.Conj(spec.Move(t, k), nbSym[k]);
+                        for (int k = 0; k < Shape::kMoves; ++k) {
+                            const int t2 = shape.Conj(shape.Move(t, k), nbSym[k]);
                             const std::uint64_t nb = std::uint64_t(nbClass[k]) * coords;
                             if (!p.SetIfEmpty(nb + t2, next)) continue;
                             ++local;
                             // Symmetric states of a symmetric class are as far from solved.
-                            const unsigned stab = spec.Stab(nbClass[k]) & ~1u;
+                            const unsigned stab = shape.Stab(nbClass[k]) & ~1u;
                             for (int s = 1; s < kSymCount; ++s)
-                                if ((stab >> s) & 1) local += p.SetIfEmpty(nb + spec.Conj(t2, s), next);
+                                if ((stab >> s) & 1) local += p.SetIfEmpty(nb + shape.Conj(t2, s), next);
                         }
                     }
                 }
@@ -168,7 +168,7 @@ bool FillPruneTable(const Spec& spec, std::uint32_t* table, unsigned threads, co
     return filled == total;
 }
 
-struct Phase1Spec {
+struct Phase1Shape {
     static constexpr int kClasses = kFlipSliceClassCount, kCoords = kTwistCount, kMoves = kMoveCount;
     const Tables& t;
     int GoalClass() const { return t.flipSliceClass[0]; }
@@ -185,7 +185,7 @@ struct Phase1Spec {
     int Conj(int twist, int s) const { return t.twistConj[twist * kSymCount + s]; }
 };
 
-struct Phase2Spec {
+struct Phase2Shape {
     static constexpr int kClasses = kCornerClassCount, kCoords = kUdEdgesCount, kMoves = kPhase2MoveCount;
     const Tables& t;
     int GoalClass() const { return t.cornerClass[0]; }
@@ -508,9 +508,9 @@ std::unique_ptr<Tables> Tables::Build(const std::function<void(double)>& progres
     }
     report(0.08);
 
-    if (!FillPruneTable<2>(Phase1Spec{*t}, mut(t->phase1Prune), threads, stop, [&](double f) { report(0.08 + 0.62 * f); }))
+    if (!FillPruneTable<2>(Phase1Shape{*t}, mut(t->phase1Prune), threads, stop, [&](double f) { report(0.08 + 0.62 * f); }))
         return nullptr;
-    if (!FillPruneTable<4>(Phase2Spec{*t}, mut(t->phase2Prune), threads, stop, [&](double f) { report(0.70 + 0.30 * f); }))
+    if (!FillPruneTable<4>(Phase2Shape{*t}, mut(t->phase2Prune), threads, stop, [&](double f) { report(0.70 + 0.30 * f); }))
         return nullptr;
     report(1.0);
     return t;
