@@ -127,14 +127,6 @@ constexpr int Choose(int n, int k) {
     return r;
 }
 
-template <std::size_t N>
-int Parity(const std::array<std::uint8_t, N>& p) {
-    int inversions = 0;
-    for (std::size_t i = 0; i < N; ++i)
-        for (std::size_t j = i + 1; j < N; ++j) inversions += p[i] > p[j];
-    return inversions & 1;
-}
-
 }  // namespace
 
 CubieCube Multiply(const CubieCube& a, const CubieCube& b) {

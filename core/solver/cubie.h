@@ -76,4 +76,13 @@ void SetCorners(CubieCube& c, int corners);
 int UdEdges(const CubieCube& c);
 void SetUdEdges(CubieCube& c, int udEdges);
 
+// 0 for an even permutation, 1 for an odd one.
+template <std::size_t N>
+int Parity(const std::array<std::uint8_t, N>& p) {
+    int inversions = 0;
+    for (std::size_t i = 0; i < N; ++i)
+        for (std::size_t j = i + 1; j < N; ++j) inversions += p[i] > p[j];
+    return inversions & 1;
+}
+
 }  // namespace solver

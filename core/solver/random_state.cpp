@@ -17,14 +17,6 @@ std::uint64_t SplitMix(std::uint64_t& x) {
 
 constexpr std::uint64_t Rotl(std::uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
 
-template <std::size_t N>
-int Parity(const std::array<std::uint8_t, N>& p) {
-    int inversions = 0;
-    for (std::size_t i = 0; i < N; ++i)
-        for (std::size_t j = i + 1; j < N; ++j) inversions += p[i] > p[j];
-    return inversions & 1;
-}
-
 }  // namespace
 
 RandomStateDraw::RandomStateDraw(std::uint64_t seed) {
