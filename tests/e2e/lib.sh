@@ -107,6 +107,19 @@ window_geometry() {
 
 screenshot() { import -window root "$1"; }
 
+# Waits until the screen's pixel at (px, py) shows the colour $3 ("r,g,b"): a
+# loaded machine may draw late. $4 says what is checked when it fails.
+expect_pixel() {
+  local px=$1 py=$2 want=$3 what=$4 got=""
+  for _ in $(seq 30); do
+    screenshot "$E2E_TMP/expect.png"
+    got=$(pixel "$E2E_TMP/expect.png" "$px" "$py")
+    [ "$got" = "$want" ] && return 0
+    sleep 0.1
+  done
+  fail "$what: the pixel at ($px, $py) shows $got, expected $want"
+}
+
 # The colour of one pixel of a picture as "r,g,b".
 pixel() {
   convert "$1" -format "%[fx:int(255*p{$2,$3}.r)],%[fx:int(255*p{$2,$3}.g)],%[fx:int(255*p{$2,$3}.b)]" info:

@@ -14,17 +14,6 @@ focus_main() { xdotool windowfocus --sync "$main"; sleep 0.1; }
 # The centre of cell (cx, cy) of the face grid at client (left, top), in root coordinates.
 cell() { echo "$((x + $1 + 2 + 31 * $3 + 15)) $((top + $2 + 2 + 31 * $4 + 15))"; }
 front() { cell 120 128 "$1" "$2"; }
-# Waits a moment for the pixel at (px, py) to show the colour, as a loaded machine may draw late.
-expect_pixel() {
-  local px=$1 py=$2 want=$3 what=$4 got=""
-  for _ in $(seq 20); do
-    screenshot "$E2E_TMP/s.png"
-    got=$(pixel "$E2E_TMP/s.png" "$px" "$py")
-    [ "$got" = "$want" ] && return 0
-    sleep 0.1
-  done
-  fail "$what: the pixel at ($px, $py) shows $got, expected $want"
-}
 net_shot() { screenshot "$E2E_TMP/s.png"; convert "$E2E_TMP/s.png" -crop "436x371+$x+$top" +repage "$1"; }
 same() { [ "$(compare -metric AE "$1" "$2" null: 2>&1 || true)" = "0" ]; }
 expect_solved() {

@@ -10,63 +10,52 @@ read -r mx my _ _ < <(window_geometry "$main")
 focus_key() { xdotool windowfocus --sync "$1"; xdotool key --clearmodifiers "${@:2}"; }
 # the centre face's grid: cell (cx, cy) on the screen
 cell() { echo "$((x + 120 + 2 + 31 * $1 + 15)) $((top + 128 + 2 + 31 * $2 + 15))"; }
-# Waits until the pixel at (px, py) shows the colour $3: a loaded machine may take a moment.
-expect_colour() {
-  local px=$1 py=$2 want=$3 what=$4 got=""
-  for _ in $(seq 30); do
-    screenshot "$E2E_TMP/s.png"
-    got=$(pixel "$E2E_TMP/s.png" "$px" "$py")
-    [ "$got" = "$want" ] && return 0
-    sleep 0.1
-  done
-  fail "$what: the cell shows $got, expected $want"
-}
 yellow="255,255,0" grey="128,128,128" white="255,255,255" purple="128,0,128" red="255,0,0" green="0,128,0"
 read -r ax ay < <(cell 0 0)   # the top-left sticker of face 3
 read -r bx by < <(cell 1 1)   # its centre
 
 focus_key "$main" ctrl+d      # solved, turn mode
-expect_colour "$ax" "$ay" "$yellow" "solved"
+expect_pixel "$ax" "$ay" "$yellow" "solved"
 
 # ---- a press turns column 1 up: face 2's grey arrives; the keys take it back and forth
 xdotool mousemove "$ax" "$ay" click 1
-expect_colour "$ax" "$ay" "$grey" "after the press"
+expect_pixel "$ax" "$ay" "$grey" "after the press"
 focus_key "$main" ctrl+z
-expect_colour "$ax" "$ay" "$yellow" "Strg+Z after the turn"
+expect_pixel "$ax" "$ay" "$yellow" "Strg+Z after the turn"
 focus_key "$main" ctrl+y
-expect_colour "$ax" "$ay" "$grey" "Strg+Y"
+expect_pixel "$ax" "$ay" "$grey" "Strg+Y"
 focus_key "$main" ctrl+z
-expect_colour "$ax" "$ay" "$yellow" "Strg+Z again"
+expect_pixel "$ax" "$ay" "$yellow" "Strg+Z again"
 focus_key "$main" ctrl+shift+z
-expect_colour "$ax" "$ay" "$grey" "Strg+Umschalt+Z"
+expect_pixel "$ax" "$ay" "$grey" "Strg+Umschalt+Z"
 
 # ---- the menu: "Bearbeiten" (menu bar 52..114), its first entry "Rückgängig: Drehen"
 xdotool mousemove $((mx + 80)) $((my + 9)) click 1
 sleep 0.4
 xdotool mousemove $((mx + 90)) $((my + 32)) click 1
-expect_colour "$ax" "$ay" "$yellow" "Bearbeiten > Rückgängig"
+expect_pixel "$ax" "$ay" "$yellow" "Bearbeiten > Rückgängig"
 
 # ---- the keys from the turn dialog, its first field holding the focus
 focus_key "$main" ctrl+e
 turn=$(wait_window "Dreh-Formular")
 sleep 0.3
 focus_key "$turn" ctrl+y
-expect_colour "$ax" "$ay" "$grey" "Strg+Y in the turn dialog"
+expect_pixel "$ax" "$ay" "$grey" "Strg+Y in the turn dialog"
 focus_key "$turn" ctrl+z
-expect_colour "$ax" "$ay" "$yellow" "Strg+Z in the turn dialog"
+expect_pixel "$ax" "$ay" "$yellow" "Strg+Z in the turn dialog"
 kill -0 "$APP_PID" 2>/dev/null || fail "the program ended"
 
 # ---- a whole scramble is one step: the first one puts white on this sticker
 focus_key "$main" ctrl+F1
-expect_colour "$ax" "$ay" "$white" "after Verdrehen Level 1"
+expect_pixel "$ax" "$ay" "$white" "after Verdrehen Level 1"
 focus_key "$main" ctrl+z
-expect_colour "$ax" "$ay" "$yellow" "Strg+Z after the scramble"
+expect_pixel "$ax" "$ay" "$yellow" "Strg+Z after the scramble"
 
 # ---- leeren
 focus_key "$main" ctrl+c
-expect_colour "$ax" "$ay" "$purple" "after leeren"
+expect_pixel "$ax" "$ay" "$purple" "after leeren"
 focus_key "$main" ctrl+z
-expect_colour "$ax" "$ay" "$yellow" "Strg+Z after leeren"
+expect_pixel "$ax" "$ay" "$yellow" "Strg+Z after leeren"
 
 # ---- painting one sticker green (the colour bar's first colour)
 # "Farbe wählen": the pointer comes to rest on the box before the click
@@ -75,20 +64,20 @@ sleep 0.3
 xdotool click 1
 sleep 0.3
 xdotool mousemove "$bx" "$by" click 1
-expect_colour "$bx" "$by" "$green" "after painting"
+expect_pixel "$bx" "$by" "$green" "after painting"
 focus_key "$main" ctrl+z
-expect_colour "$bx" "$by" "$yellow" "Strg+Z after painting"
+expect_pixel "$bx" "$by" "$yellow" "Strg+Z after painting"
 focus_key "$main" ctrl+y
-expect_colour "$bx" "$by" "$green" "Strg+Y after painting"
+expect_pixel "$bx" "$by" "$green" "Strg+Y after painting"
 
 # ---- opening a file of red stickers (last: the first click after a file dialog can go astray on a bare X server)
 file="$E2E_TMP/red.cube"
 printf 'w555555555555555555555555555555555555555555555555555555\r\n' >"$file"
 focus_key "$main" ctrl+o
 enter_path "einen Würfel Laden" "$file"
-expect_colour "$ax" "$ay" "$red" "after Öffnen"
+expect_pixel "$ax" "$ay" "$red" "after Öffnen"
 focus_key "$main" ctrl+z
-expect_colour "$ax" "$ay" "$yellow" "Strg+Z after Öffnen"
+expect_pixel "$ax" "$ay" "$yellow" "Strg+Z after Öffnen"
 
 kill -0 "$APP_PID" 2>/dev/null || fail "the program ended"
 echo "undo e2e: ok"
