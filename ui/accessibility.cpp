@@ -2,7 +2,9 @@
 #include "ui/accessibility.h"
 
 #include <QAccessible>
+#include <QAbstractScrollArea>
 #include <QAccessibleWidget>
+#include <QScrollBar>
 #include <QHash>
 #include <QPointer>
 #include <QWindow>
@@ -250,4 +252,15 @@ void SetAccessibleRole(QWidget& widget, QAccessible::Role role) { Hook(widget, r
 
 void MakeAccessiblyPressable(QWidget& widget, QAccessible::Role role, std::function<void()> press) {
     Hook(widget, role, std::move(press));
+}
+
+void NameTextField(QAbstractScrollArea& field, const QString& name) {
+    field.setAccessibleName(name);
+    field.viewport()->setAccessibleName(name);
+    field.verticalScrollBar()->setAccessibleName(QString::fromUtf8("Bildlauf senkrecht"));
+    field.horizontalScrollBar()->setAccessibleName(QString::fromUtf8("Bildlauf waagerecht"));
+    if (QWidget* box = field.findChild<QWidget*>("qt_scrollarea_vcontainer"))
+        box->setAccessibleName(QString::fromUtf8("Bildlauf senkrecht"));
+    if (QWidget* box = field.findChild<QWidget*>("qt_scrollarea_hcontainer"))
+        box->setAccessibleName(QString::fromUtf8("Bildlauf waagerecht"));
 }

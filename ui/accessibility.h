@@ -4,6 +4,8 @@
 #include <QAccessible>
 #include <functional>
 
+class QAbstractScrollArea;
+class QString;
 class QWidget;
 
 // Registers the accessibility factory for DrawGrid and SpinEdit; the widgets call it
@@ -12,6 +14,10 @@ void InstallAccessibility();
 
 // A plain widget that is more to a screen reader than a filler: a tool window, a panel.
 void SetAccessibleRole(QWidget& widget, QAccessible::Role role);
+
+// A text field with scroll bars named for screen readers, its inner parts too
+// (viewport, scroll bars and their containers), which they list as well.
+void NameTextField(QAbstractScrollArea& field, const QString& name);
 
 // A widget that acts when clicked without being a button (a panel that closes its window,
 // a label that resets a speed): screen readers get `role` and a press action that runs `press`.

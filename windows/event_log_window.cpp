@@ -3,8 +3,8 @@
 
 #include <QCloseEvent>
 #include <QPlainTextEdit>
-#include <QScrollBar>
 
+#include "ui/accessibility.h"
 #include "ui/fonts.h"
 #include "ui/tool_window.h"
 
@@ -15,15 +15,7 @@ EventLogWindow::EventLogWindow(CubeDocument& document) : document_(document) {
     setFont(WindowsFont("MS Sans Serif", 11));
     log_ = new QPlainTextEdit(this);
     log_->setObjectName("log");
-    log_->setAccessibleName("Ereignis Log");
-    // The text area's own parts, which screen readers list too.
-    log_->viewport()->setAccessibleName("Ereignis Log");
-    log_->verticalScrollBar()->setAccessibleName(QString::fromUtf8("Bildlauf senkrecht"));
-    log_->horizontalScrollBar()->setAccessibleName(QString::fromUtf8("Bildlauf waagerecht"));
-    if (QWidget* box = log_->findChild<QWidget*>("qt_scrollarea_vcontainer"))
-        box->setAccessibleName(QString::fromUtf8("Bildlauf senkrecht"));
-    if (QWidget* box = log_->findChild<QWidget*>("qt_scrollarea_hcontainer"))
-        box->setAccessibleName(QString::fromUtf8("Bildlauf waagerecht"));
+    NameTextField(*log_, "Ereignis Log");
     // One pixel beyond the client area on the left and top, two on the right
     // and bottom, so the memo's own border lies outside the window.
     log_->setGeometry(-1, -1, 338, 146);

@@ -12,6 +12,7 @@
 #include <QTextCursor>
 #include <algorithm>
 
+#include "ui/accessibility.h"
 #include "ui/error_box.h"
 #include "ui/fonts.h"
 #include "ui/tool_window.h"
@@ -48,14 +49,17 @@ MoveSequenceWindow::MoveSequenceWindow(CubeDocument& document) : document_(docum
     input_->setTabChangesFocus(true);
     input_->setPlaceholderText("z. B. R U R' U'  oder  [R, U]  oder  (M' U)4");
     connect(input_, &QPlainTextEdit::textChanged, this, [this] { inputEdited(); });
+    NameTextField(*input_, "Zugfolge");
 
     error_ = makeLabel("Fehler", QString(), {8, 82, 404, 28});
     error_->setWordWrap(true);
     QPalette errorPalette = error_->palette();
     errorPalette.setColor(QPalette::WindowText, kErrorText);
     error_->setPalette(errorPalette);
+    error_->setAccessibleName("Fehlermeldung");  // empty until a sequence is refused
 
     nextLabel_ = makeLabel("NaechsterZug", QString(), {8, 112, 404, 14});
+    nextLabel_->setAccessibleName(QString::fromUtf8("Nächster Zug"));
 
     const auto makeButton = [this, &bold](const char* name, const QString& text, int left, void (MoveSequenceWindow::*command)()) {
         auto* button = new QPushButton(text, this);
@@ -80,6 +84,7 @@ MoveSequenceWindow::MoveSequenceWindow(CubeDocument& document) : document_(docum
     history_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     // The history can grow by 100,000 moves at once; Qt's own undo of the text would keep a copy of each.
     history_->setUndoRedoEnabled(false);
+    NameTextField(*history_, QString::fromUtf8("Bisherige Züge"));
 
     keysHint_ = makeLabel("Tastenhinweis",
                           "Tasten im Drehmodus (Netz im Fokus): R L U D F B M E S X Y Z,\n"

@@ -12,6 +12,7 @@
 
 #include "core/cube_check.h"
 #include "core/solver/solver.h"
+#include "ui/accessibility.h"
 #include "ui/error_box.h"
 #include "ui/fonts.h"
 #include "ui/solver_tables_loader.h"
@@ -53,6 +54,7 @@ SolutionWindow::SolutionWindow(CubeDocument& document, SolverTablesLoader& table
 
     status_ = new QLabel(this);
     status_->setObjectName("Status");
+    status_->setAccessibleName("Stand");
     status_->setWordWrap(true);
     status_->setTextFormat(Qt::PlainText);
     status_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -60,6 +62,7 @@ SolutionWindow::SolutionWindow(CubeDocument& document, SolverTablesLoader& table
 
     progress_ = new QProgressBar(this);
     progress_->setObjectName("Fortschritt");
+    progress_->setAccessibleName(QString::fromUtf8("Lösungstabellen"));
     progress_->setRange(0, 100);
     progress_->hide();
     layout->addWidget(progress_);
@@ -73,6 +76,7 @@ SolutionWindow::SolutionWindow(CubeDocument& document, SolverTablesLoader& table
     moves_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     moves_->verticalHeader()->setDefaultSectionSize(18);
     moves_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    NameTextField(*moves_, QString::fromUtf8("Züge der Lösung"));
     layout->addWidget(moves_, 1);
 
     auto* buttons = new QHBoxLayout;

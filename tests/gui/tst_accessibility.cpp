@@ -23,6 +23,8 @@
 #include "windows/cube_view_window.h"
 #include "windows/event_log_window.h"
 #include "windows/main_window.h"
+#include "windows/move_sequence_window.h"
+#include "windows/solution_window.h"
 #include "windows/turn_dialog.h"
 
 namespace {
@@ -41,6 +43,8 @@ void Nameless(QAccessibleInterface* root, const QString& path, QStringList& foun
     for (int i = 0; i < root->childCount(); ++i) {
         QAccessibleInterface* child = root->child(i);
         if (!child) continue;
+        // A table's corner button is Qt's own and has no widget to name.
+        if (root->role() == QAccessible::Table && child->role() == QAccessible::Pane && !child->object()) continue;
         const QString here = path + "/" + QString::number(int(child->role()), 16);
         if (child->role() != QAccessible::Separator && child->text(QAccessible::Name).trimmed().isEmpty())
             found << here + (child->object() ? " " + child->object()->objectName() : QString());
@@ -180,13 +184,15 @@ private Q_SLOTS:
         for (QWidget* window : std::initializer_list<QWidget*>{Main(), reinterpret_cast<QWidget*>(Dialog()),
                                                                 reinterpret_cast<QWidget*>(EventLog()),
                                                                 reinterpret_cast<QWidget*>(About()),
-                                                                reinterpret_cast<QWidget*>(View())}) {
+                                                                reinterpret_cast<QWidget*>(View()),
+                                                                reinterpret_cast<QWidget*>(Sequence()),
+                                                                reinterpret_cast<QWidget*>(Main()->solutionWindow())}) {
             QStringList nameless;
             Nameless(Accessible(window), window->objectName(), nameless);
             QVERIFY2(nameless.isEmpty(), qPrintable(nameless.join(", ")));
         }
         // every menu entry, by its caption
-        for (QMenu* menu : {Main()->cubeMenu(), Main()->editMenu(), Main()->viewMenu(), Main()->helpMenu()}) {
+        for (QMenu* menu : {Main()->cubeMenu(), Main()->editMenu(), Main()->viewMenu(), Main()->extrasMenu(), Main()->helpMenu()}) {
             QAccessibleInterface* m = Accessible(menu);
             QCOMPARE(m->childCount(), menu->actions().size());
             for (int i = 0; i < m->childCount(); ++i) {
