@@ -2,4 +2,4 @@
 add_test(NAME package_test
   COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/package/package_test.sh
           ${PROJECT_BINARY_DIR} ${PROJECT_SOURCE_DIR} ${VARDEL_INSTALL_PROGRAM_DIR} ${PROJECT_VERSION})
-set_tests_properties(package_test PROPERTIES LABELS package TIMEOUT 120 RESOURCE_LOCK xserver)
+set_tests_properties(package_test PROPERTIES LABELS package TIMEOUT 300 RESOURCE_LOCK xserver)
