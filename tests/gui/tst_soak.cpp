@@ -300,6 +300,14 @@ void TestSoak::randomUseKeepsARealCube() {
     // The memo's lines as text agree with the count kept.
     QCOMPARE(LogLines().size(), lines);
     if (!undo) return;
+    if (Doc().undoCount() == CubeDocument::kHistoryLimit) {
+        // A run longer than the history has forgotten its first steps: undo
+        // walks back as far as it holds and the cube stays a real one.
+        while (Doc().canUndo()) Main()->undoAction()->trigger();
+        QVERIFY(!Main()->undoAction()->isEnabled());
+        QVERIFY(IsRealCube(Doc().stickers()));
+        return;
+    }
     while (Doc().undoCount() > 1) Main()->undoAction()->trigger();
     QCOMPARE(Main()->undoAction()->text(), QString("Rückgängig: auf Standerd setzten"));
     QCOMPARE(Doc().stickers(), solved);
