@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <ranges>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -102,6 +103,26 @@ struct PruneWords {
 // Breadth-first search over (class, coordinate), forward from the filled entries
 // while they are few, then backward from the empty ones. Shape gives the classes'
 // neighbours and how the second coordinate moves and conjugates.
+// Exact distances of `n` entries from entry 0, breadth first: `neighbour(i, m)`
+// is the entry move m leads to from entry i. Unreached entries stay 0xFF.
+template <class Moves, class Neighbour>
+void FillExactDepths(std::uint8_t* d, int n, const Moves& moves, const Neighbour& neighbour) {
+    std::fill(d, d + n, 0xFF);
+    d[0] = 0;
+    for (int depth = 0, done = 1; done < n; ++depth) {
+        int added = 0;
+        for (int i = 0; i < n; ++i) {
+            if (d[i] != depth) continue;
+            for (int m : moves) {
+                const int j = neighbour(i, m);
+                if (d[j] == 0xFF) d[j] = static_cast<std::uint8_t>(depth + 1), ++added;
+            }
+        }
+        if (added == 0) break;
+        done += added;
+    }
+}
+
 template <int Bits, class Shape>
 bool FillPruneTable(const Shape& shape, std::uint32_t* table, unsigned threads, const std::stop_token& stop,
                     const std::function<void(double)>& progress) {
@@ -462,43 +483,19 @@ std::unique_ptr<Tables> Tables::Build(const std::function<void(double)>& progres
 
     // Corner (or U/D edge) order with the middle layer's order: small enough for exact distances.
     const auto depthTable = [&](std::uint8_t* d, const std::uint16_t* move) {
-        const int n = kCornersCount * kSlicePermCount;
-        std::fill(d, d + n, 0xFF);
-        d[0] = 0;
-        for (int depth = 0, done = 1; done < n; ++depth) {
-            int added = 0;
-            for (int i = 0; i < n; ++i) {
-                if (d[i] != depth) continue;
-                const int c = i / kSlicePermCount, s = i % kSlicePermCount;
-                for (int m : kPhase2Moves) {
-                    const int j = move[c * kMoveCount + m] * kSlicePermCount + t->sliceSortedMove[s * kMoveCount + m];
-                    if (d[j] == 0xFF) d[j] = static_cast<std::uint8_t>(depth + 1), ++added;
-                }
-            }
-            if (added == 0) break;
-            done += added;
-        }
+        FillExactDepths(d, kCornersCount * kSlicePermCount, kPhase2Moves, [&](int i, int m) {
+            const int c = i / kSlicePermCount, s = i % kSlicePermCount;
+            return move[c * kMoveCount + m] * kSlicePermCount + t->sliceSortedMove[s * kMoveCount + m];
+        });
     };
     static_assert(kCornersCount == kUdEdgesCount);
     // Phase 1: twist or flip with the middle layer's place, exact, as a quick first bound.
     const auto phase1Depth = [&](std::uint8_t* d, int count, const std::uint16_t* move) {
-        const int n = count * kSliceCount;
-        std::fill(d, d + n, 0xFF);
-        d[0] = 0;
-        for (int depth = 0, done = 1; done < n; ++depth) {
-            int added = 0;
-            for (int i = 0; i < n; ++i) {
-                if (d[i] != depth) continue;
-                const int x = i / kSliceCount, s = i % kSliceCount;
-                for (int m = 0; m < kMoveCount; ++m) {
-                    const int j = move[x * kMoveCount + m] * kSliceCount +
-                                  t->sliceSortedMove[s * kSlicePermCount * kMoveCount + m] / kSlicePermCount;
-                    if (d[j] == 0xFF) d[j] = static_cast<std::uint8_t>(depth + 1), ++added;
-                }
-            }
-            if (added == 0) break;
-            done += added;
-        }
+        FillExactDepths(d, count * kSliceCount, std::views::iota(0, kMoveCount), [&](int i, int m) {
+            const int x = i / kSliceCount, s = i % kSliceCount;
+            return move[x * kMoveCount + m] * kSliceCount +
+                   t->sliceSortedMove[s * kSlicePermCount * kMoveCount + m] / kSlicePermCount;
+        });
     };
     {
         std::jthread edges([&] { depthTable(mut(t->edgeSliceDepth), t->udEdgesMove); });
