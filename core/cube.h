@@ -43,6 +43,14 @@ inline constexpr std::array<Rgb, 7> FaceColors{{
 
 inline constexpr int kMaxColourIndex = 6;
 
+// Indexed like FaceColors: each colour's German name as it stands in a sentence.
+inline constexpr std::array<const char*, 7> ColourNames{"leer", "grün", "grau", "gelb", "blau", "rot", "weiß"};
+
+// The name of any stored value; one outside 0..6 is named like an empty sticker.
+constexpr const char* ColourNameOf(std::int32_t index) {
+    return (index >= 0 && index <= kMaxColourIndex) ? ColourNames[static_cast<std::size_t>(index)] : ColourNames[0];
+}
+
 // A colour for any stored value; values outside 0..6 never arrive, but must not
 // index past the palette if one did.
 constexpr Rgb ColourOf(std::int32_t index) {

@@ -199,9 +199,12 @@ bool Valid(const Analysis& a) { return a.scheme && a.piecesOk && a.twist == 0 &&
 
 // ---- words
 
-constexpr const char* kColourNames[7]{"Leer", "Grün", "Grau", "Gelb", "Blau", "Rot", "Weiß"};
-
-std::string ColourName(int v) { return v >= 1 && v <= 6 ? kColourNames[v] : kColourNames[0]; }
+// As a noun: "Gelb kommt zehnmal vor" (every name starts with an ASCII letter).
+std::string ColourName(int v) {
+    std::string name = ColourNameOf(v);
+    name[0] = static_cast<char>(name[0] - 'a' + 'A');
+    return name;
+}
 
 std::string Times(int n) {
     static constexpr const char* words[13]{"gar nicht", "einmal", "zweimal", "dreimal", "viermal", "fünfmal", "sechsmal",

@@ -30,7 +30,11 @@ struct Outcome {
 };
 
 inline std::string Quoted(std::string_view inner, std::string_view rest) {
-    return "'" + std::string(inner) + "' " + std::string(rest);
+    std::string text = "'";  // appended, not "'" + ...: g++ 12 warns falsely about that form
+    text += inner;
+    text += "' ";
+    text += rest;
+    return text;
 }
 
 // The outcome the reading rules give for `bytes` when the stream itself never fails.

@@ -12,7 +12,4 @@ inline QColor ToQColor(Rgb c) { return {c.red, c.green, c.blue}; }
 inline QColor StickerColour(std::int32_t index) { return ToQColor(ColourOf(index)); }
 
 // The colour's German name as a screen reader says it: 0 "leer", then "grün" .. "weiß".
-inline QString ColourName(std::int32_t index) {
-    static const char* const names[] = {"leer", "grün", "grau", "gelb", "blau", "rot", "weiß"};
-    return QString::fromUtf8(index >= 0 && index <= kMaxColourIndex ? names[index] : names[0]);
-}
+inline QString ColourName(std::int32_t index) { return QString::fromUtf8(ColourNameOf(index)); }
