@@ -1,6 +1,7 @@
 // Uniformly random reachable states, their scrambles, and move notation for the solver's moves.
 #include <utility>
 
+#include "core/notation.h"
 #include "core/solver/cubie.h"
 #include "core/solver/solver.h"
 
@@ -73,8 +74,7 @@ std::vector<LayerMove> RandomStateScramble(const Tables& tables, RandomStateDraw
 }
 
 std::string SolverMoveText(LayerMove move) {
-    static constexpr const char* kSuffix[] = {"", "", "2", "'"};
-    return std::string(1, LayerLetters[static_cast<std::size_t>(move.layer)]) + kSuffix[move.quarters & 3];
+    return MoveText(Move{MoveKind::Layer, move.layer, static_cast<std::uint8_t>(move.quarters)});
 }
 
 }  // namespace solver
