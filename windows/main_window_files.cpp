@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -160,16 +161,14 @@ void MainWindow::readCubeFile(const QString& folder, const QString& name) {
         shown = shown || progress.isVisible();
         return !progress.wasCanceled();
     };
-    CubeFaces loaded;
+    std::optional<CubeFaces> loaded;
     try {
         loaded = ReadCubeFileAt(NativePath(folder, name).toStdString(), document_.stickers(), onProgress);
     } catch (const ReadCancelled&) {
-        progress.close();
-        if (shown) activateWindow();
-        return;  // the user's own choice: the cube stays, no message
+        // The user's own choice: the cube stays, no message.
     }
     progress.close();
     if (shown) activateWindow();
-    // Only a file read without error changes the stickers.
-    document_.open(loaded);
+    // Only a file read to its end without error changes the stickers.
+    if (loaded) document_.open(*loaded);
 }
