@@ -1,6 +1,7 @@
 // The named fonts are Windows fonts; Debian's free look-alikes stand in for them.
 #include "ui/fonts.h"
 
+#include <QFontDatabase>
 #include <QStringList>
 
 namespace {
@@ -14,11 +15,25 @@ QStringList FallbacksFor(const QString& family) {
     return {family};
 }
 
+// The first of the candidates that is installed. Handing Qt the whole list, or
+// a family it lacks, makes it ask fontconfig for fallbacks of each font it
+// loads, which was a fifth of the start-up; Qt picks the same face either way.
+// A family installed by several foundries is listed as "Name [foundry]".
+QString InstalledFamily(const QStringList& candidates) {
+    static const QStringList installed = QFontDatabase::families();
+    for (const QString& family : candidates)
+        for (const QString& name : installed)
+            if (name.compare(family, Qt::CaseInsensitive) == 0 ||
+                (name.startsWith(family + " [", Qt::CaseInsensitive) && name.endsWith(']')))
+                return family;
+    return candidates.front();
+}
+
 }  // namespace
 
 QFont WindowsFont(const QString& family, int pixelSize, bool bold) {
     QFont font;
-    font.setFamilies(FallbacksFor(family));
+    font.setFamily(InstalledFamily(FallbacksFor(family)));
     font.setPixelSize(pixelSize);
     font.setBold(bold);
     return font;

@@ -13,6 +13,13 @@ EventLogWindow::EventLogWindow(CubeDocument& document) : document_(document) {
     setWindowTitle("Ereignis Log");
     MakeToolWindow(*this, {335, 143});
     setFont(WindowsFont("MS Sans Serif", 11));
+    document_.addObserver(this);
+}
+
+EventLogWindow::~EventLogWindow() { document_.removeObserver(this); }
+
+void EventLogWindow::makeMemo() {
+    if (log_) return;
     log_ = new QPlainTextEdit(this);
     log_->setObjectName("log");
     NameTextField(*log_, "Ereignis Log");
@@ -22,10 +29,7 @@ EventLogWindow::EventLogWindow(CubeDocument& document) : document_(document) {
     log_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     log_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     log_->setPlainText("Ereignis Log:\n");
-    document_.addObserver(this);
 }
-
-EventLogWindow::~EventLogWindow() { document_.removeObserver(this); }
 
 void EventLogWindow::appendLines(const QStringList& lines) {
     waiting_ += lines;
@@ -33,6 +37,7 @@ void EventLogWindow::appendLines(const QStringList& lines) {
 }
 
 void EventLogWindow::appendWaitingLines() {
+    makeMemo();
     if (waiting_.isEmpty()) return;
     log_->appendPlainText(waiting_.join('\n'));
     waiting_.clear();
@@ -41,6 +46,12 @@ void EventLogWindow::appendWaitingLines() {
 QPlainTextEdit* EventLogWindow::memo() {
     appendWaitingLines();
     return log_;
+}
+
+void EventLogWindow::setVisible(bool visible) {
+    // Made before the window shows, so the memo shows with it.
+    if (visible) makeMemo();
+    QWidget::setVisible(visible);
 }
 
 void EventLogWindow::showEvent(QShowEvent* event) {

@@ -19,8 +19,12 @@ public:
     // read: laying out text nobody sees was most of a scramble's cost.
     void appendLines(const QStringList& lines);
 
-    // The memo with every line so far.
+    // The memo with every line so far. It is made when the window is first
+    // shown or the memo first asked for: a text field costs the start-up a
+    // font and a layout, and the window starts hidden.
     QPlainTextEdit* memo();
+
+    void setVisible(bool visible) override;
 
     void documentChanged(const DocumentChange& change) override;
 
@@ -33,6 +37,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void makeMemo();
     void appendWaitingLines();
 
     CubeDocument& document_;

@@ -31,6 +31,19 @@ MoveSequenceWindow::MoveSequenceWindow(CubeDocument& document) : document_(docum
     setWindowTitle("Zugfolge");
     MakeToolWindow(*this, {420, 336});
     setFont(WindowsFont("MS Sans Serif", 11));
+    document_.addObserver(this);
+}
+
+MoveSequenceWindow::~MoveSequenceWindow() { document_.removeObserver(this); }
+
+void MoveSequenceWindow::setVisible(bool visible) {
+    // Made before the window shows, so the controls show with it.
+    if (visible) makeControls();
+    QWidget::setVisible(visible);
+}
+
+void MoveSequenceWindow::makeControls() {
+    if (input_) return;
     const QFont bold = WindowsFont("MS Sans Serif", 11, true);
 
     const auto makeLabel = [this](const char* name, const QString& text, QRect geometry) {
@@ -85,6 +98,10 @@ MoveSequenceWindow::MoveSequenceWindow(CubeDocument& document) : document_(docum
     // The history can grow by 100,000 moves at once; Qt's own undo of the text would keep a copy of each.
     history_->setUndoRedoEnabled(false);
     NameTextField(*history_, QString::fromUtf8("Bisherige Züge"));
+    if (!historyText_.empty()) {
+        history_->setPlainText(QString::fromLatin1(historyText_.data(), static_cast<qsizetype>(historyText_.size())));
+        history_->verticalScrollBar()->setValue(history_->verticalScrollBar()->maximum());
+    }
 
     keysHint_ = makeLabel("Tastenhinweis",
                           "Tasten im Drehmodus (Netz im Fokus): R L U D F B M E S X Y Z,\n"
@@ -97,10 +114,7 @@ MoveSequenceWindow::MoveSequenceWindow(CubeDocument& document) : document_(docum
     QWidget::setTabOrder(invert_, copy_);
     QWidget::setTabOrder(copy_, history_);
     input_->setFocus();
-    document_.addObserver(this);
 }
-
-MoveSequenceWindow::~MoveSequenceWindow() { document_.removeObserver(this); }
 
 void MoveSequenceWindow::closeEvent(QCloseEvent* event) {
     Q_EMIT closedByUser();
@@ -173,6 +187,7 @@ void MoveSequenceWindow::showNextMove(bool mark) {
 // ---- the buttons
 
 void MoveSequenceWindow::runSequence() {
+    makeControls();
     if (!inputReads()) return;
     next_ = 0;
     if (!parsed_.turns.empty()) document_.turnSequence(parsed_.turns, kSequenceStepName);
@@ -180,6 +195,7 @@ void MoveSequenceWindow::runSequence() {
 }
 
 void MoveSequenceWindow::stepSequence() {
+    makeControls();
     if (!inputReads() || parsed_.moves.empty()) return;
     if (next_ >= parsed_.moves.size()) next_ = 0;  // after the last move, from the start again
     const std::span<const Turn> turns = parsed_.turnsOf(next_);
@@ -189,6 +205,7 @@ void MoveSequenceWindow::stepSequence() {
 }
 
 void MoveSequenceWindow::invertInput() {
+    makeControls();
     const InvertedText inverse = InvertNotation(input_->toPlainText().toStdString());
     if (!inverse.ok()) {
         showError(*inverse.error);
@@ -233,7 +250,7 @@ void MoveSequenceWindow::appendHistory(const std::vector<Turn>& turns) {
         historyText_ += move;
         ++movesInLine_;
     }
-    if (historyText_.size() == before) return;
+    if (historyText_.size() == before || !history_) return;
     // One insertion for the whole change: the text field lays out only the lines it gains.
     QTextCursor end(history_->document());
     end.movePosition(QTextCursor::End);
@@ -248,10 +265,12 @@ void MoveSequenceWindow::dropHistory(std::size_t turnCount) {
     const std::size_t cut = turnStarts_[turnStarts_.size() - turnCount];
     turnStarts_.resize(turnStarts_.size() - turnCount);
     if (cut >= historyText_.size()) return;
-    QTextCursor tail(history_->document());
-    tail.setPosition(static_cast<int>(cut));
-    tail.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
-    tail.removeSelectedText();
+    if (history_) {
+        QTextCursor tail(history_->document());
+        tail.setPosition(static_cast<int>(cut));
+        tail.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+        tail.removeSelectedText();
+    }
     historyText_.resize(cut);
     const std::size_t lineStart = historyText_.rfind('\n');
     const std::size_t from = lineStart == std::string::npos ? 0 : lineStart + 1;

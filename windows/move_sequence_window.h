@@ -38,15 +38,20 @@ public:
     // The 0-based number of the move "Schritt" performs next.
     std::size_t nextMove() const { return next_; }
 
-    QPlainTextEdit* input() const { return input_; }
-    QLabel* errorLabel() const { return error_; }
-    QLabel* nextMoveLabel() const { return nextLabel_; }
-    QPushButton* runButton() const { return run_; }
-    QPushButton* stepButton() const { return step_; }
-    QPushButton* invertButton() const { return invert_; }
-    QPushButton* copyButton() const { return copy_; }
-    QPlainTextEdit* history() const { return history_; }
-    QLabel* keysHint() const { return keysHint_; }
+    // The controls are made when the window is first shown or one of them is
+    // first asked for: the two text fields cost the start-up a font and their
+    // layouts, and the window starts hidden. Till then only the data is kept.
+    QPlainTextEdit* input() { return makeControls(), input_; }
+    QLabel* errorLabel() { return makeControls(), error_; }
+    QLabel* nextMoveLabel() { return makeControls(), nextLabel_; }
+    QPushButton* runButton() { return makeControls(), run_; }
+    QPushButton* stepButton() { return makeControls(), step_; }
+    QPushButton* invertButton() { return makeControls(), invert_; }
+    QPushButton* copyButton() { return makeControls(), copy_; }
+    QPlainTextEdit* history() { return makeControls(), history_; }
+    QLabel* keysHint() { return makeControls(), keysHint_; }
+
+    void setVisible(bool visible) override;
 
     void documentChanged(const DocumentChange& change) override;
 
@@ -58,6 +63,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void makeControls();
     void inputEdited();
     // Whether the input reads; if not, its error is shown and marked.
     bool inputReads();

@@ -331,19 +331,21 @@ private Q_SLOTS:
     void aboutLabels() {
         QCOMPARE(About()->windowTitle(), QString("Vardel Cube v1.0"));
         QCOMPARE(About()->palette().color(QPalette::Window), QColor(Qt::black));
-        struct Row { QLabel* label; QString text; QRect geometry; const char* family; int pixels; };
+        // The Windows font where it is installed, else its free look-alike.
+        struct Row { QLabel* label; QString text; QRect geometry; const char* family; const char* standIn; int pixels; };
         const Row rows[] = {
-            {About()->titleLabel(), "Vardel Cube", {280, 48, 161, 35}, "Tempus Sans ITC", 27},
-            {About()->versionLabel(), "Version 1.0.0.1", {344, 80, 105, 21}, "Book Antiqua", 16},
-            {About()->byLabel(), "programmiert von:", {288, 144, 172, 23}, "Century Gothic", 19},
-            {About()->authorLabel(), QString::fromUtf8(kAuthorName), {288, 176, 170, 38}, "Comic Sans MS", 27},
-            {About()->contactLabel(), "(" + QString::fromUtf8(kAuthorContact) + ")", {296, 216, 157, 22}, "DfW Printer", 19},
-            {About()->closeLabel(), "Schließen", {14, 8, 115, 33}, "Tempus Sans ITC", 27},
+            {About()->titleLabel(), "Vardel Cube", {280, 48, 161, 35}, "Tempus Sans ITC", "Comic Neue", 27},
+            {About()->versionLabel(), "Version 1.0.0.1", {344, 80, 105, 21}, "Book Antiqua", "P052", 16},
+            {About()->byLabel(), "programmiert von:", {288, 144, 172, 23}, "Century Gothic", "URW Gothic", 19},
+            {About()->authorLabel(), QString::fromUtf8(kAuthorName), {288, 176, 170, 38}, "Comic Sans MS", "Comic Neue", 27},
+            {About()->contactLabel(), "(" + QString::fromUtf8(kAuthorContact) + ")", {296, 216, 157, 22}, "DfW Printer", "Nimbus Mono PS", 19},
+            {About()->closeLabel(), "Schließen", {14, 8, 115, 33}, "Tempus Sans ITC", "Comic Neue", 27},
         };
         for (const Row& row : rows) {
             QCOMPARE(row.label->text(), row.text);
             QCOMPARE(row.label->geometry(), row.geometry);
-            QCOMPARE(row.label->font().families().value(0), QString(row.family));
+            const QString family = row.label->font().families().value(0);
+            QVERIFY2(family == row.family || family == row.standIn, qPrintable(family));
             QCOMPARE(row.label->font().pixelSize(), row.pixels);
             QVERIFY(row.label->font().bold());
             QCOMPARE(row.label->palette().color(QPalette::WindowText).name(), kPaleYellow);
