@@ -186,7 +186,7 @@ void FrameComposer::Restore(QImage& frame, const QImage& background, const QRect
         const int x0 = std::max(box.left(), 1), x1 = std::min(box.right(), w - 2);
         if (plain != 0 && x0 <= x1) {
             if (box.left() < x0) to[box.left()] = from[box.left()];
-            std::fill(to + x0, to + x1 + 1, plain);
+            FillPixels(to + x0, static_cast<std::size_t>(x1 + 1 - x0), plain);
             if (box.right() > x1) to[box.right()] = from[box.right()];
         } else {
             std::memcpy(to + box.left(), from + box.left(), bytes);

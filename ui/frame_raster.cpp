@@ -17,7 +17,16 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cwchar>
 #include <utility>
+
+// The C library's wmemset stores 32 bytes at a time where the processor can, and
+// streams long rows; a plain loop of ours compiles to 16-byte stores.
+static_assert(sizeof(wchar_t) == sizeof(std::uint32_t));
+
+void FillPixels(std::uint32_t* to, std::size_t n, std::uint32_t colour) {
+    std::wmemset(reinterpret_cast<wchar_t*>(to), static_cast<wchar_t>(colour), n);
+}
 
 namespace {
 
@@ -66,7 +75,7 @@ void FillQuad(const RasterTarget& target, const RasterPoint (&p)[4], std::uint32
         const auto span = [&](int from, int to) {
             from = std::max(from, 0);
             to = std::min(to, target.width);
-            if (from < to) std::fill(row + from, row + to, colour);
+            if (from < to) FillPixels(row + from, static_cast<std::size_t>(to - from), colour);
         };
         if (n == 2) {
             span(std::min(xs[0], xs[1]), std::max(xs[0], xs[1]));
@@ -181,10 +190,18 @@ struct Outliner {
             std::int64_t m = minor + step * k0;
             std::uint32_t* const bits = target.bits;
             const std::ptrdiff_t stride = target.stride;
-            for (int k = k0; k < k1; ++k, m += step) {
-                const int a = major0 + k, b = static_cast<int>(m >> 16);
-                const int x = alongY ? b : a, y = alongY ? a : b;
-                if (inside || (x >= 0 && y >= 0 && x < target.width && y < target.height)) bits[y * stride + x] = colour;
+            if (inside && alongY) {
+                std::uint32_t* row = bits + (major0 + k0) * stride;
+                for (int k = k0; k < k1; ++k, m += step, row += stride) row[m >> 16] = colour;
+            } else if (inside) {
+                std::uint32_t* const column = bits + major0;
+                for (int k = k0; k < k1; ++k, m += step) column[(m >> 16) * stride + k] = colour;
+            } else {
+                for (int k = k0; k < k1; ++k, m += step) {
+                    const int a = major0 + k, b = static_cast<int>(m >> 16);
+                    const int x = alongY ? b : a, y = alongY ? a : b;
+                    if (x >= 0 && y >= 0 && x < target.width && y < target.height) bits[y * stride + x] = colour;
+                }
             }
         }
         lastTravel = travel;

@@ -2,7 +2,11 @@
 // picture, setting the same pixels as Qt 6's raster engine does for integer points.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+
+// Sets n pixels from `to` on to `colour`, with the C library's wide stores.
+void FillPixels(std::uint32_t* to, std::size_t n, std::uint32_t colour);
 
 struct RasterPoint {
     int x = 0, y = 0;
