@@ -15,6 +15,14 @@ trap 'rm -rf "$tmp"' EXIT
 
 # Google Benchmark's CSV: "name",iterations,real_time,cpu_time,time_unit,...
 csv() { "$@" --benchmark_format=csv 2>/dev/null | grep '^"'; }
+# A figure and its reference run in short turns, shuffled, eleven of each, and
+# their medians are reported: the machine is shared and its speed changes from
+# one second to the next, which two runs one after the other would take for the
+# figure's own cost.
+csv_interleaved() {
+  csv "$@" --benchmark_repetitions=11 --benchmark_enable_random_interleaving=true \
+    --benchmark_report_aggregates_only=true --benchmark_min_time=0.1 | sed 's/^"\([^"]*\)_median"/"\1"/'
+}
 # A user counter of one benchmark from the full CSV (header included): file, benchmark name, counter name.
 counter() { awk -F, -v n="\"$2\"" -v c="\"$3\"" 'NR == 1 {for (i = 1; i <= NF; i++) if ($i == c) k = i} $1 == n {print $k}' "$1"; }
 field() { awk -F, -v n="\"$2\"" '$1 == n {print $3 " " $5}' "$1"; }
@@ -81,12 +89,12 @@ echo "bench: machine: $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cu
 printf '%-44s %12s %-4s | %-34s %12s %-4s | %s\n' figure value unit reference value unit ratio
 
 if [ -x "$b/tick_bench" ]; then
-  csv "$b/tick_bench" >"$tmp/tick"
+  csv_interleaved "$b/tick_bench" >"$tmp/tick"
   pair "$tmp/tick" "3D tick" BM_Tick "two bare 444x444 picture copies" BM_TwoPictureCopies
 fi
-csv "$b/turn_bench" --benchmark_filter='ScrambleLevel3|RepaintNet30' >"$tmp/turn"
+csv_interleaved "$b/turn_bench" --benchmark_filter='ScrambleLevel3|RepaintNet30' >"$tmp/turn"
 pair "$tmp/turn" "level-3 scramble (30 turns, log, redraws)" BM_ScrambleLevel3 "30 bare net redraws" BM_RepaintNet30
-csv "$b/log_bench" >"$tmp/log"
+csv_interleaved "$b/log_bench" >"$tmp/log"
 pair "$tmp/log" "log append at line 100,000" BM_LogAppendAtLine/100000 "log append at line 100" BM_LogAppendAtLine/100
 csv "$b/history_bench" --benchmark_filter=TurnStep\|BareTurn >"$tmp/history"
 pair "$tmp/history" "turn step, history full (10,000 steps)" BM_TurnStepHistoryFull "bare slice turn and log line" BM_BareTurnAndLogLine
@@ -94,7 +102,7 @@ heap() { awk -F, -v n="\"$2\"" '$1 == n {for (i = 1; i <= NF; ++i) if ($i ~ /^[0
 csv "$b/history_bench" --benchmark_filter=HeapAfterSteps >"$tmp/heap"
 row "document heap after 100,000 steps" "$(heap "$tmp/heap" BM_HeapAfterSteps/100000/iterations:1 | awk '{printf "%.0f", $1}')" KiB \
     "after 10,000 steps" "$(heap "$tmp/heap" BM_HeapAfterSteps/10000/iterations:1 | awk '{printf "%.0f", $1}')" KiB
-csv "$b/load_bench" >"$tmp/load"
+csv_interleaved "$b/load_bench" >"$tmp/load"
 read -r lv lu <<<"$(field "$tmp/load" BM_Load100MB/iterations:5)"
 read -r rv ru <<<"$(field "$tmp/load" BM_ReadBare100MB/iterations:5)"
 row "100 MB cube file load (ReadCubeFileAt)" "$(to_us "$lv" "$lu" | awk '{printf "%.1f", $1 / 1000}')" ms \

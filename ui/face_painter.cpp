@@ -128,6 +128,8 @@ void PaintFace(Canvas& canvas, const ViewGeometry& geometry, const CubeFaces& cu
     if (showMarker && face >= 1 && face <= 3) PaintOriginMarker(canvas, geometry.ScreenCorners);
 }
 
+constexpr int kDrawingMargin = 2;
+
 // Every pixel a frame can set lies inside the box of the points it draws between:
 // the corners of the visible faces (the grid points lie between them) and the
 // marker's points. Qt's outlines may reach one pixel past a corner; the margin
@@ -152,8 +154,78 @@ QRect DrawingBox(const ViewGeometry& geometry, bool showMarker, const QRect& pic
         any = true;
     }
     if (!any) return {};
-    constexpr int kMargin = 2;
-    return QRect(QPoint(x0 - kMargin, y0 - kMargin), QPoint(x1 + kMargin, y1 + kMargin)) & picture;
+    return QRect(QPoint(x0 - kDrawingMargin, y0 - kDrawingMargin), QPoint(x1 + kDrawingMargin, y1 + kDrawingMargin)) &
+           picture;
+}
+
+// Within the box, for each of its rows, the columns the frame can set: those of
+// the convex hull of the same points, widened every way. The faces seen at an
+// angle leave the box's corners empty, and only the hull is restored. The grid
+// points are thirds of thirds, each cut toward its first point, and can lie up
+// to two pixels outside the hull; outlines reach one more.
+constexpr int kHullMargin = 4;
+
+// The convex hull of points[0 .. n), counterclockwise, by the monotone chain;
+// sorts the points. Returns the hull's size.
+int ConvexHull(ScreenPoint* points, int n, ScreenPoint* hull) {
+    std::sort(points, points + n, [](ScreenPoint a, ScreenPoint b) { return a.X != b.X ? a.X < b.X : a.Y < b.Y; });
+    const auto cross = [](ScreenPoint o, ScreenPoint a, ScreenPoint b) {
+        return static_cast<std::int64_t>(a.X - o.X) * (b.Y - o.Y) - static_cast<std::int64_t>(a.Y - o.Y) * (b.X - o.X);
+    };
+    int h = 0;
+    for (int i = 0; i < n; ++i) {
+        while (h >= 2 && cross(hull[h - 2], hull[h - 1], points[i]) <= 0) --h;
+        hull[h++] = points[i];
+    }
+    for (int i = n - 2, lower = h + 1; i >= 0; --i) {
+        while (h >= lower && cross(hull[h - 2], hull[h - 1], points[i]) <= 0) --h;
+        hull[h++] = points[i];
+    }
+    return h > 1 ? h - 1 : h;  // the last point repeats the first
+}
+
+void DrawingRows(const ViewGeometry& geometry, bool showMarker, const QRect& box, std::vector<FrameComposer::RowSpan>& rows) {
+    rows.assign(static_cast<std::size_t>(std::max(box.height(), 0)), {box.right() + 1, box.left() - 1});
+    if (box.isEmpty()) return;
+    std::array<ScreenPoint, 28> points;
+    int n = 0;
+    for (const auto& k : FaceCorners)
+        if (Visible(geometry, k))
+            for (int corner : k) points[n++] = geometry.ScreenCorners[corner];
+    if (showMarker) {
+        const OriginMarker m = OriginMarkerPoints(geometry.ScreenCorners);
+        for (ScreenPoint p : {m.O, m.A, m.B, m.C}) points[n++] = p;
+    }
+    std::array<ScreenPoint, 29> hull;
+    const int h = ConvexHull(points.data(), n, hull.data());
+    // The hull widened by the margin every way is the hull of its corners moved
+    // by the margin each way.
+    std::array<ScreenPoint, 4 * 29> widened;
+    int w = 0;
+    for (int i = 0; i < h; ++i)
+        for (const int dx : {-kHullMargin, kHullMargin})
+            for (const int dy : {-kHullMargin, kHullMargin}) widened[w++] = {hull[i].X + dx, hull[i].Y + dy};
+    std::array<ScreenPoint, 4 * 29 + 1> outline;
+    const int o = ConvexHull(widened.data(), w, outline.data());
+    // Each row's columns where the outline's edges cross it (a pixel more either
+    // way for the cut division); the outline is convex, so its row is all between.
+    const auto mark = [&](int y, int x) {
+        FrameComposer::RowSpan& span = rows[static_cast<std::size_t>(y - box.top())];
+        span.first = std::min(span.first, std::max(x - 1, box.left()));
+        span.last = std::max(span.last, std::min(x + 1, box.right()));
+    };
+    for (int i = 0; i < o; ++i) {
+        const ScreenPoint a = outline[i], b = outline[(i + 1) % o];
+        const int y0 = std::max(std::min(a.Y, b.Y), box.top()), y1 = std::min(std::max(a.Y, b.Y), box.bottom());
+        if (a.Y == b.Y) {
+            if (a.Y >= box.top() && a.Y <= box.bottom()) {
+                mark(a.Y, a.X);
+                mark(a.Y, b.X);
+            }
+            continue;
+        }
+        for (int y = y0; y <= y1; ++y) mark(y, a.X + (y - a.Y) * (b.X - a.X) / (b.Y - a.Y));
+    }
 }
 
 }  // namespace
@@ -162,7 +234,7 @@ QRect DrawingBox(const ViewGeometry& geometry, bool showMarker, const QRect& pic
 // 1 says what the lines are.
 QPen FramePen() { return QPen(Qt::black, 1, Qt::SolidLine); }
 
-void FrameComposer::Restore(QImage& frame, const QImage& background, const QRect& box) {
+void FrameComposer::Restore(QImage& frame, const QImage& background, const QRect& box, const std::vector<RowSpan>* rows) {
     if (box.isEmpty()) return;
     if (plainRowsKey_ != background.cacheKey() || plainRows_.size() != static_cast<std::size_t>(background.height())) {
         plainRows_.assign(static_cast<std::size_t>(background.height()), 0);
@@ -175,21 +247,27 @@ void FrameComposer::Restore(QImage& frame, const QImage& background, const QRect
         plainRowsKey_ = background.cacheKey();
     }
     const int w = background.width();
-    const std::size_t bytes = static_cast<std::size_t>(box.width()) * 4;
     uchar* bits = frame.bits();
     const auto stride = static_cast<std::ptrdiff_t>(frame.bytesPerLine());
     for (int y = box.top(); y <= box.bottom(); ++y) {
+        int left = box.left(), right = box.right();
+        if (rows) {
+            const RowSpan& span = (*rows)[static_cast<std::size_t>(y - box.top())];
+            left = std::max(left, span.first);
+            right = std::min(right, span.last);
+            if (left > right) continue;
+        }
         auto* to = reinterpret_cast<QRgb*>(bits + y * stride);
         const auto* from = reinterpret_cast<const QRgb*>(background.constScanLine(y));
         const QRgb plain = plainRows_[static_cast<std::size_t>(y)];
-        // A plain row's colour fills the box between the row's two end pixels; those are copied.
-        const int x0 = std::max(box.left(), 1), x1 = std::min(box.right(), w - 2);
+        // A plain row's colour fills the part between the row's two end pixels; those are copied.
+        const int x0 = std::max(left, 1), x1 = std::min(right, w - 2);
         if (plain != 0 && x0 <= x1) {
-            if (box.left() < x0) to[box.left()] = from[box.left()];
+            if (left < x0) to[left] = from[left];
             FillPixels(to + x0, static_cast<std::size_t>(x1 + 1 - x0), plain);
-            if (box.right() > x1) to[box.right()] = from[box.right()];
+            if (right > x1) to[right] = from[right];
         } else {
-            std::memcpy(to + box.left(), from + box.left(), bytes);
+            std::memcpy(to + left, from + left, static_cast<std::size_t>(right - left + 1) * 4);
         }
     }
 }
@@ -200,7 +278,7 @@ QRect FrameComposer::Compose(QImage& frame, const QImage& background, const View
     QRect changed;
     if (valid_ && frame.size() == background.size() && frame.format() == background.format() &&
         frame.cacheKey() == frameKey_ && background.cacheKey() == backgroundKey_) {
-        Restore(frame, background, drawn_);
+        Restore(frame, background, drawn_, &drawnRows_);
         changed = drawn_;
     } else if (frame.size() == background.size() && frame.format() == background.format()) {
         std::memcpy(frame.bits(), background.constBits(), static_cast<std::size_t>(frame.sizeInBytes()));
@@ -216,6 +294,7 @@ QRect FrameComposer::Compose(QImage& frame, const QImage& background, const View
         for (int face : FacePaintOrder) PaintFace(canvas, geometry, cube, showMarker, face);
     }
     drawn_ = DrawingBox(geometry, showMarker, picture);
+    DrawingRows(geometry, showMarker, drawn_, drawnRows_);
     changed |= drawn_;
     valid_ = true;
     frameKey_ = frame.cacheKey();

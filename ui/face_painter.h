@@ -25,6 +25,11 @@ QPen FramePen();
 // QImage::cacheKey) restore the whole picture and return its whole rectangle.
 class FrameComposer {
 public:
+    // The columns first .. last of one row.
+    struct RowSpan {
+        int first = 0, last = -1;
+    };
+
     // `frame` and `background` are 444 x 444 Format_RGB32 pictures; a frame of
     // another size or format is remade as a copy of the background first.
     QRect Compose(QImage& frame, const QImage& background, const ViewGeometry& geometry, const CubeFaces& cube,
@@ -33,10 +38,12 @@ public:
     void Invalidate() { valid_ = false; }
 
 private:
-    void Restore(QImage& frame, const QImage& background, const QRect& box);
+    // Restores the box from the background; with `rows`, only their spans (one a row of the box).
+    void Restore(QImage& frame, const QImage& background, const QRect& box, const std::vector<RowSpan>* rows = nullptr);
 
     bool valid_ = false;
     QRect drawn_;  // what the last composed frame drew over the background
+    std::vector<RowSpan> drawnRows_;  // and within that box, row by row
     qint64 frameKey_ = 0, backgroundKey_ = 0;
     // Per background row: its colour where the row is of one colour between its
     // first and last pixel (filling is cheaper than copying), else 0.
