@@ -19,9 +19,12 @@ csv() { "$@" --benchmark_format=csv 2>/dev/null | grep '^"'; }
 # their medians are reported: the machine is shared and its speed changes from
 # one second to the next, which two runs one after the other would take for the
 # figure's own cost.
+# (Read from the console report: the CSV one refuses counters that only some
+# of the shuffled benchmarks have.)
 csv_interleaved() {
-  csv "$@" --benchmark_repetitions=11 --benchmark_enable_random_interleaving=true \
-    --benchmark_report_aggregates_only=true --benchmark_min_time=0.1 | sed 's/^"\([^"]*\)_median"/"\1"/'
+  "$@" --benchmark_repetitions=11 --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true \
+    --benchmark_min_time=0.1 --benchmark_format=console --benchmark_color=false 2>/dev/null |
+    awk '$1 ~ /_median$/ {n = $1; sub(/_median$/, "", n); printf "\"%s\",%s,%s,%s,%s\n", n, $6, $2, $4, $3}'
 }
 # A user counter of one benchmark from the full CSV (header included): file, benchmark name, counter name.
 counter() { awk -F, -v n="\"$2\"" -v c="\"$3\"" 'NR == 1 {for (i = 1; i <= NF; i++) if ($i == c) k = i} $1 == n {print $k}' "$1"; }

@@ -166,7 +166,7 @@ QRect DrawingBox(const ViewGeometry& geometry, bool showMarker, const QRect& pic
 constexpr int kHullMargin = 4;
 
 // The convex hull of points[0 .. n), counterclockwise, by the monotone chain;
-// sorts the points. Returns the hull's size.
+// sorts the points. `hull` has room for 2n points; returns the hull's size.
 int ConvexHull(ScreenPoint* points, int n, ScreenPoint* hull) {
     std::sort(points, points + n, [](ScreenPoint a, ScreenPoint b) { return a.X != b.X ? a.X < b.X : a.Y < b.Y; });
     const auto cross = [](ScreenPoint o, ScreenPoint a, ScreenPoint b) {
@@ -196,16 +196,16 @@ void DrawingRows(const ViewGeometry& geometry, bool showMarker, const QRect& box
         const OriginMarker m = OriginMarkerPoints(geometry.ScreenCorners);
         for (ScreenPoint p : {m.O, m.A, m.B, m.C}) points[n++] = p;
     }
-    std::array<ScreenPoint, 29> hull;
+    std::array<ScreenPoint, 2 * 28> hull;
     const int h = ConvexHull(points.data(), n, hull.data());
     // The hull widened by the margin every way is the hull of its corners moved
     // by the margin each way.
-    std::array<ScreenPoint, 4 * 29> widened;
+    std::array<ScreenPoint, 4 * 2 * 28> widened;
     int w = 0;
     for (int i = 0; i < h; ++i)
         for (const int dx : {-kHullMargin, kHullMargin})
             for (const int dy : {-kHullMargin, kHullMargin}) widened[w++] = {hull[i].X + dx, hull[i].Y + dy};
-    std::array<ScreenPoint, 4 * 29 + 1> outline;
+    std::array<ScreenPoint, 2 * 4 * 2 * 28> outline;
     const int o = ConvexHull(widened.data(), w, outline.data());
     // Each row's columns where the outline's edges cross it (a pixel more either
     // way for the cut division); the outline is convex, so its row is all between.

@@ -158,10 +158,10 @@ void MainWindow::buildControls() {
     tipsTitle_->setFont(WindowsFont("Comic Sans MS", 16, true));
     tipsTitle_->setGeometry(232, 232, 154, 23);
 
+    // Sized once its text is set, at the end of the constructor.
     tips_ = new QLabel("Label2", client_);
     tips_->setObjectName("Label2");
     tips_->move(232, 256);
-    tips_->adjustSize();
 
     origin_ = new QLabel("Ursprung:", client_);
     origin_->setObjectName("Label3");

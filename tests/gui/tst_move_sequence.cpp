@@ -406,6 +406,27 @@ private Q_SLOTS:
         QCOMPARE(QGuiApplication::clipboard()->text(), scrambled);
     }
 
+    // The window's controls wait for its first show; the moves made before, and
+    // an undo among them, are all in the history it then shows.
+    void historyMadeBeforeTheFirstShow() {
+        Main()->solvedAction()->trigger();
+        PressFace(3, 0, 0);  // L'
+        PressFace(3, 2, 0);
+        const QString two = Sequence()->historyLine();
+        QCOMPARE(two.split(' ').size(), 2);
+        PressFace(3, 0, 0);
+        QCOMPARE(Sequence()->historyLine().split(' ').size(), 3);
+        Doc().undo();
+        QCOMPARE(Sequence()->historyLine(), two);
+        QVERIFY(Sequence()->findChildren<QPlainTextEdit*>().isEmpty());
+        Main()->moveSequenceAction()->trigger();
+        QVERIFY(QTest::qWaitForWindowExposed(Sequence()));
+        QCOMPARE(Sequence()->findChildren<QPlainTextEdit*>().size(), 2);
+        QCOMPARE(HistoryShown(), two);
+        PressFace(3, 0, 0);
+        QCOMPARE(HistoryShown(), two + " L'");
+    }
+
     // A long history is broken into short lines in the field, never in the copied line.
     void historyLinesStayShort() {
         QVERIFY(StartSolved());

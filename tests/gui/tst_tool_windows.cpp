@@ -314,6 +314,8 @@ private Q_SLOTS:
 
     void linesWrittenWhileHiddenAreThere() {
         Main()->solvedAction()->trigger();
+        // The memo itself waits for the first show.
+        QVERIFY(EventLog()->findChildren<QPlainTextEdit*>().isEmpty());
         Main()->eventLogAction()->trigger();
         QVERIFY(EventLog()->isVisible());
         QCOMPARE(LogLines(), (QStringList{"Ereignis Log:", "", "Würfel auf Standerd gesetzt"}));
