@@ -17,21 +17,79 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <cwchar>
 #include <utility>
 
-// The C library's wmemset stores 32 bytes at a time where the processor can, and
-// streams long rows; a plain loop of ours compiles to 16-byte stores.
-static_assert(sizeof(wchar_t) == sizeof(std::uint32_t));
-
-void FillPixels(std::uint32_t* to, std::size_t n, std::uint32_t colour) {
-    std::wmemset(reinterpret_cast<wchar_t*>(to), static_cast<wchar_t>(colour), n);
-}
 
 namespace {
 
 inline void Set(const RasterTarget& t, int x, int y, std::uint32_t colour) {
     t.bits[static_cast<std::ptrdiff_t>(y) * t.stride + x] = colour;
+}
+
+}  // namespace
+
+namespace {
+
+// One edge as the fill crosses it: rows a.y .. b.y - 1, a the upper end; on row
+// y at X = x0 + step * (y - a.y), in 16.16 fixed point.
+struct FillEdge {
+    int fromRow = 0, toRow = 0;
+    std::int64_t x0 = 0, step = 0;
+
+    FillEdge() = default;
+    FillEdge(RasterPoint a, RasterPoint b) {
+        if (a.y > b.y) std::swap(a, b);
+        fromRow = a.y;
+        toRow = b.y;
+        step = (static_cast<std::int64_t>(b.x - a.x) * 65536) / (b.y - a.y);
+        x0 = static_cast<std::int64_t>(a.x) * 65536 + (step >> 1) - 32768;
+    }
+    std::int64_t XAt(int y) const { return x0 + step * (y - fromRow); }
+};
+
+// A convex quadrilateral's rows are crossed once by the edges running down
+// (in the points' order) and once by those running up: the two crossings are
+// followed down the rows with no table. The pixels are those of the general
+// fill. Returns false, drawing nothing, for any other quadrilateral.
+bool FillConvexQuad(const RasterTarget& target, const RasterPoint (&p)[4], std::uint32_t colour, int top, int bottom) {
+    int positive = 0, negative = 0;
+    for (int i = 0; i < 4; ++i) {
+        const RasterPoint a = p[i], b = p[(i + 1) % 4], c = p[(i + 2) % 4];
+        const std::int64_t turn = static_cast<std::int64_t>(b.x - a.x) * (c.y - b.y) -
+                                  static_cast<std::int64_t>(b.y - a.y) * (c.x - b.x);
+        positive += turn > 0;
+        negative += turn < 0;
+    }
+    if ((positive != 0) == (negative != 0)) return false;  // a bow tie, or all on one line
+    FillEdge down[4], up[4];
+    int downs = 0, ups = 0;
+    for (int k = 0; k < 4; ++k) {
+        const RasterPoint a = p[k], b = p[(k + 1) % 4];
+        if (a.y < b.y)
+            down[downs++] = FillEdge(a, b);
+        else if (a.y > b.y)
+            up[ups++] = FillEdge(a, b);
+    }
+    if (downs == 0 || ups == 0) return false;
+    const auto inRowOrder = [](FillEdge* edges, int n) {
+        for (int i = 1; i < n; ++i)
+            for (int j = i; j > 0 && edges[j - 1].fromRow > edges[j].fromRow; --j) std::swap(edges[j - 1], edges[j]);
+    };
+    inRowOrder(down, downs);
+    inRowOrder(up, ups);
+    int d = 0, u = 0;
+    while (down[d].toRow <= top) ++d;
+    while (up[u].toRow <= top) ++u;
+    std::int64_t xd = down[d].XAt(top), xu = up[u].XAt(top);
+    std::uint32_t* row = target.bits + static_cast<std::ptrdiff_t>(top) * target.stride;
+    for (int y = top; y < bottom; ++y, row += target.stride, xd += down[d].step, xu += up[u].step) {
+        if (y == down[d].toRow) xd = down[++d].XAt(y);
+        if (y == up[u].toRow) xu = up[++u].XAt(y);
+        const int a = static_cast<int>(xd >> 16) + 1, b = static_cast<int>(xu >> 16) + 1;
+        const int from = std::max(std::min(a, b), 0), to = std::min(std::max(a, b), target.width);
+        if (from < to) FillPixels(row + from, static_cast<std::size_t>(to - from), colour);
+    }
+    return true;
 }
 
 }  // namespace
@@ -44,10 +102,11 @@ void FillQuad(const RasterTarget& target, const RasterPoint (&p)[4], std::uint32
     }
     const int top = std::max(yMin, 0), bottom = std::min(yMax, target.height);
     if (top >= bottom) return;
-    // Each edge writes its crossings into the rows it spans, one tight loop an
-    // edge; then every row pairs its two (or four) crossings.
     constexpr int kMaxRows = 1024;
     if (bottom - top > kMaxRows) return;  // larger than any picture this draws on
+    if (FillConvexQuad(target, p, colour, top, bottom)) return;
+    // Each edge writes its crossings into the rows it spans, one tight loop an
+    // edge; then every row pairs its two (or four) crossings.
     int crossings[kMaxRows][4];
     std::uint8_t counts[kMaxRows];
     std::fill(counts, counts + (bottom - top), std::uint8_t{0});

@@ -4,9 +4,15 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cwchar>
 
-// Sets n pixels from `to` on to `colour`, with the C library's wide stores.
-void FillPixels(std::uint32_t* to, std::size_t n, std::uint32_t colour);
+// Sets n pixels from `to` on to `colour`. The C library's wmemset stores 32
+// bytes at a time where the processor can, and streams long rows; a plain loop
+// of ours compiles to 16-byte stores.
+static_assert(sizeof(wchar_t) == sizeof(std::uint32_t));
+inline void FillPixels(std::uint32_t* to, std::size_t n, std::uint32_t colour) {
+    std::wmemset(reinterpret_cast<wchar_t*>(to), static_cast<wchar_t>(colour), n);
+}
 
 struct RasterPoint {
     int x = 0, y = 0;
