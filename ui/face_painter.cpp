@@ -130,30 +130,36 @@ void PaintFace(Canvas& canvas, const ViewGeometry& geometry, const CubeFaces& cu
 
 constexpr int kDrawingMargin = 2;
 
-// Every pixel a frame can set lies inside the box of the points it draws between:
-// the corners of the visible faces (the grid points lie between them) and the
-// marker's points. Qt's outlines may reach one pixel past a corner; the margin
-// of two covers that.
-QRect DrawingBox(const ViewGeometry& geometry, bool showMarker, const QRect& picture) {
+// The points a frame draws between: the corners of the visible faces (the grid
+// points lie between them) and the marker's points, up to 6 x 4 + 4.
+struct DrawingPoints {
+    std::array<ScreenPoint, 28> points;
+    int count = 0;
+
+    DrawingPoints(const ViewGeometry& geometry, bool showMarker) {
+        for (const auto& k : FaceCorners)
+            if (Visible(geometry, k))
+                for (int corner : k) points[count++] = geometry.ScreenCorners[corner];
+        if (showMarker) {
+            const OriginMarker m = OriginMarkerPoints(geometry.ScreenCorners);
+            for (ScreenPoint p : {m.O, m.A, m.B, m.C}) points[count++] = p;
+        }
+    }
+};
+
+// Every pixel a frame can set lies inside the box of the points it draws
+// between. Qt's outlines may reach one pixel past a corner; the margin of two
+// covers that.
+QRect DrawingBox(const DrawingPoints& drawing, const QRect& picture) {
+    if (drawing.count == 0) return {};
     int x0 = picture.right() + 1, y0 = picture.bottom() + 1, x1 = -1, y1 = -1;
-    const auto add = [&](ScreenPoint p) {
+    for (int i = 0; i < drawing.count; ++i) {
+        const ScreenPoint p = drawing.points[static_cast<std::size_t>(i)];
         x0 = std::min(x0, p.X);
         y0 = std::min(y0, p.Y);
         x1 = std::max(x1, p.X);
         y1 = std::max(y1, p.Y);
-    };
-    bool any = false;
-    for (const auto& k : FaceCorners)
-        if (Visible(geometry, k)) {
-            for (int corner : k) add(geometry.ScreenCorners[corner]);
-            any = true;
-        }
-    if (showMarker) {
-        const OriginMarker m = OriginMarkerPoints(geometry.ScreenCorners);
-        for (ScreenPoint p : {m.O, m.A, m.B, m.C}) add(p);
-        any = true;
     }
-    if (!any) return {};
     return QRect(QPoint(x0 - kDrawingMargin, y0 - kDrawingMargin), QPoint(x1 + kDrawingMargin, y1 + kDrawingMargin)) &
            picture;
 }
@@ -184,20 +190,11 @@ int ConvexHull(ScreenPoint* points, int n, ScreenPoint* hull) {
     return h > 1 ? h - 1 : h;  // the last point repeats the first
 }
 
-void DrawingRows(const ViewGeometry& geometry, bool showMarker, const QRect& box, std::vector<FrameComposer::RowSpan>& rows) {
+void DrawingRows(DrawingPoints drawing, const QRect& box, std::vector<FrameComposer::RowSpan>& rows) {
     rows.assign(static_cast<std::size_t>(std::max(box.height(), 0)), {box.right() + 1, box.left() - 1});
     if (box.isEmpty()) return;
-    std::array<ScreenPoint, 28> points;
-    int n = 0;
-    for (const auto& k : FaceCorners)
-        if (Visible(geometry, k))
-            for (int corner : k) points[n++] = geometry.ScreenCorners[corner];
-    if (showMarker) {
-        const OriginMarker m = OriginMarkerPoints(geometry.ScreenCorners);
-        for (ScreenPoint p : {m.O, m.A, m.B, m.C}) points[n++] = p;
-    }
     std::array<ScreenPoint, 2 * 28> hull;
-    const int h = ConvexHull(points.data(), n, hull.data());
+    const int h = ConvexHull(drawing.points.data(), drawing.count, hull.data());
     // The hull widened by the margin every way is the hull of its corners moved
     // by the margin each way.
     std::array<ScreenPoint, 4 * 2 * 28> widened;
@@ -293,8 +290,9 @@ QRect FrameComposer::Compose(QImage& frame, const QImage& background, const View
         Canvas canvas{target, frame, std::nullopt};
         for (int face : FacePaintOrder) PaintFace(canvas, geometry, cube, showMarker, face);
     }
-    drawn_ = DrawingBox(geometry, showMarker, picture);
-    DrawingRows(geometry, showMarker, drawn_, drawnRows_);
+    const DrawingPoints drawing(geometry, showMarker);
+    drawn_ = DrawingBox(drawing, picture);
+    DrawingRows(drawing, drawn_, drawnRows_);
     changed |= drawn_;
     valid_ = true;
     frameKey_ = frame.cacheKey();

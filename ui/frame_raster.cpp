@@ -19,16 +19,11 @@
 #include <cstdlib>
 #include <utility>
 
-
 namespace {
 
 inline void Set(const RasterTarget& t, int x, int y, std::uint32_t colour) {
     t.bits[static_cast<std::ptrdiff_t>(y) * t.stride + x] = colour;
 }
-
-}  // namespace
-
-namespace {
 
 // One edge as the fill crosses it: rows a.y .. b.y - 1, a the upper end; on row
 // y at X = x0 + step * (y - a.y), in 16.16 fixed point.
@@ -111,18 +106,12 @@ void FillQuad(const RasterTarget& target, const RasterPoint (&p)[4], std::uint32
     std::uint8_t counts[kMaxRows];
     std::fill(counts, counts + (bottom - top), std::uint8_t{0});
     for (int i = 0; i < 4; ++i) {
-        RasterPoint a = p[i], b = p[(i + 1) % 4];
+        const RasterPoint a = p[i], b = p[(i + 1) % 4];
         if (a.y == b.y) continue;  // a horizontal edge is never crossed at a pixel centre
-        if (a.y > b.y) std::swap(a, b);
-        const std::int64_t step = (static_cast<std::int64_t>(b.x - a.x) * 65536) / (b.y - a.y);
-        std::int64_t x = static_cast<std::int64_t>(a.x) * 65536 + (step >> 1) - 32768;
-        int from = a.y;
-        if (from < top) {
-            x += step * (top - from);
-            from = top;
-        }
-        const int to = std::min(b.y, bottom);
-        for (int y = from; y < to; ++y, x += step) {
+        const FillEdge edge(a, b);
+        const int from = std::max(edge.fromRow, top), to = std::min(edge.toRow, bottom);
+        std::int64_t x = edge.XAt(from);
+        for (int y = from; y < to; ++y, x += edge.step) {
             const int r = y - top;
             crossings[r][counts[r]++] = static_cast<int>(x >> 16) + 1;
         }
