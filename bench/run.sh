@@ -5,7 +5,10 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 dir=${1:-build-bench}
 export QT_QPA_PLATFORM=offscreen
-[ -f "$dir/CMakeCache.txt" ] || cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Release -DVARDEL_BUILD_TESTS=OFF >/dev/null
+# Google Benchmark, Xvfb and XDamage come with the test suite's packages.
+bash scripts/setup.sh test >/dev/null
+# Configured every time: a folder configured before XDamage was installed finds it now.
+cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Release -DVARDEL_BUILD_TESTS=OFF >/dev/null
 # Every benchmark program the build has (the tests are left out of this build).
 echo "bench: building the benchmarks in $dir"
 cmake --build "$dir" -j "$(nproc)" >/dev/null
