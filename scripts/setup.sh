@@ -8,7 +8,9 @@ mode=${1:-run}
 run_packages=(cmake g++ make qt6-base-dev qt6-translations-l10n fonts-dejavu-core fonts-comic-neue fonts-urw-base35)
 test_packages=(libgtest-dev libbenchmark-dev xvfb xauth xdotool x11-utils imagemagick
                desktop-file-utils appstream dpkg-dev file strace clang libclang-rt-14-dev
-               libx11-dev libxfixes-dev libxdamage-dev openbox at-spi2-core python3-pyatspi dbus-x11)
+               libx11-dev libxfixes-dev libxdamage-dev openbox at-spi2-core python3-pyatspi dbus-x11
+               orca speech-dispatcher xfwm4 lintian acl attr librsvg2-bin groff-base man-db
+               shared-mime-info xdg-utils)
 
 wanted=("${run_packages[@]}")
 [ "$mode" = test ] && wanted+=("${test_packages[@]}")
@@ -26,5 +28,5 @@ fi
 sudo=()
 if [ "$(id -u)" -ne 0 ]; then sudo=(sudo); fi
 echo "setup: installing ${missing[*]}"
-"${sudo[@]}" apt-get update -q
-DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+"${sudo[@]}" apt-get -o DPkg::Lock::Timeout=600 update -q
+DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get -o DPkg::Lock::Timeout=600 install -y -q --no-install-recommends "${missing[@]}"
