@@ -6,6 +6,7 @@
 #include <QTranslator>
 
 #include "ui/application_title.h"
+#include "ui/program_icon.h"
 #include "ui/solver_tables_loader.h"
 #include "windows/about_window.h"
 #include "windows/cube_view_window.h"
@@ -18,6 +19,8 @@
 void PrepareApplication(QApplication& app) {
     QCoreApplication::setApplicationName(ApplicationTitle());
     QGuiApplication::setDesktopFileName(QStringLiteral("vardel-cube"));
+    // Every window, dialogs and message boxes included, shows it.
+    QApplication::setWindowIcon(ProgramIcon());
     auto* translator = new QTranslator(&app);
     if (translator->load(QStringLiteral("qtbase_de"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QCoreApplication::installTranslator(translator);

@@ -1,13 +1,76 @@
 // Vardel Cube: a 3x3x3 cube puzzle simulator.
 #include <QApplication>
+#include <QByteArray>
+#include <QString>
+#include <QTimer>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "app/application.h"
+#include "core/command_line.h"
+#include "ui/error_box.h"
 #include "windows/main_window.h"
 
+namespace {
+
+// Qt's messages while it connects to the display. Without a display its
+// platform plugin ends the process with a page of English text and an abort;
+// the user gets one German line and status 1 instead. Held back until the
+// connection is made, then passed on as Qt would print them.
+QtMessageHandler qtHandler = nullptr;
+std::vector<std::pair<QtMsgType, QString>> heldMessages;
+
+void HoldDuringConnect(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (type == QtFatalMsg) {
+        std::fputs(NoDisplayText().c_str(), stderr);
+        std::fflush(stderr);
+        std::_Exit(kExitNoDisplay);
+    }
+    (void)context;
+    heldMessages.emplace_back(type, message);
+}
+
+void PassOnHeldMessages() {
+    qInstallMessageHandler(qtHandler);
+    for (const auto& [type, text] : heldMessages) {
+        const QByteArray utf8 = text.toUtf8();
+        switch (type) {
+        case QtDebugMsg: qDebug("%s", utf8.constData()); break;
+        case QtInfoMsg: qInfo("%s", utf8.constData()); break;
+        default: qWarning("%s", utf8.constData()); break;
+        }
+    }
+    heldMessages.clear();
+}
+
+}  // namespace
+
 int main(int argc, char* argv[]) {
-    QApplication app(argc, argv);
+    // Read before Qt starts, so --help and --version need no display.
+    const CommandLine command = ReadCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    switch (command.action) {
+    case CommandLine::Action::Help: std::fputs(HelpText().c_str(), stdout); return 0;
+    case CommandLine::Action::Version: std::fputs(VersionText(VARDEL_VERSION).c_str(), stdout); return 0;
+    case CommandLine::Action::Refuse: std::fputs(command.error.c_str(), stderr); return kExitRefusedArguments;
+    case CommandLine::Action::Run: break;
+    }
+
+    // Qt sees no argument: the file is ours, and every option was refused above.
+    static int qtArgc = 1;
+    qtHandler = qInstallMessageHandler(HoldDuringConnect);
+    QApplication app(qtArgc, argv);
+    PassOnHeldMessages();
     PrepareApplication(app);
     ProgramWindows windows;
     windows.mainWindow().show();
+    if (!command.file.empty()) {
+        // Once the loop runs, so the main window is on screen under an error box or the load's progress.
+        const QString file = QString::fromLocal8Bit(command.file.c_str());
+        QTimer::singleShot(0, &windows.mainWindow(), [&windows, file] {
+            RunGuarded([&] { windows.mainWindow().openCubeFile(file); });
+        });
+    }
     return QApplication::exec();
 }

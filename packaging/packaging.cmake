@@ -2,14 +2,24 @@
 #
 # Install layout (below the prefix):
 #   ${VARDEL_INSTALL_PROGRAM_DIR}/vardel-cube        the program, with its cursors/ folder beside it
-#   ${CMAKE_INSTALL_BINDIR}/vardel-cube              relative link to it; the program finds its folder
+#   ${VARDEL_INSTALL_LINK_DIR}/vardel-cube           relative link to it; the program finds its folder
 #                                                    through /proc/self/exe, so the link costs nothing
 #   share/applications, share/metainfo, share/icons  the launcher, the software-centre entry, the icons
+#   share/mime/packages                              the file type of *.cube
+#   share/man/man6, share/doc/vardel-cube            the manual page, the changelog and the copyright
 
 set(vardel_packaging_dir ${CMAKE_CURRENT_LIST_DIR})
 
-# ---- bin/ link to the real program
-if(IS_ABSOLUTE "${CMAKE_INSTALL_BINDIR}" OR IS_ABSOLUTE "${VARDEL_INSTALL_PROGRAM_DIR}")
+# A game's command lies in games/ (Debian puts games in /usr/games, which every user's PATH holds).
+set(VARDEL_INSTALL_LINK_DIR games CACHE STRING "Folder below the prefix for the link that starts the program")
+
+# The program finds its installed icons from its own folder.
+file(RELATIVE_PATH vardel_icons_from_program
+     "/prefix/${VARDEL_INSTALL_PROGRAM_DIR}" "/prefix/${CMAKE_INSTALL_DATADIR}/icons/hicolor")
+target_compile_definitions(vardel_app PRIVATE VARDEL_ICONS_FROM_PROGRAM="${vardel_icons_from_program}")
+
+# ---- the link to the real program
+if(IS_ABSOLUTE "${VARDEL_INSTALL_LINK_DIR}" OR IS_ABSOLUTE "${VARDEL_INSTALL_PROGRAM_DIR}")
   # An absolute directory cannot be related to the prefix; link absolutely.
   set(vardel_link_target "${VARDEL_INSTALL_PROGRAM_DIR}/vardel-cube")
   if(NOT IS_ABSOLUTE "${vardel_link_target}")
@@ -18,13 +28,13 @@ if(IS_ABSOLUTE "${CMAKE_INSTALL_BINDIR}" OR IS_ABSOLUTE "${VARDEL_INSTALL_PROGRA
 else()
   # Relative, so the prefix can be moved or staged (DESTDIR, CPack) and the link still points home.
   file(RELATIVE_PATH vardel_link_target
-       "/prefix/${CMAKE_INSTALL_BINDIR}" "/prefix/${VARDEL_INSTALL_PROGRAM_DIR}/vardel-cube")
+       "/prefix/${VARDEL_INSTALL_LINK_DIR}" "/prefix/${VARDEL_INSTALL_PROGRAM_DIR}/vardel-cube")
 endif()
 if(NOT vardel_link_target STREQUAL "vardel-cube")
   install(CODE "
-    set(vardel_bin_dir \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}\")
-    if(IS_ABSOLUTE \"${CMAKE_INSTALL_BINDIR}\")
-      set(vardel_bin_dir \"\$ENV{DESTDIR}${CMAKE_INSTALL_BINDIR}\")
+    set(vardel_bin_dir \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${VARDEL_INSTALL_LINK_DIR}\")
+    if(IS_ABSOLUTE \"${VARDEL_INSTALL_LINK_DIR}\")
+      set(vardel_bin_dir \"\$ENV{DESTDIR}${VARDEL_INSTALL_LINK_DIR}\")
     endif()
     message(STATUS \"Installing: \${vardel_bin_dir}/vardel-cube -> ${vardel_link_target}\")
     file(MAKE_DIRECTORY \"\${vardel_bin_dir}\")
@@ -34,11 +44,29 @@ if(NOT vardel_link_target STREQUAL "vardel-cube")
   ")
 endif()
 
+# ---- manual page and changelog, compressed as Debian keeps them (gzip -9n: no name, no time stamp)
+set(vardel_gzipped)
+foreach(part vardel-cube.6 changelog)
+  set(out ${CMAKE_BINARY_DIR}/packaging/${part}.gz)
+  add_custom_command(OUTPUT ${out}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/packaging
+    COMMAND sh -c "gzip -9nc '${vardel_packaging_dir}/${part}' > '${out}'"
+    DEPENDS ${vardel_packaging_dir}/${part}
+    COMMENT "Compressing ${part}"
+    VERBATIM)
+  list(APPEND vardel_gzipped ${out})
+endforeach()
+add_custom_target(vardel_gzipped_docs ALL DEPENDS ${vardel_gzipped})
+install(FILES ${CMAKE_BINARY_DIR}/packaging/vardel-cube.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+install(FILES ${CMAKE_BINARY_DIR}/packaging/changelog.gz DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/vardel-cube)
+
 # ---- launcher, software-centre entry, icons, licence
 install(FILES ${vardel_packaging_dir}/vardel-cube.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${vardel_packaging_dir}/io.github.vardelcube.VardelCube.metainfo.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+install(FILES ${vardel_packaging_dir}/vardel-cube-mime.xml
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages RENAME vardel-cube.xml)
 # Drawn at build time by tools/ (when that generator is part of the tree).
 install(DIRECTORY ${CMAKE_BINARY_DIR}/icons/hicolor
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons
@@ -52,7 +80,9 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME vardel-cube)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "Vardel Cube developers")
-set(CPACK_PACKAGE_CONTACT "Vardel Cube developers <vardel-cube>")
+set(VARDEL_PACKAGE_MAINTAINER "Vardel Cube developers <vardel-cube@vardelcube.github.io>"
+    CACHE STRING "Maintainer of the Debian package: name and mail address")
+set(CPACK_PACKAGE_CONTACT "${VARDEL_PACKAGE_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "simulator of the 3x3x3 cube puzzle (German interface)")
 set(CPACK_PACKAGE_DESCRIPTION
     "Vardel Cube shows the 3x3x3 cube puzzle unfolded as a net of six sticker grids. \

@@ -11,6 +11,7 @@ set(vardel_icon_files)
 foreach(size 16 32 48 64 128 256)
   list(APPEND vardel_icon_files ${VARDEL_ICON_DIR}/hicolor/${size}x${size}/apps/vardel-cube.png)
 endforeach()
+list(APPEND vardel_icon_files ${VARDEL_ICON_DIR}/hicolor/scalable/apps/vardel-cube.svg)
 
 add_custom_command(
   OUTPUT ${VARDEL_ABOUT_PICTURE} ${vardel_icon_files}

@@ -18,6 +18,7 @@
 #include "ui/application_title.h"
 #include "ui/colour_digits.h"
 #include "ui/colours.h"
+#include "ui/contrast.h"
 #include "ui/cursors.h"
 #include "ui/draw_grid.h"
 #include "ui/error_box.h"
@@ -40,7 +41,9 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override {  // FormPaint
         QPainter painter(this);
-        painter.setPen(QPen(Qt::black, 1));
+        // The palette's text colour: black on the usual light ground, light on a dark one.
+        const QPalette& pal = palette();
+        painter.setPen(QPen(FirstReadableOn(pal.color(QPalette::Window), {pal.color(QPalette::WindowText)}, kMarkContrast), 1));
         painter.drawLine(86, 255, 110, 231);
         painter.drawLine(110, 231, 99, 231);
         painter.drawLine(110, 231, 110, 241);

@@ -62,6 +62,9 @@ public:
     // The file commands' work once the dialogs have answered.
     void writeCubeFile(const QString& folder, const QString& name);
     void readCubeFile(const QString& folder, const QString& name);
+    // Opens the file at `path` as "Öffnen" does once its dialog has answered:
+    // the program's file argument.
+    void openCubeFile(const QString& path);
     // The two file dialogs are made when first needed: making them costs more
     // than the rest of the start-up.
     void createFileDialogs();

@@ -126,6 +126,10 @@ void MainWindow::openCube() {
     createFileDialogs();
     const QString path = ChooseFile(openDialog_);
     if (path.isEmpty()) return;
+    openCubeFile(path);
+}
+
+void MainWindow::openCubeFile(const QString& path) {
     const auto [folder, name] = SplitPath(path);
     readCubeFile(folder, name);
 }

@@ -13,14 +13,17 @@
 #include <algorithm>
 
 #include "ui/accessibility.h"
+#include "ui/contrast.h"
 #include "ui/error_box.h"
 #include "ui/fonts.h"
 #include "ui/tool_window.h"
 
 namespace {
 
-const QColor kErrorText(170, 0, 0);
-const QColor kErrorMark(255, 200, 200);
+// The error's red: dark on a light ground, light on a dark one, so it reads on either.
+QColor ErrorColourOn(const QColor& ground) {
+    return FirstReadableOn(ground, {QColor(170, 0, 0), QColor(255, 128, 128)}, kTextContrast);
+}
 
 QString FromUtf8(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
@@ -66,9 +69,7 @@ void MoveSequenceWindow::makeControls() {
 
     error_ = makeLabel("Fehler", QString(), {8, 82, 404, 28});
     error_->setWordWrap(true);
-    QPalette errorPalette = error_->palette();
-    errorPalette.setColor(QPalette::WindowText, kErrorText);
-    error_->setPalette(errorPalette);
+    colourErrorText();
     error_->setAccessibleName("Fehlermeldung");  // empty until a sequence is refused
 
     nextLabel_ = makeLabel("NaechsterZug", QString(), {8, 112, 404, 14});
@@ -116,6 +117,18 @@ void MoveSequenceWindow::makeControls() {
     input_->setFocus();
 }
 
+void MoveSequenceWindow::colourErrorText() {
+    QPalette errorPalette = error_->palette();
+    errorPalette.setColor(QPalette::WindowText, ErrorColourOn(palette().color(QPalette::Window)));
+    error_->setPalette(errorPalette);
+}
+
+void MoveSequenceWindow::changeEvent(QEvent* event) {
+    // A new desktop palette (a dark theme switched on) recolours the error text.
+    if (event->type() == QEvent::PaletteChange && error_) colourErrorText();
+    QWidget::changeEvent(event);
+}
+
 void MoveSequenceWindow::closeEvent(QCloseEvent* event) {
     Q_EMIT closedByUser();
     event->accept();
@@ -144,10 +157,13 @@ bool MoveSequenceWindow::inputReads() {
 void MoveSequenceWindow::showError(const NotationError& error) {
     error_->setText(FromUtf8(error.message));
     nextLabel_->clear();
-    markSpan(error.span, kErrorMark);
+    // The wrong character in the field's colour on the error's red: it reads, and the mark stands out from the field.
+    const QColor field = input_->palette().color(QPalette::Base);
+    const QColor mark = ErrorColourOn(field);
+    markSpan(error.span, mark, FirstReadableOn(mark, {field, input_->palette().color(QPalette::Text)}, kTextContrast));
 }
 
-void MoveSequenceWindow::markSpan(const TextSpan& span, const QColor& background) {
+void MoveSequenceWindow::markSpan(const TextSpan& span, const QColor& background, const QColor& text) {
     QTextEdit::ExtraSelection mark;
     mark.cursor = QTextCursor(input_->document());
     const int end = std::min(static_cast<int>(span.utf16Begin + std::max<std::uint32_t>(span.utf16Length, 1)),
@@ -155,7 +171,7 @@ void MoveSequenceWindow::markSpan(const TextSpan& span, const QColor& background
     mark.cursor.setPosition(std::min(static_cast<int>(span.utf16Begin), end));
     mark.cursor.setPosition(end, QTextCursor::KeepAnchor);
     mark.format.setBackground(background);
-    if (background != kErrorMark) mark.format.setForeground(palette().color(QPalette::HighlightedText));
+    mark.format.setForeground(text);
     input_->setExtraSelections({mark});
     // The caret goes to the mark, so a long input scrolls it into view.
     QTextCursor caret = input_->textCursor();
@@ -179,7 +195,7 @@ void MoveSequenceWindow::showNextMove(bool mark) {
     const PlacedMove& move = parsed_.moves[next_];
     nextLabel_->setText(QString("Nächster Zug: %1 (%2 von %3)").arg(FromUtf8(MoveText(move.move))).arg(next_ + 1).arg(count));
     if (mark)
-        markSpan(move.span, palette().color(QPalette::Highlight));
+        markSpan(move.span, palette().color(QPalette::Highlight), palette().color(QPalette::HighlightedText));
     else
         input_->setExtraSelections({});
 }

@@ -61,6 +61,7 @@ Q_SIGNALS:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void makeControls();
@@ -68,7 +69,9 @@ private:
     // Whether the input reads; if not, its error is shown and marked.
     bool inputReads();
     void showError(const NotationError& error);
-    void markSpan(const TextSpan& span, const QColor& background);
+    void markSpan(const TextSpan& span, const QColor& background, const QColor& text);
+    // The error text's colour from the window's palette.
+    void colourErrorText();
     void showNextMove(bool mark);
     void appendHistory(const std::vector<Turn>& turns);
     void dropHistory(std::size_t turnCount);

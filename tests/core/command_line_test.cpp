@@ -1,0 +1,79 @@
+// What a start with arguments asks for: the file to open, help, version, or a refusal.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "core/command_line.h"
+
+namespace {
+
+using Action = CommandLine::Action;
+
+struct ArgumentsCase {
+    const char* name;
+    std::vector<std::string> arguments;
+    Action action;
+    std::string file;        // for Run
+    std::string errorHas;    // for Refuse: a part of the message
+};
+
+const ArgumentsCase kCases[]{
+    {"None", {}, Action::Run, "", ""},
+    {"OneFile", {"würfel.cube"}, Action::Run, "würfel.cube", ""},
+    {"AbsolutePath", {"/home/anna/Würfel/a b.cube"}, Action::Run, "/home/anna/Würfel/a b.cube", ""},
+    {"FileWithoutExtension", {"notizen"}, Action::Run, "notizen", ""},
+    {"LoneDashIsAFile", {"-"}, Action::Run, "-", ""},
+    {"DashFileAfterEnd", {"--", "-x.cube"}, Action::Run, "-x.cube", ""},
+    {"HelpAfterEndIsAFile", {"--", "--help"}, Action::Run, "--help", ""},
+    {"Help", {"--help"}, Action::Help, "", ""},
+    {"HelpShort", {"-h"}, Action::Help, "", ""},
+    {"HelpBesideFile", {"a.cube", "--help"}, Action::Help, "", ""},
+    {"HelpWinsOverUnknown", {"--bunt", "--help"}, Action::Help, "", ""},
+    {"Version", {"--version"}, Action::Version, "", ""},
+    {"VersionShort", {"-V"}, Action::Version, "", ""},
+    {"UnknownLong", {"--bunt"}, Action::Refuse, "", "„--bunt“"},
+    {"UnknownShort", {"-x"}, Action::Refuse, "", "„-x“"},
+    {"QtOptionIsOursToRefuse", {"-platform", "xcb"}, Action::Refuse, "", "„-platform“"},
+    {"FirstUnknownNamed", {"--eins", "--zwei"}, Action::Refuse, "", "„--eins“"},
+    {"TwoFiles", {"a.cube", "b.cube"}, Action::Refuse, "", "nur eine Würfeldatei"},
+    {"EmptyName", {""}, Action::Refuse, "", "leerer Dateiname"},
+};
+
+class ReadCommandLineCases : public ::testing::TestWithParam<ArgumentsCase> {};
+
+TEST_P(ReadCommandLineCases, ActionAndFile) {
+    const ArgumentsCase& c = GetParam();
+    const CommandLine got = ReadCommandLine(c.arguments);
+    ASSERT_EQ(got.action, c.action);
+    if (c.action == Action::Run) EXPECT_EQ(got.file, c.file);
+    if (c.action == Action::Refuse) {
+        EXPECT_NE(got.error.find(c.errorHas), std::string::npos) << got.error;
+        // Short: a line that says what is wrong and one that says how to call it.
+        EXPECT_EQ(got.error.rfind("vardel-cube: ", 0), 0u) << got.error;
+        EXPECT_EQ(std::count(got.error.begin(), got.error.end(), '\n'), 2) << got.error;
+        EXPECT_NE(got.error.find("--help"), std::string::npos) << got.error;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(CommandLine, ReadCommandLineCases, ::testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CommandLine, HelpNamesEveryOptionInGerman) {
+    const std::string help = HelpText();
+    for (const char* part : {"--help", "--version", "-h", "-V", "DATEI.cube", "Öffnen", "Optionen:"})
+        EXPECT_NE(help.find(part), std::string::npos) << part;
+    EXPECT_EQ(help.back(), '\n');
+}
+
+TEST(CommandLine, VersionTextIsNameAndVersion) { EXPECT_EQ(VersionText("1.0.0.1"), "Vardel Cube 1.0.0.1\n"); }
+
+TEST(CommandLine, NoDisplayIsOneLine) {
+    const std::string text = NoDisplayText();
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1);
+    EXPECT_EQ(text.back(), '\n');
+    EXPECT_NE(text.find("Anzeige"), std::string::npos);
+}
+
+}  // namespace
