@@ -84,11 +84,14 @@ set(VARDEL_PACKAGE_MAINTAINER "Vardel Cube developers <vardel-cube@vardelcube.gi
     CACHE STRING "Maintainer of the Debian package: name and mail address")
 set(CPACK_PACKAGE_CONTACT "${VARDEL_PACKAGE_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "simulator of the 3x3x3 cube puzzle (German interface)")
-set(CPACK_PACKAGE_DESCRIPTION
-    "Vardel Cube shows the 3x3x3 cube puzzle unfolded as a net of six sticker grids. \
-Paint stickers, turn slices with the mouse or by number, scramble the cube, follow \
-every turn in an event log, save and open cubes as small text files, and watch the \
-cube turn in a 3D window. The program's texts are in German.")
+# Lines of at most 80 characters, as dpkg shows them.
+string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
+  "Vardel Cube shows the 3x3x3 cube puzzle unfolded as a net of six sticker"
+  "grids. Paint stickers, turn slices with the mouse, the letter keys or by"
+  "number, scramble the cube, follow every turn in an event log, undo and redo,"
+  "type move sequences in the usual notation, check a painted cube and solve it,"
+  "save and open cubes as small text files, and watch the cube turn in a 3D"
+  "window. The program's texts are in German.")
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_STRIP_FILES ON)
 

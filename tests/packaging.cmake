@@ -1,5 +1,6 @@
 # The install step and the Debian package, checked from the build tree ctest runs in.
 add_test(NAME package_test
   COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/package/package_test.sh
-          ${PROJECT_BINARY_DIR} ${PROJECT_SOURCE_DIR} ${VARDEL_INSTALL_PROGRAM_DIR} ${PROJECT_VERSION})
+          ${PROJECT_BINARY_DIR} ${PROJECT_SOURCE_DIR} ${VARDEL_INSTALL_PROGRAM_DIR} ${PROJECT_VERSION}
+          ${VARDEL_INSTALL_LINK_DIR})
 set_tests_properties(package_test PROPERTIES LABELS package TIMEOUT 300 RESOURCE_LOCK xserver)

@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # The installed program and its Debian package: install layout, launcher and software-centre
-# entry, the package's contents and dependencies, and a start of the installed program through
-# its bin/ link from an unrelated working directory.
-#   package_test.sh <build dir> <source dir> <program dir below the prefix> <project version>
+# entry, the file type, the manual page, the package's contents, dependencies and lintian's
+# verdict, and a start of the installed program through its link from an unrelated working
+# directory.
+#   package_test.sh <build dir> <source dir> <program dir below the prefix> <project version> <link dir>
 source "$(dirname "$0")/../e2e/lib.sh"
 build=${1:?build dir}
 src=${2:?source dir}
 progdir=${3:?program dir below the prefix}
 version=${4:?project version}
+linkdir=${5:?folder of the link below the prefix}
 
 icon_sizes=(16 32 48 64 128 256)
 cursor_names=(left right up down tr tl)
@@ -20,13 +22,13 @@ cmake --install "$build" --prefix "$prefix" >"$E2E_TMP/install.log" 2>&1 ||
   { cat "$E2E_TMP/install.log" >&2; fail "cmake --install failed"; }
 
 real="$prefix/$progdir/vardel-cube"
-link="$prefix/bin/vardel-cube"
+link="$prefix/$linkdir/vardel-cube"
 [ -f "$real" ] && [ ! -L "$real" ] && [ -x "$real" ] || fail "no executable program at $progdir/vardel-cube"
-[ -L "$link" ] || fail "bin/vardel-cube is not a symbolic link"
+[ -L "$link" ] || fail "$linkdir/vardel-cube is not a symbolic link"
 target=$(readlink "$link")
-case $target in /*) fail "bin/vardel-cube points to the absolute path $target; a staged prefix breaks it" ;; esac
-[ "$(realpath "$link")" = "$(realpath "$real")" ] || fail "bin/vardel-cube -> $target, not to $progdir/vardel-cube"
-[ "$(dirname "$(realpath "$link")")" != "$(realpath "$prefix/bin")" ] || fail "the real program lies in bin/"
+case $target in /*) fail "$linkdir/vardel-cube points to the absolute path $target; a staged prefix breaks it" ;; esac
+[ "$(realpath "$link")" = "$(realpath "$real")" ] || fail "$linkdir/vardel-cube -> $target, not to $progdir/vardel-cube"
+[ "$(dirname "$(realpath "$link")")" != "$(realpath "$prefix/$linkdir")" ] || fail "the real program lies in $linkdir/"
 
 if [ "$have_cursors" = 1 ]; then
   for c in "${cursor_names[@]}"; do
@@ -38,6 +40,12 @@ metainfo="$prefix/share/metainfo/io.github.vardelcube.VardelCube.metainfo.xml"
 [ -f "$desktop" ] || fail "desktop entry not installed"
 [ -f "$metainfo" ] || fail "metainfo not installed"
 [ -f "$prefix/share/doc/vardel-cube/copyright" ] || fail "licence not installed as share/doc/vardel-cube/copyright"
+mimexml="$prefix/share/mime/packages/vardel-cube.xml"
+manpage="$prefix/share/man/man6/vardel-cube.6.gz"
+changelog="$prefix/share/doc/vardel-cube/changelog.gz"
+[ -f "$mimexml" ] || fail "the file type is not installed as share/mime/packages/vardel-cube.xml"
+[ -f "$manpage" ] || fail "the manual page is not installed as share/man/man6/vardel-cube.6.gz"
+[ -f "$changelog" ] || fail "the changelog is not installed as share/doc/vardel-cube/changelog.gz"
 if [ "$have_icons" = 1 ]; then
   for n in "${icon_sizes[@]}"; do
     icon="$prefix/share/icons/hicolor/${n}x${n}/apps/vardel-cube.png"
@@ -45,6 +53,14 @@ if [ "$have_icons" = 1 ]; then
     got=$(identify -format '%wx%h' "$icon")
     [ "$got" = "${n}x${n}" ] || fail "icon in ${n}x${n}/ is $got pixels"
   done
+  # the scalable icon draws: rendered by librsvg, it is a 256-pixel picture with opaque pixels
+  svg="$prefix/share/icons/hicolor/scalable/apps/vardel-cube.svg"
+  [ -f "$svg" ] || fail "no scalable icon in hicolor/scalable/apps"
+  xmllint --noout "$svg" || fail "the scalable icon is no well-formed XML"
+  rsvg-convert -o "$E2E_TMP/svg.png" "$svg" || fail "librsvg cannot draw the scalable icon"
+  [ "$(identify -format '%wx%h' "$E2E_TMP/svg.png")" = 256x256 ] || fail "the scalable icon is not 256 x 256"
+  opaque=$(convert "$E2E_TMP/svg.png" -alpha extract -threshold 50% -format '%[fx:mean]' info:)
+  awk -v o="$opaque" 'BEGIN { exit !(o > 0.3 && o < 0.9) }' || fail "the scalable icon covers $opaque of its square"
 fi
 
 # ---------------------------------------------------------------- launcher and software-centre entry
@@ -53,7 +69,8 @@ appstreamcli validate --no-net "$metainfo" >"$E2E_TMP/appstream.log" 2>&1 ||
   { cat "$E2E_TMP/appstream.log" >&2; fail "appstreamcli validate refuses the metainfo"; }
 
 key() { sed -n "s/^$1=//p" "$desktop" | head -n 1; }
-[ "$(key Exec)" = vardel-cube ] || fail "Exec is '$(key Exec)', expected the bare program name"
+[ "$(key Exec)" = "vardel-cube %f" ] || fail "Exec is '$(key Exec)', expected the bare program name and %f"
+[ "$(key MimeType)" = "application/x-vardel-cube;" ] || fail "MimeType is '$(key MimeType)'"
 [ "$(key Name)" = "Vardel Cube" ] || fail "Name is '$(key Name)'"
 [ "$(key Terminal)" = false ] || fail "Terminal is '$(key Terminal)'"
 [ "$(key Categories)" = "Game;LogicGame;" ] || fail "Categories is '$(key Categories)'"
@@ -64,6 +81,38 @@ grep -q "<release version=\"$version\"" "$metainfo" || fail "metainfo has no rel
 grep -q '<image>[^<]*/docs/screenshots/main-window.png</image>' "$metainfo" ||
   fail "metainfo's screenshot is not the README's main-window screenshot"
 [ -f "$src/docs/screenshots/main-window.png" ] || fail "the screenshot docs/screenshots/main-window.png is missing"
+
+grep -q '<mediatype>application/x-vardel-cube</mediatype>' "$metainfo" || fail "metainfo does not name the file type"
+
+# ---------------------------------------------------------------- the file type and its default program
+# The installed type beside the system's own types, built into a database of its own.
+mime="$E2E_TMP/xdg/mime"
+mkdir -p "$mime/packages" "$E2E_TMP/xdg/applications"
+xmllint --noout "$mimexml" || fail "the MIME XML is not well-formed"
+cp /usr/share/mime/packages/freedesktop.org.xml "$mimexml" "$mime/packages/"
+XDG_DATA_DIRS="$E2E_TMP/xdg" update-mime-database "$mime" >"$E2E_TMP/mime.log" 2>&1 || { cat "$E2E_TMP/mime.log" >&2; fail "update-mime-database refuses the MIME XML"; }
+[ ! -s "$E2E_TMP/mime.log" ] || { cat "$E2E_TMP/mime.log" >&2; fail "update-mime-database warns about the MIME XML"; }
+grep -qx '50:application/x-vardel-cube:\*\.cube' "$mime/globs2" || fail "the database does not map *.cube to application/x-vardel-cube"
+grep -q '<comment xml:lang="de">' "$mime/application/x-vardel-cube.xml" || fail "the file type has no German name"
+cp "$desktop" "$E2E_TMP/xdg/applications/"
+update-desktop-database "$E2E_TMP/xdg/applications" || fail "update-desktop-database refuses the desktop entry"
+# A saved cube (any name ending in .cube) as a file manager looks it up, and the program it opens with.
+xdg() { env XDG_DATA_HOME="$E2E_TMP/none" XDG_DATA_DIRS="$E2E_TMP/xdg" XDG_CONFIG_HOME="$E2E_TMP/none" XDG_CONFIG_DIRS="$E2E_TMP/none" "$@"; }
+printf '#30.12.26 14:05:09\r\n#\nw%s\r\n' "$(printf '0%.0s' $(seq 54))" >"$E2E_TMP/Mein Würfel.cube"
+type=$(xdg gio info -a standard::content-type "$E2E_TMP/Mein Würfel.cube" | sed -n 's/.*standard::content-type: //p')
+[ "$type" = application/x-vardel-cube ] || fail "a saved cube is of type '$type', not application/x-vardel-cube"
+handler=$(xdg xdg-mime query default application/x-vardel-cube 2>/dev/null)
+[ "$handler" = vardel-cube.desktop ] || fail "the default program for application/x-vardel-cube is '$handler'"
+
+# ---------------------------------------------------------------- the manual page
+gzip -t "$manpage" || fail "the manual page is no gzip file"
+LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$manpage" >"$E2E_TMP/man.txt" 2>"$E2E_TMP/man.err" ||
+  fail "man cannot render the manual page: $(cat "$E2E_TMP/man.err")"
+[ ! -s "$E2E_TMP/man.err" ] || fail "man warns about the manual page: $(cat "$E2E_TMP/man.err")"
+for part in BEZEICHNUNG ÜBERSICHT BESCHREIBUNG OPTIONEN --help --version application/x-vardel-cube; do
+  grep -q -- "$part" "$E2E_TMP/man.txt" || fail "the manual page lacks '$part'"
+done
+head -n 1 "$E2E_TMP/man.txt" | grep -q 'VARDEL-CUBE(6)' || fail "the manual page is not vardel-cube(6)"
 
 # ---------------------------------------------------------------- the Debian package
 cpack --config "$build/CPackConfig.cmake" -B "$E2E_TMP/deb" >"$E2E_TMP/cpack.log" 2>&1 ||
@@ -77,8 +126,12 @@ deb=$(ls "$E2E_TMP/deb"/vardel-cube_"$version"_*.deb 2>/dev/null | head -n 1)
 
 dpkg-deb -c "$deb" | awk '{ $1 = $2 = $3 = $4 = $5 = ""; sub(/^ +/, ""); print }' >"$E2E_TMP/contents"
 debprog="./usr/$progdir/vardel-cube"
-expected=("./usr/bin/vardel-cube -> $target" "$debprog"
+expected=("./usr/$linkdir/vardel-cube -> $target" "$debprog"
           ./usr/share/applications/vardel-cube.desktop
+          ./usr/share/mime/packages/vardel-cube.xml
+          ./usr/share/man/man6/vardel-cube.6.gz
+          ./usr/share/doc/vardel-cube/changelog.gz
+          ./usr/share/icons/hicolor/scalable/apps/vardel-cube.svg
           ./usr/share/metainfo/io.github.vardelcube.VardelCube.metainfo.xml
           ./usr/share/doc/vardel-cube/copyright)
 if [ "$have_cursors" = 1 ]; then
@@ -91,9 +144,22 @@ for entry in "${expected[@]}"; do
   grep -qxF -- "$entry" "$E2E_TMP/contents" || fail "the package lacks '$entry'"
 done
 # nothing from the build or test tree slips into the package
-stray=$(grep -vE '/$|^\./usr/(bin/vardel-cube|'"$progdir"'/|share/(applications|metainfo|icons|doc/vardel-cube)/)' \
+stray=$(grep -vE '/$|^\./usr/('"$linkdir"'/vardel-cube|'"$progdir"'/|share/(applications|metainfo|icons|mime/packages|man/man6|doc/vardel-cube)/)' \
         "$E2E_TMP/contents" || true)
 [ -z "$stray" ] || fail "unexpected files in the package: $stray"
+
+[ "$(dpkg-deb -f "$deb" Maintainer)" = "$(sed -n 's/^ -- \(.*>\)  .*/\1/p' "$src/packaging/changelog" | head -n 1)" ] ||
+  fail "Maintainer '$(dpkg-deb -f "$deb" Maintainer)' is not the changelog's"
+dpkg-deb -f "$deb" Maintainer | grep -qE '^[^<]+ <[^@ ]+@[^@ ]+\.[a-z]+>$' || fail "Maintainer has no mail address"
+# the installed changelog is the repository's, and its newest entry is this version
+[ "$(zcat "$changelog")" = "$(cat "$src/packaging/changelog")" ] || fail "the installed changelog is not packaging/changelog"
+head -n 1 "$src/packaging/changelog" | grep -q "^vardel-cube ($version) " || fail "the changelog's newest entry is not version $version"
+
+# lintian's verdict: no error and no warning (the remaining notes are explained in the README)
+lintian_status=0
+lintian --display-info "$deb" >"$E2E_TMP/lintian.log" 2>&1 || lintian_status=$?
+grep -E '^[EW]: ' "$E2E_TMP/lintian.log" >&2 && fail "lintian reports errors or warnings on $(basename "$deb")"
+[ "$lintian_status" = 0 ] || { cat "$E2E_TMP/lintian.log" >&2; fail "lintian failed with status $lintian_status"; }
 
 # Depends, without version constraints, must be exactly what the program needs at run time
 depends=$(dpkg-deb -f "$deb" Depends)
@@ -128,12 +194,17 @@ elsewhere="$E2E_TMP/elsewhere"
 mkdir -p "$elsewhere"
 cd "$elsewhere"
 start_xvfb
-# the desktop entry's command, found on PATH as a launcher would find it
-exec_cmd=$(key Exec)
-[ "$(PATH="$prefix/bin:$PATH" command -v "$exec_cmd")" = "$link" ] || fail "Exec '$exec_cmd' does not reach bin/vardel-cube"
-PATH="$prefix/bin:$PATH" start_app strace -f -qq -e trace=openat -o "$E2E_TMP/open.log" "$exec_cmd"
-wait_window "Vardel Cube" >/dev/null
+# the desktop entry's command, found on PATH as a launcher would find it, with %f left out
+# as a launcher does when no file is given
+exec_cmd=$(key Exec | sed 's/ %f$//')
+[ "$(PATH="$prefix/$linkdir:$PATH" command -v "$exec_cmd")" = "$link" ] || fail "Exec '$exec_cmd' does not reach $linkdir/vardel-cube"
+PATH="$prefix/$linkdir:$PATH" start_app strace -f -qq -e trace=openat -o "$E2E_TMP/open.log" "$exec_cmd"
+window=$(wait_window "Vardel Cube")
 sleep 0.3
+# its window shows the installed icon
+xprop -id "$window" _NET_WM_ICON | grep -q 'Icon (48 x 48)' || fail "the installed program's window has no 48 x 48 icon"
+grep -E "\"$(realpath "$prefix")/([^\"]*/)?share/icons/hicolor/[0-9]+x[0-9]+/apps/vardel-cube.png\".* = [0-9]+$" "$E2E_TMP/open.log" >/dev/null ||
+  fail "the installed program did not read its icons from share/icons/hicolor"
 if [ "$have_cursors" = 1 ]; then
   # it looked for its cursors beside the real program, not beside the link, and found them
   for c in "${cursor_names[@]}"; do
