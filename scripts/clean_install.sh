@@ -9,14 +9,16 @@ build=$(realpath "${1:-build-test}")
 [ "$(id -u)" -eq 0 ] || { echo "clean_install: run as root (debootstrap and chroot)"; exit 2; }
 command -v debootstrap >/dev/null || DEBIAN_FRONTEND=noninteractive apt-get install -y -q debootstrap
 source tests/e2e/lib.sh
+source scripts/apt_mirror.sh
+mirror=$(debian_mirror bookworm) || fail "this machine's apt has no source for Debian 12 (bookworm) to make the tree from"
 root="$E2E_TMP/root"
 
 echo "clean_install: packing the .deb"
 (cd "$build" && cpack -G DEB -B "$E2E_TMP/deb" >"$E2E_TMP/cpack.log" 2>&1)
 deb=$(ls "$E2E_TMP"/deb/vardel-cube_*.deb)
 
-echo "clean_install: making a minimal Debian 12 in $root"
-debootstrap --variant=minbase bookworm "$root" http://deb.debian.org/debian >"$E2E_TMP/debootstrap.log"
+echo "clean_install: making a minimal Debian 12 in $root from $mirror"
+debootstrap --variant=minbase bookworm "$root" "$mirror" >"$E2E_TMP/debootstrap.log"
 cp /etc/resolv.conf "$root/etc/resolv.conf"
 cp "$deb" "$root/tmp/"
 
@@ -41,7 +43,10 @@ chroot "$root" bash -c "apt-get update -q >/dev/null && DEBIAN_FRONTEND=noninter
 
 echo "clean_install: starting the desktop entry's command"
 command=$(sed -n 's/^Exec=//p' "$root/usr/share/applications/vardel-cube.desktop")
-chroot "$root" env DISPLAY="$DISPLAY" QT_QPA_PLATFORM=xcb bash -c "cd / && $command" >"$E2E_TMP/app.log" 2>&1 &
+# A user's PATH, which holds /usr/games (root's does not).
+command=${command% %f}
+chroot "$root" env DISPLAY="$DISPLAY" QT_QPA_PLATFORM=xcb PATH=/usr/local/bin:/usr/bin:/bin:/usr/local/games:/usr/games \
+  bash -c "cd / && $command" >"$E2E_TMP/app.log" 2>&1 &
 E2E_PIDS+=($!)
 wait_window "Vardel Cube" >/dev/null
 echo "clean_install: the window is up; the package brings everything it needs"
