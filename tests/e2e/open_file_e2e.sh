@@ -44,64 +44,86 @@ net_shows() {
   [ "$i" = 54 ] || { wrong="read $i cells, not 54"; return 1; }
 }
 
+empty() { echo 0; }
+
+# Starts xfwm4, Xfce's manager, standalone on the display and waits until it manages windows.
+start_xfwm4() {
+  xfwm4 --compositor=off --sm-client-disable >"$E2E_TMP/xfwm4.log" 2>&1 &
+  E2E_PIDS+=($!)
+  manager_pid=$!
+  for _ in $(seq 100); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+    sleep 0.05
+  done
+  fail "xfwm4 did not start: $(tail -n 5 "$E2E_TMP/xfwm4.log")"
+}
+
 start_xvfb
-start_openbox
 # From another folder, as a file manager starts it with the file's full path.
 cd /
-start_app "$app" "$cube"
-first=$APP_PID
-main=$(wait_window "Vardel Cube")
-sleep 0.5
-client_top "$main"
-for _ in $(seq 20); do net_shows digit && break; sleep 0.1; done
-net_shows digit || fail "after 'vardel-cube FILE': $wrong"
-has_icon "$main" "the main window"
+for manager in openbox xfwm4; do
+  if [ "$manager" = openbox ]; then start_openbox; manager_pid=${E2E_PIDS[-1]}; else start_xfwm4; fi
+  # From another folder, as a file manager starts it with the file's full path.
+  cd /
+  start_app "$app" "$cube"
+  first=$APP_PID
+  main=$(wait_window "Vardel Cube")
+  sleep 0.5
+  client_top "$main"
+  for _ in $(seq 20); do net_shows digit && break; sleep 0.1; done
+  net_shows digit || fail "$manager: after 'vardel-cube FILE': $wrong"
+  has_icon "$main" "$manager: the main window"
 
-# Every tool window shows the icon too.
-for entry in "ctrl+e Dreh-Formular" "ctrl+l Ereignis Log" "ctrl+a 3D Ansicht" "ctrl+t Zugfolge" "ctrl+r Lösung"; do
-  read -r keys title <<<"$entry"
-  xdotool windowfocus --sync "$main"
-  xdotool key --clearmodifiers "$keys"
-  id=$(xdotool search --onlyvisible --name "^${title}\$" 2>/dev/null | head -n 1 || true)
-  for _ in $(seq 100); do
-    [ -n "$id" ] && break
-    sleep 0.05
-    id=$(xdotool search --onlyvisible --name "^${title%ö*}" 2>/dev/null | head -n 1 || true)
+  # Every tool window shows the icon too.
+  # (Titles with umlauts are matched by their ASCII part.)
+  for entry in "ctrl+e ^Dreh-Formular$" "ctrl+l ^Ereignis Log$" "ctrl+a ^3D Ansicht$" "ctrl+t ^Zugfolge$" "ctrl+r ^L.*sung$"; do
+    read -r keys title <<<"$entry"
+    xdotool windowfocus --sync "$main"
+    xdotool key --clearmodifiers "$keys"
+    id=""
+    for _ in $(seq 100); do
+      id=$(xdotool search --onlyvisible --name "$title" 2>/dev/null | head -n 1 || true)
+      [ -n "$id" ] && break
+      sleep 0.05
+    done
+    [ -n "$id" ] || fail "$manager: the window '$title' did not open"
+    has_icon "$id" "$manager: the window '$title'"
   done
-  [ -n "$id" ] || fail "the window '$title' did not open"
-  has_icon "$id" "the window '$title'"
-done
-kill "$first"
-wait_gone "Zugfolge"
+  kill "$first"
+  wait_gone "Zugfolge"
+  box=""
 
-# A refused file: the empty cube, under the error box, which carries the icon as well.
-bad="$E2E_TMP/bad.cube"
-printf '#\r\nw%s\r\n' "$(printf '7%.0s' $(seq 54))" >"$bad"
-start_app "$app" "$bad"
-main=""
-for _ in $(seq 200); do
-  ids=$(xdotool search --onlyvisible --name '^Vardel Cube$' 2>/dev/null || true)
-  [ "$(wc -w <<<"$ids")" -ge 2 ] && break
-  sleep 0.05
+  # A refused file: the empty cube, under the error box, which carries the icon as well.
+  bad="$E2E_TMP/bad.cube"
+  printf '#\r\nw%s\r\n' "$(printf '7%.0s' $(seq 54))" >"$bad"
+  start_app "$app" "$bad"
+  main=""
+  for _ in $(seq 200); do
+    ids=$(xdotool search --onlyvisible --name '^Vardel Cube$' 2>/dev/null || true)
+    [ "$(wc -w <<<"$ids")" -ge 2 ] && break
+    sleep 0.05
+  done
+  [ "$(wc -w <<<"$ids")" -ge 2 ] || fail "$manager: no error box came up for a file with the digit 7"
+  sleep 0.5
+  for id in $ids; do
+    read -r _ _ w h < <(window_geometry "$id")
+    if [ "$w" = 436 ]; then main=$id; else box=$id; fi
+  done
+  [ -n "$main" ] && [ -n "${box:-}" ] || fail "could not tell the main window from the error box"
+  has_icon "$box" "$manager: the error box"
+  # OK closes it; the cube behind it stayed empty.
+  xdotool windowfocus --sync "$box"
+  xdotool key Return
+  for _ in $(seq 100); do
+    [ "$(xdotool search --onlyvisible --name '^Vardel Cube$' | wc -l)" -eq 1 ] && break
+    sleep 0.05
+  done
+  [ "$(xdotool search --onlyvisible --name '^Vardel Cube$' | wc -l)" -eq 1 ] || fail "$manager: the error box did not close with Return"
+  client_top "$main"
+  for _ in $(seq 20); do net_shows empty && break; sleep 0.1; done
+  net_shows empty || fail "$manager: after a refused file: $wrong"
+  kill "$APP_PID" "$manager_pid"
+  wait "$APP_PID" "$manager_pid" 2>/dev/null || true
+  xprop -root -remove _NET_SUPPORTING_WM_CHECK
 done
-[ "$(wc -w <<<"$ids")" -ge 2 ] || fail "no error box came up for a file with the digit 7"
-sleep 0.5
-for id in $ids; do
-  read -r _ _ w h < <(window_geometry "$id")
-  if [ "$w" = 436 ]; then main=$id; else box=$id; fi
-done
-[ -n "$main" ] && [ -n "${box:-}" ] || fail "could not tell the main window from the error box"
-has_icon "$box" "the error box"
-# OK closes it; the cube behind it stayed empty.
-xdotool windowfocus --sync "$box"
-xdotool key Return
-for _ in $(seq 100); do
-  [ "$(xdotool search --onlyvisible --name '^Vardel Cube$' | wc -l)" -eq 1 ] && break
-  sleep 0.05
-done
-[ "$(xdotool search --onlyvisible --name '^Vardel Cube$' | wc -l)" -eq 1 ] || fail "the error box did not close with Return"
-empty() { echo 0; }
-client_top "$main"
-for _ in $(seq 20); do net_shows empty && break; sleep 0.1; done
-net_shows empty || fail "after a refused file: $wrong"
-echo "open file e2e: ok"
+echo "open file e2e: ok (openbox, xfwm4)"

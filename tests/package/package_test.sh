@@ -113,6 +113,11 @@ for part in BEZEICHNUNG ÜBERSICHT BESCHREIBUNG OPTIONEN --help --version applic
   grep -q -- "$part" "$E2E_TMP/man.txt" || fail "the manual page lacks '$part'"
 done
 head -n 1 "$E2E_TMP/man.txt" | grep -q 'VARDEL-CUBE(6)' || fail "the manual page is not vardel-cube(6)"
+tail -n 1 "$E2E_TMP/man.txt" | grep -q "Vardel Cube $version" || fail "the manual page is not of version $version"
+# it lists what --help lists
+for option in $("$real" --help | grep -oE '^  (-[a-zA-Z], )?--?[a-z-]*' | tr -d ',' ); do
+  grep -q -- "$option" "$E2E_TMP/man.txt" || fail "the manual page does not describe $option"
+done
 
 # ---------------------------------------------------------------- the Debian package
 cpack --config "$build/CPackConfig.cmake" -B "$E2E_TMP/deb" >"$E2E_TMP/cpack.log" 2>&1 ||
