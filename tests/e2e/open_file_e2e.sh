@@ -17,8 +17,12 @@ cube="$E2E_TMP/Mein Würfel.cube"
 printf '#30.12.26 14:05:09\r\n#\n#ein Würfel\n#\n#\r\n%s\r\n' "$data" >"$cube"
 
 has_icon() {  # window id, what
-  local sizes
-  sizes=$(xprop -id "$1" _NET_WM_ICON 2>/dev/null | grep -o 'Icon ([0-9]* x [0-9]*)' | sort -u | tr '\n' ' ')
+  local sizes=""
+  for _ in $(seq 50); do  # set as the window is made; a loaded machine may show it late
+    sizes=$(xprop -id "$1" _NET_WM_ICON 2>/dev/null | grep -o 'Icon ([0-9]* x [0-9]*)' | sort -u | tr '\n' ' ')
+    grep -q 'Icon (48 x 48)' <<<"$sizes" && break
+    sleep 0.1
+  done
   [ -n "$sizes" ] || fail "$2 has no _NET_WM_ICON"
   grep -q 'Icon (48 x 48)' <<<"$sizes" || fail "$2's _NET_WM_ICON has no 48 x 48 picture (it has: $sizes)"
 }

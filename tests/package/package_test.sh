@@ -207,7 +207,10 @@ PATH="$prefix/$linkdir:$PATH" start_app strace -f -qq -e trace=openat -o "$E2E_T
 window=$(wait_window "Vardel Cube")
 sleep 0.3
 # its window shows the installed icon
-xprop -id "$window" _NET_WM_ICON | grep -q 'Icon (48 x 48)' || fail "the installed program's window has no 48 x 48 icon"
+# (grep reads all of xprop's long output: with pipefail, an early exit of grep -q would fail the pipe.)
+icon_shown() { [ "$(xprop -id "$window" _NET_WM_ICON 2>/dev/null | grep -c 'Icon (48 x 48)')" -ge 1 ]; }
+for _ in $(seq 50); do icon_shown && break; sleep 0.1; done
+icon_shown || fail "the installed program's window has no 48 x 48 icon: $(xprop -id "$window" _NET_WM_ICON | head -c 200)"
 grep -E "\"$(realpath "$prefix")/([^\"]*/)?share/icons/hicolor/[0-9]+x[0-9]+/apps/vardel-cube.png\".* = [0-9]+$" "$E2E_TMP/open.log" >/dev/null ||
   fail "the installed program did not read its icons from share/icons/hicolor"
 if [ "$have_cursors" = 1 ]; then
