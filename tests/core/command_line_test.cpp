@@ -47,7 +47,9 @@ TEST_P(ReadCommandLineCases, ActionAndFile) {
     const ArgumentsCase& c = GetParam();
     const CommandLine got = ReadCommandLine(c.arguments);
     ASSERT_EQ(got.action, c.action);
-    if (c.action == Action::Run) EXPECT_EQ(got.file, c.file);
+    if (c.action == Action::Run) {
+        EXPECT_EQ(got.file, c.file);
+    }
     if (c.action == Action::Refuse) {
         EXPECT_NE(got.error.find(c.errorHas), std::string::npos) << got.error;
         // Short: a line that says what is wrong and one that says how to call it.
