@@ -19,21 +19,23 @@ namespace {
 const char* const kXcbWindowTypes = "_q_xcb_wm_window_type";
 constexpr int kXcbToolbarType = 0x8;
 
+// The title bar's buttons as the managers read them. Qt asks for a window
+// menu button beside the close button (xfwm4 draws one); it is left out here.
 // Openbox takes a title bar's buttons from the window type and not from the
 // Motif hints, and gives a utility window a minimise button; as a toolbar
 // (named first, so managers that know it take it) the window keeps only its
 // close button there. Other managers still read the utility type Qt names after it.
-void NameToolbarType(QWidget& window) {
-    if (QGuiApplication::platformName() != QLatin1String("xcb") || window.property("typed").toBool()) return;
-    window.setProperty("typed", true);
+void SetTitleBarHints(QWidget& window) {
+    if (QGuiApplication::platformName() != QLatin1String("xcb") || window.property("hinted").toBool()) return;
+    window.setProperty("hinted", true);
     window.winId();
     QWindow* handle = window.windowHandle();
     if (!handle) return;
     handle->setProperty(kXcbWindowTypes, kXcbToolbarType);
-    // Qt writes the window's types again only when its flags change.
+    // Qt writes the window's types and Motif hints again only when its flags change.
     const Qt::WindowFlags flags = handle->flags();
-    handle->setFlags(flags ^ Qt::WindowTransparentForInput);
-    handle->setFlags(flags);
+    handle->setFlags(flags | Qt::WindowSystemMenuHint);
+    handle->setFlags(flags & ~Qt::WindowSystemMenuHint);
 }
 
 // The first control in the window's tab order that takes the keyboard.
@@ -72,7 +74,7 @@ QPoint PlaceBeside(const QRect& anchor, QSize size, const QRect& screen) {
 }
 
 void PresentToolWindow(QWidget& window) {
-    NameToolbarType(window);
+    SetTitleBarHints(window);
     if (window.isMinimized()) window.setWindowState(window.windowState() & ~Qt::WindowMinimized);
     window.show();
     window.raise();
