@@ -5,11 +5,26 @@
 #include <QApplication>
 #include <QCompleter>
 #include <QDialog>
+#include <QEvent>
+#include <QGuiApplication>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
-void PrepareModal(QDialog& dialog) {
+void PrepareModal(QDialog& dialog, QWidget* owner) {
     if (!(dialog.windowFlags() & Qt::WindowStaysOnTopHint)) dialog.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    if (!owner || QGuiApplication::platformName() != QLatin1String("xcb")) return;
+    // A window manager keeps a dialog above the window it belongs to and hands
+    // that window the keyboard when the dialog goes. A dialog of the main
+    // window would lie beneath the tool windows (openbox keeps them above every
+    // other window of the program, even a newer dialog), so it belongs to the
+    // whole program, as they do. A dialog opened from a tool window belongs to
+    // it: openbox maps a dialog of another window than the focused one beneath that.
+    QWidget* window = owner->window();
+    const bool tool = window->windowFlags() & Qt::WindowStaysOnTopHint;
+    dialog.winId();
+    if (tool) window->winId();
+    if (QWindow* handle = dialog.windowHandle()) handle->setTransientParent(tool ? window->windowHandle() : nullptr);
 }
 
 namespace {
@@ -21,6 +36,20 @@ void Activate(QWidget* window, QWidget* focus) {
     if (focus && focus->window() == window && focus->isVisible() && focus->isEnabled())
         focus->setFocus(Qt::OtherFocusReason);
 }
+
+// Notes whether a key or mouse button is pressed anywhere in the program while it lives.
+class UserInputWatch : public QObject {
+public:
+    explicit UserInputWatch(QObject* parent) : QObject(parent) { qApp->installEventFilter(this); }
+    ~UserInputWatch() override { qApp->removeEventFilter(this); }
+    bool acted = false;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress || event->type() == QEvent::MouseButtonPress) acted = true;
+        return false;
+    }
+};
 
 }  // namespace
 
@@ -36,22 +65,25 @@ KeyboardReturn::~KeyboardReturn() {
     if (!owner_) return;
     Activate(owner_, focus_);
     // A window manager hands the keyboard on when the dialog's window goes, and
-    // may hand it to none of ours (or a screen reader's events may delay the
-    // activation past it). If nobody of the program has it a moment later, the
-    // owner takes it again; a window the user has chosen meanwhile keeps it.
+    // may do so after the request above (xfwm4 gives it to the main window and
+    // keeps it there), or to none of ours (a screen reader's events can delay
+    // the activation past it). So the owner asks again a moment later, unless
+    // the user has clicked or typed in the program meanwhile.
+    auto* watch = new UserInputWatch(owner_);
     const QPointer<QWidget> owner = owner_;
     const QPointer<QWidget> focus = focus_;
     for (const int ms : {150, 500}) {
-        QTimer::singleShot(ms, owner, [owner, focus] {
-            if (QApplication::activeModalWidget() || QApplication::activeWindow()) return;
+        QTimer::singleShot(ms, watch, [watch, owner, focus] {
+            if (watch->acted || QApplication::activeModalWidget() || QApplication::activeWindow() == owner) return;
             Activate(owner, focus);
         });
     }
+    QTimer::singleShot(600, watch, [watch] { delete watch; });
 }
 
 int ExecModal(QDialog& dialog) {
     const KeyboardReturn keyboard(dialog.parentWidget());
-    PrepareModal(dialog);
+    PrepareModal(dialog, keyboard.owner());
     const int result = dialog.exec();
     for (QCompleter* completer : dialog.findChildren<QCompleter*>())
         if (completer->popup()) completer->popup()->hide();

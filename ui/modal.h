@@ -6,14 +6,15 @@
 class QDialog;
 class QWidget;
 
-// Makes a modal dialog open above every window of the program: the tool
-// windows stay above all others, and a window manager stacks a plain dialog
-// below them, where it would look like a frozen program.
-void PrepareModal(QDialog& dialog);
+// Makes a modal dialog open above every window of the program, as a dialog of
+// `owner`'s window, the one that has the keyboard: the tool windows stay above
+// all others, and a window manager stacks a plain dialog below them, where it
+// would look like a frozen program.
+void PrepareModal(QDialog& dialog, QWidget* owner);
 
 // Notes which window has the keyboard and gives it back when it goes out of
-// scope: activated again, and once more a little later if the window manager
-// has left none of the program's windows active meanwhile.
+// scope: activated again, and again a little later if the window manager has
+// handed the keyboard elsewhere meanwhile.
 class KeyboardReturn {
 public:
     // `fallback`'s window takes the keyboard when none of the program's windows has it now.

@@ -151,7 +151,7 @@ void MainWindow::readCubeFile(const QString& folder, const QString& name) {
     progress.setObjectName("LoadProgress");
     progress.setWindowTitle(ApplicationTitle());
     progress.setWindowModality(Qt::ApplicationModal);
-    PrepareModal(progress);
+    PrepareModal(progress, keyboard.owner());
     progress.setMinimumDuration(loadProgressDelayMs_);
     progress.setAutoReset(false);
     progress.setAutoClose(false);
