@@ -65,12 +65,12 @@ QPoint PlaceCentred(QSize size, const QRect& desktop) {
     return {std::max(0, (desktop.width() - size.width()) / 2), std::max(0, (desktop.height() - size.height()) / 2)};
 }
 
-QPoint PlaceBeside(const QRect& anchor, QSize size, const QRect& screen) {
+std::optional<QPoint> PlaceBeside(const QRect& anchor, QSize size, const QRect& screen) {
     const QPoint right(anchor.right() + 1, anchor.top());
     if (QRect(right, size).right() <= screen.right() && right.y() + size.height() - 1 <= screen.bottom()) return right;
     const QPoint below(anchor.left(), anchor.bottom() + 1);
     if (QRect(below, size).bottom() <= screen.bottom() && below.x() + size.width() - 1 <= screen.right()) return below;
-    return PlaceCentred(size, screen);
+    return std::nullopt;
 }
 
 void PresentToolWindow(QWidget& window) {
@@ -86,15 +86,15 @@ void ShowToolWindow(QWidget& window, const QWidget* beside) {
     if (!window.property("placed").toBool()) {
         window.setProperty("placed", true);
         const QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
-        QSize size = window.frameGeometry().size();
+        const QSize size = window.frameGeometry().size();
+        std::optional<QPoint> place;
         if (beside && beside->isVisible()) {
             // Before its first show the window's frame is not known yet; the
             // anchor's frame is as wide.
-            size += beside->frameGeometry().size() - beside->geometry().size();
-            window.move(PlaceBeside(beside->frameGeometry(), size, screen->availableGeometry()));
-        } else {
-            window.move(PlaceCentred(size, screen->geometry()));
+            const QSize frame = beside->frameGeometry().size() - beside->geometry().size();
+            place = PlaceBeside(beside->frameGeometry(), size + frame, screen->availableGeometry());
         }
+        window.move(place ? *place : PlaceCentred(size, screen->geometry()));
     }
     PresentToolWindow(window);
 }

@@ -4,6 +4,7 @@
 #include <QPoint>
 #include <QRect>
 #include <QSize>
+#include <optional>
 
 class QAction;
 class QWidget;
@@ -27,7 +28,8 @@ void ShowToolWindow(QWidget& window, const QWidget* beside = nullptr);
 void ToggleToolWindow(QAction& entry, QWidget& window, const QWidget* beside = nullptr);
 
 // Where a window of frame size `size` first goes beside the frame `anchor` on
-// the screen area `screen` (all outer frames).
-QPoint PlaceBeside(const QRect& anchor, QSize size, const QRect& screen);
+// the screen area `screen` (all outer frames): right of it, else below it;
+// nothing when neither fits.
+std::optional<QPoint> PlaceBeside(const QRect& anchor, QSize size, const QRect& screen);
 // The desktop-centred place of a window of frame size `size`, never above or left of 0.
 QPoint PlaceCentred(QSize size, const QRect& desktop);

@@ -233,8 +233,8 @@ private Q_SLOTS:
         QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(Main()->faceGrid(2)));
     }
 
-    // Right of the anchor where the screen has room, else below it, else
-    // centred. Frames as (x, y, width, height); the screen 1280 x 1024.
+    // Right of the anchor where the screen has room, else below it, else none
+    // (the window is then centred). Frames as (x, y, width, height); the screen 1280 x 1024.
     void placeBeside_data() {
         QTest::addColumn<QRect>("anchor");
         QTest::addColumn<QSize>("size");
@@ -242,14 +242,14 @@ private Q_SLOTS:
         QTest::newRow("right") << QRect(337, 189, 438, 415) << QSize(422, 360) << QPoint(775, 189);
         QTest::newRow("right, to the last pixel") << QRect(0, 0, 640, 400) << QSize(640, 300) << QPoint(640, 0);
         QTest::newRow("below, no room right") << QRect(700, 100, 438, 415) << QSize(422, 360) << QPoint(700, 515);
-        QTest::newRow("below, right too low") << QRect(100, 700, 300, 100) << QSize(300, 330) << QPoint((1280 - 300) / 2, (1024 - 330) / 2);
-        QTest::newRow("centred, neither") << QRect(500, 600, 600, 400) << QSize(422, 360) << QPoint(429, 332);
+        QTest::newRow("none, right too low") << QRect(100, 700, 300, 100) << QSize(300, 330) << QPoint(-1, -1);
+        QTest::newRow("none, neither") << QRect(500, 600, 600, 400) << QSize(422, 360) << QPoint(-1, -1);
     }
     void placeBeside() {
         QFETCH(QRect, anchor);
         QFETCH(QSize, size);
         QFETCH(QPoint, place);
-        QCOMPARE(PlaceBeside(anchor, size, QRect(0, 0, 1280, 1024)), place);
+        QCOMPARE(PlaceBeside(anchor, size, QRect(0, 0, 1280, 1024)).value_or(QPoint(-1, -1)), place);
     }
 };
 
