@@ -40,6 +40,25 @@ focus_key "$main" ctrl+l
 log=$(wait_window "Ereignis Log")
 expect_keyboard "$log" "the event log shown by Strg+L"
 
+# ---- "Ansicht" (menu bar 52..96) lies left of the 3D view's frame and opens on a click
+read -r mx my _ _ < <(window_geometry "$main")
+read -r vx _ < <(frame_corner "$view")
+(( mx + 96 < vx )) || fail "the 3D view's frame at x $vx covers \"Ansicht\" (up to x $((mx + 96)))"
+before=$(mapped_windows | sort)
+xdotool mousemove $((mx + 74)) $((my + 10)) click 1
+menu=""
+for _ in $(seq 40); do
+  for id in $(comm -13 <(echo "$before") <(mapped_windows | sort)); do
+    read -r px py _ _ < <(window_geometry "$id")
+    (( px >= mx + 40 && px <= mx + 60 && py >= my + 15 && py <= my + 30 )) && menu=$id
+  done
+  [ -n "$menu" ] && break
+  sleep 0.05
+done
+[ -n "$menu" ] || fail "a click on \"Ansicht\" opened no menu below it"
+xdotool key Escape
+sleep 0.3
+
 # ---- title-bar buttons: Motif functions and decorations as Qt's and our hints set
 # them, and the actions the manager allows after reading them.
 motif() { xprop -id "$1" _MOTIF_WM_HINTS | sed 's/.*= //; s/,/ /g'; }
