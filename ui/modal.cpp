@@ -78,7 +78,7 @@ KeyboardReturn::~KeyboardReturn() {
             Activate(owner, focus);
         });
     }
-    QTimer::singleShot(600, watch, [watch] { delete watch; });
+    QTimer::singleShot(600, watch, &QObject::deleteLater);
 }
 
 int ExecModal(QDialog& dialog) {
