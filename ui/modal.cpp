@@ -1,21 +1,91 @@
-// Modal dialogs that leave a clean screen and give the keyboard back.
+// Modal dialogs that open on top, leave a clean screen and give the keyboard back.
 #include "ui/modal.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCompleter>
 #include <QDialog>
-#include <QPointer>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QTimer>
 #include <QWidget>
+#include <QWindow>
+
+void PrepareModal(QDialog& dialog, QWidget* owner) {
+    if (!(dialog.windowFlags() & Qt::WindowStaysOnTopHint)) dialog.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    if (!owner || QGuiApplication::platformName() != QLatin1String("xcb")) return;
+    // A window manager keeps a dialog above the window it belongs to and hands
+    // that window the keyboard when the dialog goes. A dialog of the main
+    // window would lie beneath the tool windows (openbox keeps them above every
+    // other window of the program, even a newer dialog), so it belongs to the
+    // whole program, as they do. A dialog opened from a tool window belongs to
+    // it: openbox maps a dialog of another window than the focused one beneath that.
+    QWidget* window = owner->window();
+    const bool tool = window->windowFlags() & Qt::WindowStaysOnTopHint;
+    dialog.winId();
+    if (tool) window->winId();
+    if (QWindow* handle = dialog.windowHandle()) handle->setTransientParent(tool ? window->windowHandle() : nullptr);
+}
+
+namespace {
+
+void Activate(QWidget* window, QWidget* focus) {
+    if (!window || !window->isVisible() || window->isMinimized()) return;
+    window->raise();
+    window->activateWindow();
+    if (focus && focus->window() == window && focus->isVisible() && focus->isEnabled())
+        focus->setFocus(Qt::OtherFocusReason);
+}
+
+// Notes whether a key or mouse button is pressed anywhere in the program while it lives.
+class UserInputWatch : public QObject {
+public:
+    explicit UserInputWatch(QObject* parent) : QObject(parent) { qApp->installEventFilter(this); }
+    ~UserInputWatch() override { qApp->removeEventFilter(this); }
+    bool acted = false;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress || event->type() == QEvent::MouseButtonPress) acted = true;
+        return false;
+    }
+};
+
+}  // namespace
+
+KeyboardReturn::KeyboardReturn(QWidget* fallback) {
+    // Just after another dialog has closed, the activation may still be on its
+    // way; the fallback's window had the keyboard then.
+    owner_ = QApplication::activeWindow();
+    if (!owner_ && fallback) owner_ = fallback->window();
+    if (owner_) focus_ = owner_->focusWidget();
+}
+
+KeyboardReturn::~KeyboardReturn() {
+    if (!owner_) return;
+    Activate(owner_, focus_);
+    // A window manager hands the keyboard on when the dialog's window goes, and
+    // may do so after the request above (xfwm4 gives it to the main window and
+    // keeps it there), or to none of ours (a screen reader's events can delay
+    // the activation past it). So the owner asks again a moment later, unless
+    // the user has clicked or typed in the program meanwhile.
+    auto* watch = new UserInputWatch(owner_);
+    const QPointer<QWidget> owner = owner_;
+    const QPointer<QWidget> focus = focus_;
+    for (const int ms : {150, 500}) {
+        QTimer::singleShot(ms, watch, [watch, owner, focus] {
+            if (watch->acted || QApplication::activeModalWidget() || QApplication::activeWindow() == owner) return;
+            Activate(owner, focus);
+        });
+    }
+    QTimer::singleShot(600, watch, &QObject::deleteLater);
+}
 
 int ExecModal(QDialog& dialog) {
-    // Just after another dialog has closed, the activation may still be on its
-    // way; the dialog's own window had the keyboard then.
-    QPointer<QWidget> keyboardOwner = QApplication::activeWindow();
-    if (!keyboardOwner && dialog.parentWidget()) keyboardOwner = dialog.parentWidget()->window();
+    const KeyboardReturn keyboard(dialog.parentWidget());
+    PrepareModal(dialog, keyboard.owner());
     const int result = dialog.exec();
     for (QCompleter* completer : dialog.findChildren<QCompleter*>())
         if (completer->popup()) completer->popup()->hide();
-    if (keyboardOwner && keyboardOwner->isVisible()) keyboardOwner->activateWindow();
     return result;
 }

@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPixmap>
@@ -75,6 +76,8 @@ AboutWindow::AboutWindow() {
     closePanel_->setAccessibleName(QString::fromUtf8("Schließen"));
     MakeAccessiblyPressable(*closePanel_, QAccessible::Button, [this] { RunGuarded([this] { close(); }); });
     closeLabel_ = makeLabel(closePanel_, "Label6", "Schließen", {14, 8, 115, 33}, "Tempus Sans ITC", 27);
+    // The window's one control takes the keyboard: Space or Enter closes the window.
+    closePanel_->setFocusPolicy(Qt::StrongFocus);
 
     closePanel_->installEventFilter(this);
     closeLabel_->installEventFilter(this);
@@ -84,6 +87,21 @@ AboutWindow::AboutWindow() {
 bool AboutWindow::eventFilter(QObject* watched, QEvent* event) {
     if (watched != closePanel_ && watched != closeLabel_) return QWidget::eventFilter(watched, event);
     auto* control = static_cast<QWidget*>(watched);
+    if (watched == closePanel_) {
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key != Qt::Key_Space && key != Qt::Key_Return && key != Qt::Key_Enter) return false;
+            RunGuarded([this] { close(); });
+            return true;
+        }
+        // The focus mark: the caption underlined while the panel has the keyboard.
+        if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
+            QFont font = closeLabel_->font();
+            font.setUnderline(event->type() == QEvent::FocusIn);
+            closeLabel_->setFont(font);
+            return false;
+        }
+    }
     if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) {
         // Taken here, so a press on the label is not passed on to the panel beneath it.
         return static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton;

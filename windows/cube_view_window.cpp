@@ -170,7 +170,7 @@ void CubeViewWindow::preparePictures() {
 
 void CubeViewWindow::showAnimated() {
     timer_->start();
-    show();
+    PresentToolWindow(*this);
 }
 
 void CubeViewWindow::hideAnimated() {

@@ -213,13 +213,9 @@ void MainWindow::buildMenus() {
     save_ = addEntry(cubeMenu_, "Speichern1", "Speichern", QKeySequence(Qt::CTRL | Qt::Key_S), &MainWindow::saveCube);
     open_ = addEntry(cubeMenu_, "Laden1", "Öffnen", QKeySequence(Qt::CTRL | Qt::Key_O), &MainWindow::openCube);
 
-    editMenu_ = menuBar()->addMenu("Bearbeiten");
-    editMenu_->setObjectName("Bearbeiten1");
-    undo_ = addEntry(editMenu_, "Rueckgaengig1", "Rückgängig", QKeySequence(Qt::CTRL | Qt::Key_Z), &MainWindow::undo);
-    redo_ = addEntry(editMenu_, "Wiederholen1", "Wiederholen", QKeySequence(Qt::CTRL | Qt::Key_Y), &MainWindow::redo);
-    redo_->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
-    updateHistoryEntries();
-
+    // "Würfel" and "Ansicht" lie left of where the 3D view opens over this
+    // window, so a click reaches them while it is shown; the later menus
+    // follow them, "Hilfe" last.
     viewMenu_ = menuBar()->addMenu("Ansicht");
     viewMenu_->setObjectName("Ansicht1");
     showTurnDialog_ = addEntry(viewMenu_, "Control1", "Dreh-Formular einblenden", QKeySequence(Qt::CTRL | Qt::Key_E),
@@ -239,6 +235,13 @@ void MainWindow::buildMenus() {
         repaintNet();
         colourBar_->repaint();
     });
+
+    editMenu_ = menuBar()->addMenu("Bearbeiten");
+    editMenu_->setObjectName("Bearbeiten1");
+    undo_ = addEntry(editMenu_, "Rueckgaengig1", "Rückgängig", QKeySequence(Qt::CTRL | Qt::Key_Z), &MainWindow::undo);
+    redo_ = addEntry(editMenu_, "Wiederholen1", "Wiederholen", QKeySequence(Qt::CTRL | Qt::Key_Y), &MainWindow::redo);
+    redo_->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+    updateHistoryEntries();
 
     buildExtrasMenu();
 
@@ -333,7 +336,8 @@ void MainWindow::toggleAbout() {
     makeToolWindows();
     ToggleToolWindow(*showAbout_, *about_);
 }
-void MainWindow::toggleMoveSequence() { ToggleToolWindow(*showMoveSequence_, *moveSequence_); }
+// The windows that show what a sequence or a solving step did open beside the net, never over it.
+void MainWindow::toggleMoveSequence() { ToggleToolWindow(*showMoveSequence_, *moveSequence_, this); }
 
 void MainWindow::toggleCubeView() {
     makeToolWindows();

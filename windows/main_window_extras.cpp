@@ -51,7 +51,7 @@ void MainWindow::checkCube() {
 
 void MainWindow::toggleSolution() {
     makeToolWindows();
-    ToggleToolWindow(*showSolution_, *solution_);
+    ToggleToolWindow(*showSolution_, *solution_, this);
 }
 
 void MainWindow::scrambleRandomState() {

@@ -147,22 +147,23 @@ void MainWindow::writeCubeFile(const QString& folder, const QString& name) {
 
 void MainWindow::readCubeFile(const QString& folder, const QString& name) {
     // A long load shows its progress after a moment and can be cancelled. The
-    // dialog blocks every window, so nothing changes the cube meanwhile.
+    // dialog blocks every window, so nothing changes the cube meanwhile. Shown
+    // or not, the keyboard ends where it was before the load.
+    const KeyboardReturn keyboard(this);
     QProgressDialog progress(QStringLiteral("Die Datei [%1] wird geladen …").arg(name), QStringLiteral("Abbrechen"), 0,
                              1000, this);
     progress.setObjectName("LoadProgress");
     progress.setWindowTitle(ApplicationTitle());
     progress.setWindowModality(Qt::ApplicationModal);
+    PrepareModal(progress, keyboard.owner());
     progress.setMinimumDuration(loadProgressDelayMs_);
     progress.setAutoReset(false);
     progress.setAutoClose(false);
     progress.setValue(0);
-    bool shown = false;
     const auto onProgress = [&](std::uint64_t done, std::uint64_t total) {
         // Until the dialog shows, this only notes the time; once shown it
         // also keeps the windows drawn and the button answering.
         progress.setValue(static_cast<int>(done * 1000 / std::max<std::uint64_t>(total, 1)));
-        shown = shown || progress.isVisible();
         return !progress.wasCanceled();
     };
     std::optional<CubeFaces> loaded;
@@ -172,7 +173,6 @@ void MainWindow::readCubeFile(const QString& folder, const QString& name) {
         // The user's own choice: the cube stays, no message.
     }
     progress.close();
-    if (shown) activateWindow();
     // Only a file read to its end without error changes the stickers.
     if (loaded) document_.open(*loaded);
 }

@@ -76,7 +76,7 @@ uniform_faces "$E2E_TMP/scrambled.png" && fail "Strg+F2 did not scramble"
 xdotool key --clearmodifiers ctrl+r
 solution=$(wait_window "Lösung")
 sleep 0.3
-# out of the net's way: it opens centred, over the main window
+# moved where the button's place below was measured
 xdotool windowmove --sync "$solution" 860 100
 sleep 0.2
 read -r sx sy sw sh < <(window_geometry "$solution")

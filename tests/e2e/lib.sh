@@ -143,3 +143,63 @@ frame_corner() {
   read -r left _ top _ < <(xprop -id "$1" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,/ /g')
   echo "$((x - ${left:-0})) $((y - ${top:-0}))"
 }
+
+# Starts xfwm4 (without its compositor) and waits until it manages windows.
+start_xfwm4() {
+  xfwm4 --compositor=off --sm-client-disable >"$E2E_TMP/xfwm4.log" 2>&1 &
+  E2E_PIDS+=($!)
+  for _ in $(seq 200); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && { sleep 0.3; return 0; }
+    sleep 0.05
+  done
+  fail "xfwm4 did not start: $(tail -n 5 "$E2E_TMP/xfwm4.log")"
+}
+
+# Starts the window manager named $1: openbox or xfwm4.
+start_window_manager() {
+  case $1 in
+    openbox) start_openbox ;;
+    xfwm4) start_xfwm4 ;;
+    *) fail "unknown window manager $1" ;;
+  esac
+}
+
+# The ids the window manager lists, bottom to top, in decimal.
+stacking_order() {
+  xprop -root _NET_CLIENT_LIST_STACKING | sed 's/.*# //; s/,/ /g' | tr ' ' '\n' | grep . | while read -r id; do echo $((id)); done
+}
+
+# The window the manager calls active, in decimal (0 for none).
+active_window() {
+  local id
+  id=$(xprop -root _NET_ACTIVE_WINDOW | sed 's/.*# //; s/,.*//')
+  echo $((id))
+}
+
+# The X input focus, in decimal.
+input_focus() { echo $(($(xdotool getwindowfocus))); }
+
+# Waits until the window $1 is the manager's active window and has the X input focus; $2 says whose.
+expect_keyboard() {
+  local want=$(($1))
+  for _ in $(seq 60); do
+    [ "$(active_window)" = "$want" ] && [ "$(input_focus)" = "$want" ] && return 0
+    sleep 0.05
+  done
+  fail "$2 does not have the keyboard: active window $(active_window), focus $(input_focus), expected $want"
+}
+
+# Waits for a mapped window titled exactly $1 other than the windows $2... and prints its id.
+wait_other_window() {
+  local title=$1 id known
+  shift
+  for _ in $(seq 200); do
+    for id in $(xdotool search --onlyvisible --name "^${title}\$" 2>/dev/null || true); do
+      known=0
+      for k in "$@"; do [ $((id)) -eq $((k)) ] && known=1; done
+      [ $known = 0 ] && { echo "$id"; return 0; }
+    done
+    sleep 0.05
+  done
+  fail "no second window titled '$title' appeared"
+}

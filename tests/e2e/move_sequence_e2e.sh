@@ -30,13 +30,14 @@ xdotool key --clearmodifiers ctrl+d   # solved, and turn mode
 sleep 0.3
 net_shot "$E2E_TMP/solved.png"
 
-# ---- Strg+T shows the window, centred
+# ---- Strg+T shows the window right of the main window, at its top (no frames without a manager)
 xdotool key --clearmodifiers ctrl+t
 seq_id=$(wait_window "Zugfolge")
 sleep 0.3
 read -r qx qy qw qh < <(window_geometry "$seq_id")
-[ "$qx $qy $qw $qh" = "$(((sw - 420) / 2)) $(((sh - 336) / 2)) 420 336" ] || fail "Zugfolge at '$qx $qy $qw $qh', not centred"
-# It stays on top, and centred it covers the net: moved beside the main window.
+read -r mainx mainy mainw _ < <(window_geometry "$main")
+[ "$qx $qy $qw $qh" = "$((mainx + mainw)) $mainy 420 336" ] || fail "Zugfolge at '$qx $qy $qw $qh', not right of the main window"
+# Moved where the buttons' places below were measured.
 xdotool windowmove --sync "$seq_id" 820 150
 sleep 0.2
 read -r qx qy _ _ < <(window_geometry "$seq_id")

@@ -29,10 +29,10 @@ expect_pixel "$ax" "$ay" "$yellow" "Strg+Z again"
 focus_key "$main" ctrl+shift+z
 expect_pixel "$ax" "$ay" "$grey" "Strg+Umschalt+Z"
 
-# ---- the menu: "Bearbeiten" (menu bar 52..114), its first entry "Rückgängig: Drehen"
-xdotool mousemove $((mx + 80)) $((my + 9)) click 1
+# ---- the menu: "Bearbeiten" (menu bar 102..164), its first entry "Rückgängig: Drehen"
+xdotool mousemove $((mx + 130)) $((my + 9)) click 1
 sleep 0.4
-xdotool mousemove $((mx + 90)) $((my + 32)) click 1
+xdotool mousemove $((mx + 140)) $((my + 32)) click 1
 expect_pixel "$ax" "$ay" "$yellow" "Bearbeiten > Rückgängig"
 
 # ---- the keys from the turn dialog, its first field holding the focus

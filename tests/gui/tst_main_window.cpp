@@ -190,8 +190,8 @@ private Q_SLOTS:
         const QList<QAction*> bar = Main()->menuBar()->actions();
         QCOMPARE(bar.size(), 5);
         QCOMPARE(bar[0]->text(), QString("Würfel"));
-        QCOMPARE(bar[1]->text(), QString("Bearbeiten"));
-        QCOMPARE(bar[2]->text(), QString("Ansicht"));
+        QCOMPARE(bar[1]->text(), QString("Ansicht"));
+        QCOMPARE(bar[2]->text(), QString("Bearbeiten"));
         QCOMPARE(bar[3]->text(), QString("Extras"));
         QCOMPARE(bar[4]->text(), QString("Hilfe"));
         QMap<QString, int> position;

@@ -108,13 +108,13 @@ private Q_SLOTS:
     void init() { QVERIFY((windows = StartedWindows())); }
     void cleanup() { windows.reset(); }
 
-    void extrasMenuBetweenViewAndHelp() {
+    void extrasMenuBetweenEditAndHelp() {
         const QList<QAction*> bar = Main()->menuBar()->actions();
         QStringList titles;
         for (QAction* a : bar) titles << a->text();
         const int extras = static_cast<int>(titles.indexOf("Extras"));
         QVERIFY(extras > 0);
-        QCOMPARE(titles[extras - 1], QString("Ansicht"));
+        QCOMPARE(titles[extras - 1], QString("Bearbeiten"));
         QCOMPARE(titles[extras + 1], QString("Hilfe"));
         QCOMPARE(bar[extras]->menu()->objectName(), QString("Extras1"));
         struct Entry {

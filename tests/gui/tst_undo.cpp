@@ -56,10 +56,12 @@ private Q_SLOTS:
     void init() { QVERIFY((windows = StartedWindows())); }
     void cleanup() { windows.reset(); }
 
-    void menuSitsBetweenCubeAndView() {
+    void menuSitsBetweenViewAndExtras() {
         const QList<QAction*> bar = Main()->menuBar()->actions();
         QCOMPARE(bar.size(), 5);
-        QCOMPARE(bar[1]->menu(), Main()->editMenu());
+        QCOMPARE(bar[1]->menu(), Main()->viewMenu());
+        QCOMPARE(bar[2]->menu(), Main()->editMenu());
+        QCOMPARE(bar[3]->menu(), Main()->extrasMenu());
         QCOMPARE(Main()->editMenu()->title(), QString("Bearbeiten"));
         QCOMPARE(Main()->editMenu()->actions(), (QList<QAction*>{Main()->undoAction(), Main()->redoAction()}));
         QCOMPARE(Main()->undoAction()->shortcuts(), QList<QKeySequence>{QKeySequence("Ctrl+Z")});
