@@ -19,6 +19,7 @@
 #include "core/system_error.h"
 #include "ui/application_title.h"
 #include "ui/modal.h"
+#include "ui/name_only_icons.h"
 #include "windows/main_window.h"
 
 namespace {
@@ -61,6 +62,7 @@ QFileDialog* MakeFileDialog(QWidget* owner, const char* name, const QString& tit
     dialog->setOption(QFileDialog::DontUseNativeDialog);
     dialog->setNameFilter(filter);
     dialog->setSizeGripEnabled(true);
+    UseNameOnlyIcons(*dialog);
     return dialog;
 }
 
