@@ -20,6 +20,7 @@
 #include "ui/application_title.h"
 #include "ui/modal.h"
 #include "ui/name_only_icons.h"
+#include "ui/raw_file_names.h"
 #include "windows/main_window.h"
 
 namespace {
@@ -103,6 +104,7 @@ void MainWindow::createFileDialogs() {
     openDialog_ = MakeFileDialog(this, "opendlg", QStringLiteral("einen Würfel Laden"), QStringLiteral("würfel (*.cube)"));
     openDialog_->setAcceptMode(QFileDialog::AcceptOpen);
     openDialog_->setFileMode(QFileDialog::ExistingFile);
+    ListRawFileNames(*openDialog_);
 
     saveDialog_ = MakeFileDialog(this, "savedlg", QStringLiteral("Würfel Speichern"), QStringLiteral("Würfel (*.cube)"));
     saveDialog_->setAcceptMode(QFileDialog::AcceptSave);
@@ -165,7 +167,7 @@ void MainWindow::readCubeFile(const QString& folder, const QString& name) {
     };
     std::optional<CubeFaces> loaded;
     try {
-        loaded = ReadCubeFileAt(NativePath(folder, name).toStdString(), document_.stickers(), onProgress);
+        loaded = ReadCubeFileAt(RawFilePath(folder, name).toStdString(), document_.stickers(), onProgress);
     } catch (const ReadCancelled&) {
         // The user's own choice: the cube stays, no message.
     }
