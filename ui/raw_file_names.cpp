@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QLocale>
+#include <QMimeDatabase>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QStyle>
@@ -61,6 +62,7 @@ public:
             connect(files, &QFileSystemModel::directoryLoaded, this, [this](const QString& path) {
                 if (path == folder_) showFolder(path);
             });
+            showFolder(files->rootPath());  // the folder the dialog opens in
         }
     }
 
@@ -109,7 +111,7 @@ public:
         switch (index.column()) {
             case 0: return file.shown;
             case 1: return QLocale().formattedDataSize(file.size);
-            case 2: return QStringLiteral("cube");
+            case 2: return QMimeDatabase().mimeTypeForFile(file.shown, QMimeDatabase::MatchExtension).comment();
             case 3: return QLocale().toString(file.modified, QLocale::ShortFormat);
             default: return {};
         }
@@ -188,16 +190,6 @@ public:
             choose(view->currentIndex());
             return acceptRaw();
         }
-        // The name field's Return and the "Öffnen" button: Qt's own accept
-        // would not find the file and say so.
-        if (qobject_cast<QLineEdit*>(watched) && key) return acceptRaw();
-        if (auto* button = qobject_cast<QPushButton*>(watched);
-            button && (event->type() == QEvent::MouseButtonRelease ||
-                       (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Space))) {
-            if (!acceptRaw()) return false;
-            button->setDown(false);
-            return true;
-        }
         return false;
     }
 
@@ -207,6 +199,7 @@ public:
         dialog_.QDialog::accept();
         return true;
     }
+
 
     void choose(const QModelIndex& at) {
         if (QLineEdit* name = dialog_.findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
@@ -278,7 +271,21 @@ QByteArray RawFilePath(const QString& folder, const QString& shownName) {
     return QFile::encodeName(folder) + '/' + name;
 }
 
-void ListRawFileNames(QFileDialog& dialog) {
+namespace {
+
+// The open dialog with an accept that knows the raw names: Qt's own would not
+// find such a file and say so, whether the name was typed or picked.
+class RawNamesFileDialog : public QFileDialog {
+public:
+    RawNamesFileDialog(QWidget* owner, const QString& title) : QFileDialog(owner, title) {}
+    RawPicker* picker = nullptr;
+
+    void accept() override {
+        if (!picker || !picker->acceptRaw()) QFileDialog::accept();
+    }
+};
+
+RawPicker* ListRawFileNames(QFileDialog& dialog) {
     auto* proxy = new RawNamesProxy(&dialog);
     dialog.setProxyModel(proxy);
     auto* picker = new RawPicker(dialog, *proxy);
@@ -293,9 +300,15 @@ void ListRawFileNames(QFileDialog& dialog) {
                                  if (proxy->isRaw(current)) picker->choose(current);
                              });
     }
-    if (QLineEdit* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) {
-        name->installEventFilter(picker);
+    if (QLineEdit* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
         QObject::connect(name, &QLineEdit::textChanged, picker, [picker] { picker->enableOpen(); });
-    }
-    if (QPushButton* open = picker->openButton()) open->installEventFilter(picker);
+    return picker;
+}
+
+}  // namespace
+
+QFileDialog* NewOpenDialogWithRawNames(QWidget* owner, const QString& title) {
+    auto* dialog = new RawNamesFileDialog(owner, title);
+    dialog->picker = ListRawFileNames(*dialog);
+    return dialog;
 }

@@ -8,6 +8,7 @@
 #include <QString>
 
 class QFileDialog;
+class QWidget;
 
 // The name as the dialog shows it: UTF-8 as it is, any other byte as \xHH.
 QString ShownFileName(const QByteArray& raw);
@@ -16,6 +17,7 @@ QString ShownFileName(const QByteArray& raw);
 // where such a file exists, else the name with each \xHH read as its byte.
 QByteArray RawFilePath(const QString& folder, const QString& shownName);
 
-// Adds to the open dialog's list the folder's files whose names are no UTF-8,
-// shown with ShownFileName, and lets the user pick and open them.
-void ListRawFileNames(QFileDialog& dialog);
+// A file dialog for opening whose list also holds the folder's .cube files
+// whose names are no UTF-8, shown with ShownFileName, which the user picks,
+// types and opens like any other; selectedFiles() then gives the shown name.
+QFileDialog* NewOpenDialogWithRawNames(QWidget* owner, const QString& title);

@@ -55,10 +55,9 @@ std::string ToCp1252(const QString& text) {
     return out;
 }
 
-QFileDialog* MakeFileDialog(QWidget* owner, const char* name, const QString& title, const QString& filter) {
+QFileDialog* MakeFileDialog(QFileDialog* dialog, const char* name, const QString& filter) {
     // Qt's own dialog rather than the desktop's: it speaks German with
     // qtbase_de and behaves alike on every desktop. It has no read-only box.
-    auto* dialog = new QFileDialog(owner, title);
     dialog->setObjectName(name);
     dialog->setOption(QFileDialog::DontUseNativeDialog);
     dialog->setNameFilter(filter);
@@ -101,12 +100,13 @@ bool AskOverwrite(QWidget* owner, const QString& name) {
 
 void MainWindow::createFileDialogs() {
     if (openDialog_) return;
-    openDialog_ = MakeFileDialog(this, "opendlg", QStringLiteral("einen Würfel Laden"), QStringLiteral("würfel (*.cube)"));
+    openDialog_ = MakeFileDialog(NewOpenDialogWithRawNames(this, QStringLiteral("einen Würfel Laden")), "opendlg",
+                                 QStringLiteral("würfel (*.cube)"));
     openDialog_->setAcceptMode(QFileDialog::AcceptOpen);
     openDialog_->setFileMode(QFileDialog::ExistingFile);
-    ListRawFileNames(*openDialog_);
 
-    saveDialog_ = MakeFileDialog(this, "savedlg", QStringLiteral("Würfel Speichern"), QStringLiteral("Würfel (*.cube)"));
+    saveDialog_ = MakeFileDialog(new QFileDialog(this, QStringLiteral("Würfel Speichern")), "savedlg",
+                                 QStringLiteral("Würfel (*.cube)"));
     saveDialog_->setAcceptMode(QFileDialog::AcceptSave);
     saveDialog_->setFileMode(QFileDialog::AnyFile);
     // The command asks its own question and adds its own extension.

@@ -44,6 +44,21 @@ enter_path "Würfel Speichern" "$work/solved.cube"
 answer_message_box "saving solved.cube"
 [ -f solved.cube ] || fail "solved.cube was not saved"
 
+# ---- a file named in Latin-1: listed as w\xFCrfel.cube, and that name opens it
+solved_line=$(grep '^w' solved.cube | tr -d '\r')
+cp solved.cube "$(printf 'w\xfcrfel.cube')"
+xdotool windowfocus --sync "$main"
+xdotool key --clearmodifiers ctrl+c
+xdotool key --clearmodifiers ctrl+o
+enter_path "einen Würfel Laden" 'w\xFCrfel.cube'
+sleep 0.3
+[ -z "$(message_boxes)" ] || fail "opening the Latin-1 name showed a message"
+xdotool windowfocus --sync "$main"
+xdotool key --clearmodifiers ctrl+s
+enter_path "Würfel Speichern" "$work/check.cube"
+answer_message_box "saving check.cube"
+[ "$(grep '^w' check.cube | tr -d '\r')" = "$solved_line" ] || fail "the Latin-1 file did not load: $(grep '^w' check.cube)"
+
 # ---- the open dialog in /proc, /sys and /dev
 if [ "$(id -u)" -eq 0 ]; then
   xdotool windowfocus --sync "$main"

@@ -2,6 +2,7 @@
 // open dialog lists them with their odd bytes as \xHH and opens them.
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QListView>
@@ -81,12 +82,18 @@ private Q_SLOTS:
     // or the shown name typed and Return, opens the file.
     void openedThroughTheDialog_data() {
         QTest::addColumn<bool>("typed");
-        QTest::newRow("double click on the row") << false;
-        QTest::newRow("name typed, Return") << true;
+        QTest::addColumn<bool>("navigated");
+        QTest::newRow("double click on the row") << false << false;
+        QTest::newRow("name typed, Return") << true << false;
+        QTest::newRow("in a folder gone to") << false << true;
     }
     void openedThroughTheDialog() {
         QFETCH(bool, typed);
+        QFETCH(bool, navigated);
         QTemporaryDir folder;
+        // The dialog opens in the working folder, or the user goes to the folder.
+        const QString before = QDir::currentPath();
+        QDir::setCurrent(navigated ? QDir::tempPath() : folder.path());
         Put(QFile::encodeName(folder.path()) + "/w\xfcrfel.cube", kSolved);
         Put(QFile::encodeName(folder.path()) + "/other.cube", "#\r\n");
         const auto windows = StartedWindows();
@@ -97,7 +104,7 @@ private Q_SLOTS:
                                           [&](QWidget* w) {
                                               auto* dialog = qobject_cast<QFileDialog*>(w);
                                               QVERIFY(dialog);
-                                              dialog->setDirectory(folder.path());
+                                              if (navigated) dialog->setDirectory(folder.path());
                                               const QModelIndex row = RowShowing(dialog, "w\\xFCrfel.cube");
                                               listed = row.isValid();
                                               if (!listed) {
@@ -117,6 +124,7 @@ private Q_SLOTS:
                                               if (dialog->isVisible()) dialog->reject();
                                           },
                                           10000);
+        QDir::setCurrent(before);
         QVERIFY(answered);
         QVERIFY2(listed, "the Latin-1 name is not in the list");
         QCOMPARE(Doc().stickers(), Solved());
