@@ -47,7 +47,9 @@ constexpr bool kSanitized = true;  // every step is many times slower there
 #else
 constexpr bool kSanitized = false;
 #endif
-constexpr int kSteps = kSanitized ? 1500 : 3000;
+// Enough for every action to come up many times in each of the six runs, and
+// quick enough for CI; VARDEL_SOAK_STEPS makes a long run.
+constexpr int kSteps = kSanitized ? 700 : 2000;
 
 int LogLineCount() { return EventLog()->memo()->document()->blockCount(); }
 
