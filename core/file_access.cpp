@@ -4,8 +4,9 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -13,6 +14,7 @@
 #include <climits>
 #include <limits>
 #include <memory>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -117,20 +119,70 @@ bool OnlyTheReplacementFailed(int errnum) {
     }
 }
 
-// Reading: pid of a name ".vardel-<pid>-<n>.tmp", or 0 when it is not ours.
-pid_t PidOfTemporary(const char* name) {
-    constexpr char kPrefix[] = ".vardel-";
-    if (std::string_view(name).substr(0, sizeof kPrefix - 1) != kPrefix) return 0;
-    const char* p = name + sizeof kPrefix - 1;
-    long long pid = 0;
-    if (*p < '1' || *p > '9') return 0;
-    for (; *p >= '0' && *p <= '9'; ++p) {
-        pid = pid * 10 + (*p - '0');
-        if (pid > INT_MAX) return 0;
+// Whether a name is ".vardel-<pid>-<n>.tmp", the temporary of one of our saves.
+bool IsOurTemporary(std::string_view name) {
+    constexpr std::string_view kPrefix = ".vardel-", kSuffix = ".tmp";
+    if (!name.starts_with(kPrefix) || !name.ends_with(kSuffix)) return false;
+    name = name.substr(kPrefix.size(), name.size() - kPrefix.size() - kSuffix.size());
+    const std::size_t dash = name.find('-');
+    if (dash == std::string_view::npos) return false;
+    const std::string_view pid = name.substr(0, dash), serial = name.substr(dash + 1);
+    const auto digits = [](std::string_view text) {
+        return !text.empty() && text.size() <= 10 &&
+               std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    return digits(pid) && pid[0] != '0' && digits(serial);
+}
+
+// The names of the extended attributes of an open file, or the errno.
+int AttributeNames(int fd, std::vector<std::string>& names) {
+    std::vector<char> list;
+    for (;;) {
+        const ssize_t size = ::flistxattr(fd, nullptr, 0);
+        if (size < 0) return errno == ENOTSUP ? 0 : errno;  // a file system without them
+        list.resize(static_cast<std::size_t>(size));
+        const ssize_t got = size == 0 ? 0 : ::flistxattr(fd, list.data(), list.size());
+        if (got < 0 && errno == ERANGE) continue;  // one was added meanwhile
+        if (got < 0) return errno;
+        list.resize(static_cast<std::size_t>(got));
+        break;
     }
-    if (*p++ != '-' || *p < '0' || *p > '9') return 0;
-    while (*p >= '0' && *p <= '9') ++p;
-    return std::string_view(p) == ".tmp" ? static_cast<pid_t>(pid) : 0;
+    names.clear();
+    for (std::size_t at = 0; at < list.size();) {
+        const std::string name(list.data() + at);
+        at += name.size() + 1;
+        if (!name.empty()) names.push_back(name);
+    }
+    return 0;
+}
+
+// Gives `to` exactly the extended attributes of `from`, the access control
+// list ("system.posix_acl_access") among them. Returns 0, or the errno of the
+// first one that cannot be read, written or removed.
+int CopyAttributes(int from, int to) {
+    std::vector<std::string> wanted, present;
+    if (const int failure = AttributeNames(from, wanted)) return failure;
+    if (const int failure = AttributeNames(to, present)) return failure;
+    // Those the new file got from elsewhere (a folder's default ACL) go first.
+    for (const std::string& name : present)
+        if (std::find(wanted.begin(), wanted.end(), name) == wanted.end() && ::fremovexattr(to, name.c_str()) != 0 &&
+            errno != ENODATA)
+            return errno;
+    std::vector<char> value;
+    for (const std::string& name : wanted) {
+        ssize_t size;
+        for (;;) {
+            size = ::fgetxattr(from, name.c_str(), nullptr, 0);
+            if (size < 0) break;
+            value.resize(static_cast<std::size_t>(size) + 1);
+            size = ::fgetxattr(from, name.c_str(), value.data(), value.size());
+            if (size >= 0 || errno != ERANGE) break;
+        }
+        if (size < 0 && errno == ENODATA) continue;  // removed meanwhile
+        if (size < 0) return errno;
+        if (::fsetxattr(to, name.c_str(), value.data(), static_cast<std::size_t>(size), 0) != 0) return errno;
+    }
+    return 0;
 }
 
 // The temporary file beside the target, removed again unless it became the target.
@@ -143,41 +195,57 @@ struct Temporary {
     }
 };
 
-// Makes a complete new file beside `target` and renames it over it. Returns 0,
-// or the errno that stopped it before the target was touched.
+// Makes a complete new file beside `target` and renames it over it; `old`
+// and `oldFd` describe the file it replaces, if any. Returns 0, or the errno
+// that stopped it before the target was touched.
 int Replace(const std::string& folder, const std::string& target, const std::string& bytes,
-            const struct stat* old) {
+            const struct stat* old, int oldFd) {
     static unsigned serial = 0;
     Temporary temp;
     for (int attempt = 0;; ++attempt) {
         temp.path = folder + "/.vardel-" + std::to_string(::getpid()) + "-" + std::to_string(++serial) + ".tmp";
-        const int fd = ::open(temp.path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0) {
-            temp.fd.reset(fd);
-            break;
-        }
-        if (errno != EEXIST || attempt > 100) {
+        // Only the owner may read it until it is whole and has the old file's rights.
+        const int fd = ::open(temp.path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, old ? 0600 : 0666);
+        if (fd < 0) {
+            if (errno == EEXIST && attempt <= 100) continue;
             const int failure = errno;
             temp.path.clear();
             return failure;
         }
+        temp.fd.reset(fd);
+        // The lock tells a cleanup in another process (even one that cannot
+        // see our process id) that the file is being written. Between the
+        // create and the lock a cleanup may take the name away: then we try
+        // another one.
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) continue;
+        struct stat mine {}, named {};
+        if (::fstat(fd, &mine) == 0 && ::lstat(temp.path.c_str(), &named) == 0 && mine.st_ino == named.st_ino &&
+            mine.st_dev == named.st_dev)
+            break;
+        temp.path.clear();  // not ours to remove any more
+        if (attempt > 100) return EEXIST;
     }
     const int fd = temp.fd.get();
+    if (const int failure = WriteAllAt(fd, bytes.data(), bytes.size(), 0)) return failure;
     if (old) {
-        // The new file must be the old one's equal in owner, group and rights,
-        // or the rename would quietly change them.
+        // The new file must be the old one's equal in owner, group, rights,
+        // access control list and extended attributes, or the rename would
+        // quietly change them.
         struct stat now {};
         if (::fstat(fd, &now) != 0) return errno;
         if ((now.st_uid != old->st_uid || now.st_gid != old->st_gid) && ::fchown(fd, old->st_uid, old->st_gid) != 0)
             return EPERM;
         if (::fchmod(fd, old->st_mode & 07777) != 0) return EPERM;
+        if (const int failure = CopyAttributes(oldFd, fd)) return failure == ENOTSUP ? EOPNOTSUPP : EPERM;
         if (::fstat(fd, &now) != 0) return errno;
         if (now.st_uid != old->st_uid || now.st_gid != old->st_gid || (now.st_mode & 07777) != (old->st_mode & 07777))
             return EPERM;
     }
-    if (const int failure = WriteAllAt(fd, bytes.data(), bytes.size(), 0)) return failure;
     // Space a file system only claims at flush time fails here, before the rename.
     if (::fsync(fd) != 0) return errno;
+    // The lock stays on a second descriptor until the rename is done; closing
+    // the first still reports a failed write-back.
+    const Descriptor lock(::dup(fd));
     if (::close(temp.fd.release()) != 0) return errno;
     if (SaveHook()) SaveHook()(temp.path);
     if (::rename(temp.path.c_str(), target.c_str()) != 0) return errno;
@@ -259,7 +327,8 @@ CubeFaces ReadCubeFileAt(const std::string& path, const CubeFaces& current, cons
     if (S_ISDIR(st.st_mode)) throw InOutError(EISDIR);  // as reading a folder reports
     // A pipe or a device may never end or never answer: only files are read.
     if (!S_ISREG(st.st_mode)) throw NotACubeFileError(KindOf(st.st_mode));
-    MakeBlocking(file.get());
+    // The descriptor stays non-blocking: a file of the kernel's such as
+    // /proc/kmsg is "regular" and would otherwise wait for data for ever.
 #ifdef POSIX_FADV_SEQUENTIAL
     ::posix_fadvise(file.get(), 0, 0, POSIX_FADV_SEQUENTIAL);
 #endif
@@ -296,6 +365,7 @@ CubeFaces ReadCubeFileAt(const std::string& path, const CubeFaces& current, cons
         const std::size_t want = static_cast<std::size_t>(std::min<off_t>(static_cast<off_t>(kCubeReadBlock), hole - offset));
         const ssize_t n = ::pread(file.get(), buffer.get(), want, offset);
         if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) throw NotACubeFileError(SpecialFile::Other);
         if (n < 0) throw InOutError(errno);
         if (n == 0) break;
         reader.Feed(buffer.get(), static_cast<std::size_t>(n));
@@ -323,20 +393,29 @@ std::string SaveTargetOf(const std::string& path) {
     throw InOutError(ELOOP);
 }
 
+bool RemoveUnlessLocked(int folderFd, const char* name) {
+    // Opened without following a link and without waiting on a pipe; a file
+    // we may not read stays (it may be one in the last moment of its save).
+    Descriptor file(::openat(folderFd, name, O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY));
+    if (file.get() < 0) return false;
+    struct stat st {};
+    if (::fstat(file.get(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    // Its writer holds the lock until the file is renamed or removed; a
+    // writer that was killed holds nothing.
+    if (::flock(file.get(), LOCK_EX | LOCK_NB) != 0) return false;
+    struct stat named {};
+    if (::fstatat(folderFd, name, &named, AT_SYMLINK_NOFOLLOW) != 0 || named.st_ino != st.st_ino ||
+        named.st_dev != st.st_dev)
+        return false;  // renamed into place or replaced meanwhile
+    return ::unlinkat(folderFd, name, 0) == 0;
+}
+
 std::size_t RemoveStaleTemporaries(const std::string& folder) {
     DIR* dir = ::opendir(folder.c_str());
     if (!dir) return 0;
     std::size_t removed = 0;
-    const pid_t self = ::getpid();
-    while (const dirent* entry = ::readdir(dir)) {
-        const pid_t pid = PidOfTemporary(entry->d_name);
-        if (pid == 0 || pid == self) continue;
-        // A process that runs may be writing it this moment.
-        if (::kill(pid, 0) == 0 || errno != ESRCH) continue;
-        struct stat st {};
-        if (::fstatat(::dirfd(dir), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) continue;
-        if (::unlinkat(::dirfd(dir), entry->d_name, 0) == 0) ++removed;
-    }
+    while (const dirent* entry = ::readdir(dir))
+        if (IsOurTemporary(entry->d_name) && RemoveUnlessLocked(::dirfd(dir), entry->d_name)) ++removed;
     ::closedir(dir);
     return removed;
 }
@@ -377,7 +456,7 @@ SaveWay SaveCubeFileAt(const std::string& path, const std::string& bytes) {
 
     // A rename would give the other names of a hard-linked file the old cube.
     if (!exists || old.st_nlink <= 1) {
-        const int failure = Replace(folder, target, bytes, exists ? &old : nullptr);
+        const int failure = Replace(folder, target, bytes, exists ? &old : nullptr, probe.get());
         if (failure == 0) return SaveWay::Replaced;
         if (!exists || !OnlyTheReplacementFailed(failure)) RaiseFileError(failure, folder);
     }

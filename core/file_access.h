@@ -40,21 +40,30 @@ enum class SaveWay {
 
 // Writes `bytes` as the file at `path`. A symbolic link stays and the file it
 // leads to gets the bytes. An existing file is replaced by a complete new one
-// where that keeps its owner, group, mode and hard links and the folder allows
+// where that keeps its owner, group, mode, access control list, extended
+// attributes and hard links and the folder allows
 // it; otherwise it is overwritten in place (one write, truncated to length,
 // synced). Returns only when the bytes are on the disk; any failure raises
 // (InOutError, CannotHoldCubeError for a pipe or device) and leaves the old
 // file as it was wherever the system lets us. Stale temporary files of earlier
-// saves whose process is gone are removed from the folder first.
+// saves, which no writer holds locked any more, are removed from the folder
+// first.
 SaveWay SaveCubeFileAt(const std::string& path, const std::string& bytes);
 
 // The file a save to `path` writes: symbolic links at the end of the path
 // followed to the name they lead to, which need not exist yet.
 std::string SaveTargetOf(const std::string& path);
 
-// Removes from `folder` our temporary files (".vardel-<pid>-<n>.tmp") whose
-// process no longer runs; returns how many went.
+// Removes from `folder` our temporary files (".vardel-<pid>-<n>.tmp") that no
+// save holds under its lock (flock) any more; returns how many went. A lock,
+// not the process id, tells: a save in another PID namespace has an id that
+// means nothing here.
 std::size_t RemoveStaleTemporaries(const std::string& folder);
+
+// Removes the regular file `name` in the open folder `folderFd` unless some
+// process holds a lock (flock) on it; true if it went. Never follows a link
+// and never blocks.
+bool RemoveUnlessLocked(int folderFd, const char* name);
 
 // For tests: called with the temporary file's path once it is complete and
 // synced, before it replaces the target (a save killed there leaves it behind).

@@ -3,7 +3,6 @@
 
 #include <QObject>
 #include <QString>
-#include <atomic>
 #include <memory>
 #include <thread>
 
@@ -15,8 +14,9 @@ class SolverTablesLoader : public QObject {
     Q_OBJECT
 public:
     SolverTablesLoader();
-    // Stops a build under way and waits for its thread: the build looks at the
-    // stop request between its steps, so this takes at most one step.
+    // Stops a build under way and gives its thread a moment to end; a thread
+    // that does not (one stuck in a system call on a hung file system) is
+    // left to end on its own, so quitting never waits on it.
     ~SolverTablesLoader() override;
     SolverTablesLoader(const SolverTablesLoader&) = delete;
     SolverTablesLoader& operator=(const SolverTablesLoader&) = delete;
@@ -37,11 +37,13 @@ Q_SIGNALS:
     void failed(const QString& message);
 
 private:
+    struct Link;  // what the worker shares with the loader, which may go first
+
     void finish(std::shared_ptr<const solver::Tables> tables, const QString& error);
 
     std::shared_ptr<const solver::Tables> tables_;
     bool started_ = false;
     double progress_ = 0;
-    std::atomic<int> reportedPercent_{-1};  // the worker's last report, so the queue gets at most 100
+    std::shared_ptr<Link> link_;
     std::jthread worker_;
 };

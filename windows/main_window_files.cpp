@@ -19,6 +19,8 @@
 #include "core/system_error.h"
 #include "ui/application_title.h"
 #include "ui/modal.h"
+#include "ui/name_only_icons.h"
+#include "ui/raw_file_names.h"
 #include "windows/main_window.h"
 
 namespace {
@@ -53,14 +55,14 @@ std::string ToCp1252(const QString& text) {
     return out;
 }
 
-QFileDialog* MakeFileDialog(QWidget* owner, const char* name, const QString& title, const QString& filter) {
+QFileDialog* MakeFileDialog(QFileDialog* dialog, const char* name, const QString& filter) {
     // Qt's own dialog rather than the desktop's: it speaks German with
     // qtbase_de and behaves alike on every desktop. It has no read-only box.
-    auto* dialog = new QFileDialog(owner, title);
     dialog->setObjectName(name);
     dialog->setOption(QFileDialog::DontUseNativeDialog);
     dialog->setNameFilter(filter);
     dialog->setSizeGripEnabled(true);
+    UseNameOnlyIcons(*dialog);
     return dialog;
 }
 
@@ -98,11 +100,13 @@ bool AskOverwrite(QWidget* owner, const QString& name) {
 
 void MainWindow::createFileDialogs() {
     if (openDialog_) return;
-    openDialog_ = MakeFileDialog(this, "opendlg", QStringLiteral("einen Würfel Laden"), QStringLiteral("würfel (*.cube)"));
+    openDialog_ = MakeFileDialog(NewOpenDialogWithRawNames(this, QStringLiteral("einen Würfel Laden")), "opendlg",
+                                 QStringLiteral("würfel (*.cube)"));
     openDialog_->setAcceptMode(QFileDialog::AcceptOpen);
     openDialog_->setFileMode(QFileDialog::ExistingFile);
 
-    saveDialog_ = MakeFileDialog(this, "savedlg", QStringLiteral("Würfel Speichern"), QStringLiteral("Würfel (*.cube)"));
+    saveDialog_ = MakeFileDialog(new QFileDialog(this, QStringLiteral("Würfel Speichern")), "savedlg",
+                                 QStringLiteral("Würfel (*.cube)"));
     saveDialog_->setAcceptMode(QFileDialog::AcceptSave);
     saveDialog_->setFileMode(QFileDialog::AnyFile);
     // The command asks its own question and adds its own extension.
@@ -168,7 +172,7 @@ void MainWindow::readCubeFile(const QString& folder, const QString& name) {
     };
     std::optional<CubeFaces> loaded;
     try {
-        loaded = ReadCubeFileAt(NativePath(folder, name).toStdString(), document_.stickers(), onProgress);
+        loaded = ReadCubeFileAt(RawFilePath(folder, name).toStdString(), document_.stickers(), onProgress);
     } catch (const ReadCancelled&) {
         // The user's own choice: the cube stays, no message.
     }

@@ -26,7 +26,8 @@ class Tables;  // immutable once built, shareable across threads
 // null if stopped.
 std::shared_ptr<const Tables> LoadOrBuildTables(const std::filesystem::path& cacheDir,
                                                 std::function<void(double)> progress, std::stop_token stop);
-// $XDG_CACHE_HOME/vardel-cube, else ~/.cache/vardel-cube.
+// $XDG_CACHE_HOME/vardel-cube, else ~/.cache/vardel-cube (the user database's
+// home folder when HOME is unset); empty when there is none: then no cache.
 std::filesystem::path DefaultCacheDir();
 // The cache file's name inside the cache folder.
 std::filesystem::path TablesFile(const std::filesystem::path& cacheDir);

@@ -4,6 +4,7 @@
 #include <grp.h>
 #include <pwd.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/mount.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -231,6 +232,20 @@ TEST_P(OpenFile, TellsTheUserAndKeepsTheCube) {
 INSTANTIATE_TEST_SUITE_P(Table, OpenFile, testing::ValuesIn(kOpenCases),
                          [](const testing::TestParamInfo<OpenCase>& info) { return std::string(info.param.name); });
 
+// The kernel's log is a "regular" file that has no end: each read takes what
+// came since the last, and once that is taken it waits for the next message.
+// Read without blocking, the wait is a refusal.
+TEST_F(FileAccess, KernelLogIsReadWithoutWaitingForData) {
+    if (!IsRoot()) GTEST_SKIP() << "/proc/kmsg can be read by root only";
+    const int probe = ::open("/proc/kmsg", O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (probe < 0) GTEST_SKIP() << "/proc/kmsg cannot be opened here: " << std::strerror(errno);
+    ::close(probe);
+    CubeFaces cube = Before();
+    EXPECT_EQ(MessageOf([&] { cube = ReadCubeFileAt("/proc/kmsg", cube); }),
+              "Das ist keine Würfeldatei, sondern eine Sonderdatei");
+    EXPECT_EQ(cube, Before());
+}
+
 // The 8 GB sparse file of the report: read to its very end, for the last data
 // line after gigabytes of nothing is the one that counts; its holes are NUL
 // bytes the reader is told of rather than reads.
@@ -325,6 +340,33 @@ TEST_F(LongFile, CancelStopsAtOnceAndChangesNothing) {
 }
 
 // ---- save
+
+// What a shell command prints; the ACL and attribute tools are the outside
+// judges of what a save kept.
+std::string Output(const std::string& command) {
+    std::string out;
+    if (FILE* pipe = ::popen((command + " 2>&1").c_str(), "r")) {
+        char buffer[512];
+        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
+        ::pclose(pipe);
+    }
+    return out;
+}
+
+std::string AclOf(const std::string& path) { return Output("getfacl -cp '" + path + "'"); }
+// Every extended attribute but the ACL, as "name=value" lines.
+std::string AttributesOf(const std::string& path) {
+    return Output("getfattr -h --absolute-names -d -m - -e text '" + path + "' | grep -av '^#' | grep -av '^system.posix_acl' | grep -a .");
+}
+
+// The file of the report: another user may write it through its ACL, and it
+// carries a user attribute.
+constexpr char kSharedAcl[] = "user::rw-\nuser:nobody:rw-\ngroup::r--\nmask::rw-\nother::---\n\n";
+constexpr char kOrigin[] = "user.origin=\"painted\"\n";
+void ShareWithNobody(const std::string& path) {
+    EXPECT_EQ(Output("setfacl -m u:nobody:rw-,m::rw-,o::--- '" + path + "' && setfattr -n user.origin -v painted '" + path + "'"), "");
+    EXPECT_EQ(AclOf(path), kSharedAcl) << "the case's own setup";
+}
 
 // Who saves: the test's own user, or nobody in a child process; some cases
 // need root to give a file to another user first.
@@ -453,6 +495,57 @@ const SaveCase kSaveCases[] = {
          EXPECT_EQ(st.st_ino, gInode);
          EXPECT_TRUE(Temporaries(b.In("open")).empty());
      }},
+    {"AclAndUserAttributeKept", Saver::Self,
+     [](const Sandbox& b) {
+         Put(b.In("shared.cube"), kOld, 0640);
+         ShareWithNobody(b.In("shared.cube"));
+         return b.In("shared.cube");
+     },
+     "",
+     [](const Sandbox& b) {
+         EXPECT_EQ(Slurp(b.In("shared.cube")), kNew);
+         EXPECT_EQ(AclOf(b.In("shared.cube")), kSharedAcl) << "nobody keeps write access, the group gains none";
+         EXPECT_EQ(AttributesOf(b.In("shared.cube")), kOrigin);
+         EXPECT_EQ(Stat(b.In("shared.cube")).st_mode & 07777, 0660u) << "the group bits show the mask";
+         if (IsRoot())
+             EXPECT_EQ(AsNobody([&] { return std::to_string(::access(b.In("shared.cube").c_str(), W_OK)); }), "0");
+     }},
+    {"FolderDefaultAclNotAddedToAFileWithout", Saver::Self,
+     [](const Sandbox& b) {
+         const std::string folder = b.Folder("inherit", 0755);
+         EXPECT_EQ(Output("setfacl -d -m u:nobody:rwx '" + folder + "'"), "");
+         Put(b.In("inherit/plain.cube"), kOld, 0644);
+         EXPECT_EQ(Output("setfacl -b '" + b.In("inherit/plain.cube") + "'"), "");
+         return b.In("inherit/plain.cube");
+     },
+     "",
+     [](const Sandbox& b) {
+         EXPECT_EQ(Slurp(b.In("inherit/plain.cube")), kNew);
+         EXPECT_EQ(AclOf(b.In("inherit/plain.cube")), "user::rw-\ngroup::r--\nother::r--\n\n");
+         EXPECT_EQ(Stat(b.In("inherit/plain.cube")).st_mode & 07777, 0644u);
+     }},
+    {"AttributeTheSaverMayNotSetKeptInPlace", Saver::Nobody,
+     [](const Sandbox& b) {
+         // Nobody's own file in a folder nobody may write to, so a rename
+         // would work; only root may set a "security." attribute.
+         b.Folder("open", 0777);
+         const std::string path = b.In("open/labelled.cube");
+         Put(path, kOld, 0640);
+         EXPECT_EQ(::chown(path.c_str(), kNobody.uid, kNobody.gid), 0);
+         ShareWithNobody(path);
+         EXPECT_EQ(Output("setfattr -n security.vardel -v label '" + path + "'"), "");
+         gInode = Stat(path).st_ino;
+         return path;
+     },
+     "",
+     [](const Sandbox& b) {
+         const std::string path = b.In("open/labelled.cube");
+         EXPECT_EQ(Slurp(path), kNew);
+         EXPECT_EQ(Stat(path).st_ino, gInode) << "written in place";
+         EXPECT_EQ(AttributesOf(path), std::string("security.vardel=\"label\"\n") + kOrigin);
+         EXPECT_EQ(AclOf(path), kSharedAcl);
+         EXPECT_TRUE(Temporaries(b.In("open")).empty());
+     }},
     {"HardLinkBothNamesGetTheCube", Saver::Self,
      [](const Sandbox& b) {
          Put(b.In("a.cube"), kOld);
@@ -568,18 +661,51 @@ TEST_F(FileAccess, KilledSaveLeavesTheOldFileAndItsTemporaryGoesAtTheNextSave) {
     EXPECT_EQ(Slurp(temp), kNew) << "the killed save's complete temporary file";
     EXPECT_EQ(Slurp(path), kOld) << "the old file survives the kill";
 
-    // Look-alikes stay: a running process's file, and names not exactly ours.
+    // Look-alikes stay, and so does a temporary its writer holds under a lock
+    // although its process id is one no process here has: a save in another
+    // PID namespace. One named after a running process but held by nobody is
+    // as stale as the killed save's.
     const pid_t dead = EndedPid();
-    const std::vector<std::string> keep{".vardel-1-3.tmp", ".vardel-" + std::to_string(dead) + "-1.tmp.bak",
-                                        ".vardel-x-1.tmp", "vardel-" + std::to_string(dead) + "-1.tmp"};
+    const std::vector<std::string> keep{".vardel-" + std::to_string(dead) + "-1.tmp.bak", ".vardel-x-1.tmp",
+                                        "vardel-" + std::to_string(dead) + "-1.tmp", ".vardel-0-1.tmp"};
     for (const auto& name : keep) Put(box.In(name), "keep");
-    Put(box.In(".vardel-" + std::to_string(dead) + "-9.tmp"), "stale");
+    const std::string held = box.In(".vardel-" + std::to_string(dead) + "-7.tmp");
+    Put(held, "written this moment");
+    const int holder = ::open(held.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_EQ(::flock(holder, LOCK_EX), 0);
+    const std::vector<std::string> stale{".vardel-" + std::to_string(dead) + "-9.tmp", ".vardel-1-3.tmp"};
+    for (const auto& name : stale) Put(box.In(name), "stale");
 
     EXPECT_EQ(MessageOf([&] { SaveCubeFileAt(path, kNew); }), "");
     EXPECT_EQ(Slurp(path), kNew);
     EXPECT_FALSE(fs::exists(temp));
-    EXPECT_FALSE(fs::exists(box.In(".vardel-" + std::to_string(dead) + "-9.tmp")));
+    for (const auto& name : stale) EXPECT_FALSE(fs::exists(box.In(name))) << name;
     for (const auto& name : keep) EXPECT_EQ(Slurp(box.In(name)), "keep") << name;
+    EXPECT_EQ(Slurp(held), "written this moment") << "a locked temporary is someone's save under way";
+
+    // Once its writer lets go, it is stale too.
+    ::close(holder);
+    EXPECT_EQ(RemoveStaleTemporaries(box.root()), 1u);
+    EXPECT_FALSE(fs::exists(held));
+}
+
+// A save holds its own temporary under the lock the cleanup respects, from
+// its creation until the rename.
+TEST_F(FileAccess, OwnTemporaryIsLockedUntilItReplacesTheFile) {
+    const std::string path = box.In("l.cube");
+    Put(path, kOld);
+    int lockedByUs = -1;
+    SetSaveHookForTesting([&](const std::string& temp) {
+        const int fd = ::open(temp.c_str(), O_RDONLY | O_CLOEXEC);
+        lockedByUs = ::flock(fd, LOCK_EX | LOCK_NB) == 0 ? 0 : errno;
+        ::close(fd);
+        EXPECT_EQ(RemoveStaleTemporaries(box.root()), 0u);
+        EXPECT_TRUE(fs::exists(temp));
+    });
+    EXPECT_EQ(MessageOf([&] { SaveCubeFileAt(path, kNew); }), "");
+    SetSaveHookForTesting({});
+    EXPECT_EQ(lockedByUs, EWOULDBLOCK);
+    EXPECT_EQ(Slurp(path), kNew);
 }
 
 // A small tmpfs filled to the last byte, in a mount namespace of this process
