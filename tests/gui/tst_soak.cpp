@@ -49,7 +49,7 @@ constexpr bool kSanitized = false;
 #endif
 // Enough for every action to come up many times in each of the six runs, and
 // quick enough for CI; VARDEL_SOAK_STEPS makes a long run.
-constexpr int kSteps = kSanitized ? 700 : 2000;
+constexpr int kSteps = kSanitized ? 1500 : 3000;
 
 int LogLineCount() { return EventLog()->memo()->document()->blockCount(); }
 
