@@ -66,6 +66,11 @@ void DrawGrid::notifyCellNamesChanged() {
             if (cellName(x, y) != announcedNames_[static_cast<std::size_t>(y * columns_ + x)]) notifyCellNameChanged(x, y);
 }
 
+QString DrawGrid::announcedName(int x, int y) const {
+    const auto index = static_cast<std::size_t>(y * columns_ + x);
+    return index < announcedNames_.size() ? announcedNames_[index] : QString();
+}
+
 void DrawGrid::announceCurrentCell(QPoint old) {
     if (!QAccessible::isActive()) return;
     const int before = old.y() * columns_ + old.x(), now = current_.y() * columns_ + current_.x();

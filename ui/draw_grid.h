@@ -49,6 +49,8 @@ public:
     // or every cell whose name differs from the one last announced (after a change of the whole grid).
     void notifyCellNameChanged(int x, int y);
     void notifyCellNamesChanged();
+    // The name last announced for a cell (empty before the first announcement).
+    QString announcedName(int x, int y) const;
 
     std::function<void(DrawGrid&, int x, int y, QPainter&, const QRect&)> onDrawCell;
     std::function<QString(int x, int y)> onCellName;

@@ -15,6 +15,7 @@
 #include "core/gestures.h"
 #include "core/notation.h"
 #include "core/net.h"
+#include "ui/announcer.h"
 #include "ui/application_title.h"
 #include "ui/colour_digits.h"
 #include "ui/colours.h"
@@ -54,6 +55,16 @@ const char* const kTips =
     "Änderungen gedrückt werden.\n"
     "Beim durck der [Str]-Taste wird die\n"
     "Pfeilrichtung umgekehrt.";
+
+
+// A turn or a sequence as a screen reader says it: its moves, a long sequence by its first few.
+QString SpokenTurns(const std::vector<Turn>& turns) {
+    constexpr std::size_t kSaid = 8;
+    const std::size_t n = std::min(turns.size(), kSaid);
+    QString said = QString::fromStdString(HistoryLine(std::span<const Turn>(turns.data(), n)));
+    if (turns.size() > kSaid) said += QStringLiteral(" … (%1 Drehungen)").arg(turns.size());
+    return said.isEmpty() ? QString::fromUtf8("Drehung ohne Wirkung") : said;
+}
 
 }  // namespace
 
@@ -259,8 +270,11 @@ void MainWindow::buildColourKeys() {
         key->setObjectName(QStringLiteral("colourKey%1").arg(index));
         key->setContext(Qt::WindowShortcut);
         key->setAutoRepeat(false);
-        connect(key, &QShortcut::activated, this,
-                [this, index] { colourBar_->setCurrentCell(QPoint((index - 1) % 3, (index - 1) / 3)); });
+        connect(key, &QShortcut::activated, this, [this, index] {
+            colourBar_->setCurrentCell(QPoint((index - 1) % 3, (index - 1) / 3));
+            // The bar's own selection event is not said while the bar has no focus.
+            Announce(QStringLiteral("Farbe %1: %2").arg(index).arg(ColourName(index)), this);
+        });
     }
 }
 
@@ -302,8 +316,15 @@ void MainWindow::repaintNet() {
 
 void MainWindow::documentChanged(const DocumentChange& change) {
     updateHistoryEntries();
+    // The cell the net's keyboard is on, as a screen reader last heard it.
+    DrawGrid* focused = nullptr;
+    for (DrawGrid* grid : faces_)
+        if (focusWidget() == grid) focused = grid;
+    const QString cellBefore =
+        focused ? focused->announcedName(focused->currentCell().x(), focused->currentCell().y()) : QString();
     // Screen readers hear of every cell whose sticker changed, whatever the command.
     for (DrawGrid* grid : faces_) grid->notifyCellNamesChanged();
+    announceChange(change, focused, cellBefore);
     // A painted sticker is shown by its own cell's redraw, which the press asks for.
     if (change.kind == DocumentChange::Kind::Command && change.stepName == kPaintStepName) return;
     // A command redraws the net after each of its turns, as a scramble always has;
@@ -313,6 +334,30 @@ void MainWindow::documentChanged(const DocumentChange& change) {
                                     ? std::max<std::size_t>(1, change.turns.size())
                                     : 1;
     for (std::size_t k = 0; k < redraws; ++k) repaintNet();
+}
+
+void MainWindow::announceChange(const DocumentChange& change, DrawGrid* focused, const QString& cellBefore) {
+    QString said;
+    if (change.kind == DocumentChange::Kind::Undo)
+        said = QString::fromUtf8("Rückgängig: ") + QString::fromStdString(change.stepName);
+    else if (change.kind == DocumentChange::Kind::Redo)
+        said = QString::fromUtf8("Wiederholen: ") + QString::fromStdString(change.stepName);
+    else if (change.stepName == kPaintStepName)
+        said = ColourName(selectedColour());
+    else if (!spokenMove_.isEmpty())
+        said = spokenMove_;
+    else if (!change.turns.empty() &&
+             (change.stepName == kTurnStepName || change.stepName == kSequenceStepName))
+        said = SpokenTurns(change.turns);
+    else
+        said = QString::fromStdString(change.stepName);
+    spokenMove_.clear();
+    if (focused && change.stepName != kPaintStepName) {
+        const QPoint c = focused->currentCell();
+        if (focused->cellName(c.x(), c.y()) != cellBefore)
+            said += QStringLiteral(", Feld: ") + ColourName(ShownSticker(document_.stickers(), FaceOfGrid(*focused), c.x(), c.y()));
+    }
+    Announce(said, this);
 }
 
 // ---- "Ansicht" and "Hilfe"
@@ -414,6 +459,7 @@ bool MainWindow::keyOnFace(const QKeyEvent& event) {
     const auto move = MoveForKey(event.key(), event.modifiers() & Qt::ShiftModifier);
     if (!move) return false;
     const MoveTurns turns = TurnsOf(*move);
+    spokenMove_ = QString::fromStdString(MoveText(*move));
     RunGuarded([&] {
         // X, Y and Z are three slice turns, taken back by one undo.
         if (turns.count == 1)

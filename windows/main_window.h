@@ -143,6 +143,9 @@ private:
     // A letter key on a face grid in turn mode: the move of its notation. True if it turned.
     bool keyOnFace(const QKeyEvent& event);
 
+    // Tells a screen reader what a change did: the step, the turn, the focused cell's new colour.
+    void announceChange(const DocumentChange& change, DrawGrid* focused, const QString& cellBefore);
+
     // Makes the tool windows the first time one is needed.
     void makeToolWindows();
 
@@ -166,6 +169,7 @@ private:
     QFileDialog* openDialog_ = nullptr;
     QFileDialog* saveDialog_ = nullptr;
     int loadProgressDelayMs_ = 500;
+    QString spokenMove_;  // a letter key's move, said as typed ("x" rather than its three slices)
 
     QMenu* cubeMenu_ = nullptr;
     QMenu* editMenu_ = nullptr;
