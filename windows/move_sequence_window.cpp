@@ -13,8 +13,10 @@
 #include <algorithm>
 
 #include "ui/accessibility.h"
+#include "ui/announcer.h"
 #include "ui/error_box.h"
 #include "ui/fonts.h"
+#include "ui/program_shortcuts.h"
 #include "ui/tool_window.h"
 
 namespace {
@@ -63,16 +65,16 @@ void MoveSequenceWindow::makeControls() {
     input_->setPlaceholderText("z. B. R U R' U'  oder  [R, U]  oder  (M' U)4");
     connect(input_, &QPlainTextEdit::textChanged, this, [this] { inputEdited(); });
     NameTextField(*input_, "Zugfolge");
+    KeepTextKeys(*input_);
 
     error_ = makeLabel("Fehler", QString(), {8, 82, 404, 28});
     error_->setWordWrap(true);
     QPalette errorPalette = error_->palette();
     errorPalette.setColor(QPalette::WindowText, kErrorText);
     error_->setPalette(errorPalette);
-    error_->setAccessibleName("Fehlermeldung");  // empty until a sequence is refused
+    // Empty until a sequence is refused. Its name is its text, as with the next-move line.
 
     nextLabel_ = makeLabel("NaechsterZug", QString(), {8, 112, 404, 14});
-    nextLabel_->setAccessibleName(QString::fromUtf8("Nächster Zug"));
 
     const auto makeButton = [this, &bold](const char* name, const QString& text, int left, void (MoveSequenceWindow::*command)()) {
         auto* button = new QPushButton(text, this);
@@ -143,6 +145,7 @@ bool MoveSequenceWindow::inputReads() {
 
 void MoveSequenceWindow::showError(const NotationError& error) {
     error_->setText(FromUtf8(error.message));
+    Announce(error_->text(), this);
     nextLabel_->clear();
     markSpan(error.span, kErrorMark);
 }
@@ -192,6 +195,7 @@ void MoveSequenceWindow::runSequence() {
     next_ = 0;
     if (!parsed_.turns.empty()) document_.turnSequence(parsed_.turns, kSequenceStepName);
     showNextMove(false);
+    Announce(nextLabel_->text(), this);
 }
 
 void MoveSequenceWindow::stepSequence() {
@@ -202,6 +206,7 @@ void MoveSequenceWindow::stepSequence() {
     ++next_;
     document_.turnSequence(std::vector<Turn>(turns.begin(), turns.end()), kSequenceStepName);
     showNextMove(true);
+    Announce(nextLabel_->text(), this);
 }
 
 void MoveSequenceWindow::invertInput() {

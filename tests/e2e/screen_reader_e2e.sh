@@ -1,0 +1,124 @@
+#!/usr/bin/env bash
+# What a blind user hears: Debian's own screen reader, orca, runs on Xvfb under openbox with a private
+# D-Bus session and AT-SPI bus, speaks through speech-dispatcher's dummy module, and writes everything
+# it says into its debug file. The cube is painted, turned and a faulty sequence run by keys alone,
+# and each result must be in what orca says right after the key.
+source "$(dirname "$0")/lib.sh"
+app=${1:?path to vardel-cube}
+for tool in orca speech-dispatcher openbox dbus-launch xdotool; do
+  command -v "$tool" >/dev/null || fail "$tool is not installed"
+done
+launcher=/usr/libexec/at-spi-bus-launcher
+registry=/usr/libexec/at-spi2-registryd
+[ -x "$launcher" ] && [ -x "$registry" ] || fail "at-spi2-core is not installed"
+
+# Nothing of the host's settings: a home, configuration, runtime folder and settings store of our own.
+export HOME="$E2E_TMP/home"
+export XDG_CONFIG_HOME="$HOME/.config" XDG_DATA_HOME="$HOME/.local/share" XDG_CACHE_HOME="$HOME/.cache"
+export XDG_RUNTIME_DIR="$E2E_TMP/runtime" GSETTINGS_BACKEND=memory
+mkdir -p "$XDG_CONFIG_HOME/speech-dispatcher" "$XDG_DATA_HOME" "$XDG_CACHE_HOME" "$XDG_RUNTIME_DIR"
+chmod 700 "$XDG_RUNTIME_DIR"
+# speech-dispatcher, started by orca, reads the user's configuration first: only the silent dummy voice.
+cat >"$XDG_CONFIG_HOME/speech-dispatcher/speechd.conf" <<'EOF'
+AddModule "dummy" "sd_dummy" ""
+DefaultModule dummy
+EOF
+
+start_xvfb
+eval "$(dbus-launch --sh-syntax)"
+E2E_PIDS+=("$DBUS_SESSION_BUS_PID")
+export DBUS_SESSION_BUS_ADDRESS
+"$launcher" --launch-immediately >"$E2E_TMP/a11y-bus.log" 2>&1 &
+launcher_pid=$!
+E2E_PIDS+=("$launcher_pid")
+bus_up=""
+for _ in $(seq 200); do
+  if dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress 2>/dev/null | grep -q unix; then
+    bus_up=1
+    break
+  fi
+  sleep 0.05
+done
+[ -n "$bus_up" ] || fail "the accessibility bus did not start: $(tail -n 5 "$E2E_TMP/a11y-bus.log")"
+for pid in $(pgrep -P "$launcher_pid" || true); do E2E_PIDS+=("$pid"); done
+"$registry" >"$E2E_TMP/registry.log" 2>&1 &
+E2E_PIDS+=($!)
+start_openbox
+
+# orca writes its debug file through Python's default buffer, so lines would come late or at its end:
+# a copy of the orca script opens the file line-buffered.
+speech="$E2E_TMP/orca-debug.txt"
+sed 's/debug\.debugFile = open(args\.debug_file, .w.)/debug.debugFile = open(args.debug_file, "w", buffering=1)/' \
+  "$(command -v orca)" >"$E2E_TMP/orca"
+grep -q 'buffering=1' "$E2E_TMP/orca" || fail "this orca opens its debug file differently; the test needs adapting"
+/usr/bin/python3 "$E2E_TMP/orca" --replace --debug-file="$speech" >"$E2E_TMP/orca.log" 2>&1 &
+E2E_PIDS+=($!)
+for _ in $(seq 200); do grep -q "SPEECH OUTPUT" "$speech" 2>/dev/null && break; sleep 0.1; done
+grep -q "SPEECH OUTPUT" "$speech" 2>/dev/null || fail "orca did not start: $(tail -n 5 "$E2E_TMP/orca.log")"
+
+# What orca has said since line $1 of its debug file, one utterance a line.
+said_since() { tail -n +"$1" "$speech" | sed -n "s/.*SPEECH OUTPUT: '\(.*\)' *{.*/\1/p"; }
+mark() { wc -l <"$speech"; }
+# Waits up to 5 s for orca to say something that matches the extended regular expression $2 after line $1.
+expect_said() {
+  local from=$1 pattern=$2 what=$3
+  for _ in $(seq 50); do
+    said_since "$from" | grep -Eq -- "$pattern" && return 0
+    sleep 0.1
+  done
+  echo "--- orca said:" >&2
+  said_since "$from" >&2
+  fail "$what: orca did not say /$pattern/"
+}
+# Presses keys one after another, then waits for the words.
+keys_then() {
+  local pattern=$1 what=$2 from
+  shift 2
+  from=$(mark)
+  for k in "$@"; do xdotool key "$k"; sleep 0.15; done
+  expect_said "$from" "$pattern" "$what"
+}
+
+# No QT_LINUX_ACCESSIBILITY_ALWAYS_ON: the program finds the screen reader as a user's program does.
+from=$(mark)
+start_app "$app"
+main=$(wait_window "Vardel Cube")
+xdotool windowactivate --sync "$main" 2>/dev/null || true
+xdotool windowfocus --sync "$main"
+expect_said "$from" "^Fläche 1" "the main window opens on face 1"
+
+# Painting: the digit chooses the colour, Space paints the focused cell with it.
+keys_then "Farbe 2: grau" "digit 2 chooses grey" 2
+keys_then "^notification grau" "Space paints the cell grey" space
+keys_then "Farbe 5: rot" "digit 5 chooses red" 5
+keys_then "^notification rot" "Enter paints the cell red" Return
+
+# Turning: Strg+D sets the solved cube and turn mode; a letter key says its move and the focused cell's
+# new colour when it changed (R leaves face 1 alone).
+keys_then "auf Standerd setzten" "Strg+D" ctrl+d
+keys_then "^notification R\.?$" "R turns the right face" r
+keys_then "^notification M'" "Umschalt+M turns the middle slice back" shift+m
+keys_then "^notification Rückgängig: Drehen" "Strg+Z names the undone step" ctrl+z
+keys_then "^notification Wiederholen: Drehen" "Strg+Y names the redone step" ctrl+y
+# Space on face 1's top-left corner in turn mode pushes its column up: that column is the back layer,
+# turned as B', and the corner gets the colour of face 2 below it.
+keys_then "^notification B', Feld: grau" "Space turns the column and says the cell's new colour" space
+
+# The check's verdict, in its message box.
+keys_then "Der Würfel ist" "Strg+P says the check's verdict" ctrl+p
+keys_then "Vardel Cube frame|^Fläche" "the message closes" Return
+
+# A faulty sequence in "Zugfolge": the error is said, nothing is turned.
+xdotool key ctrl+t
+zug=$(wait_window "Zugfolge")
+xdotool windowactivate --sync "$zug" 2>/dev/null || true
+xdotool windowfocus --sync "$zug"
+sleep 0.3
+xdotool type --delay 20 "R U Q"
+keys_then "Zeichen 5: unbekannter Zug „Q“" "Ausführen refuses the faulty sequence" Tab space
+# Strg+A selects the input's text, typing replaces it; "Schritt" says the move and the next one.
+xdotool key shift+Tab ctrl+a
+xdotool type --delay 20 "R U"
+keys_then "Nächster Zug: U \(2 von 2\)" "Schritt says what comes next" Tab Tab space
+kill -0 "$APP_PID" 2>/dev/null || fail "the program ended during the test"
+echo "orca said everything it should"
