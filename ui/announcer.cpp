@@ -42,7 +42,11 @@ QWidget* NotificationOf(QWidget& window) {
 }
 
 void Flush() {
-    const QString text = Pending().join(QStringLiteral(". "));
+    QString text;
+    for (const QString& part : std::as_const(Pending())) {
+        if (!text.isEmpty()) text += QStringLiteral(".:!?…").contains(text.back()) ? QStringLiteral(" ") : QStringLiteral(". ");
+        text += part;
+    }
     Pending().clear();
     QWidget* window = QApplication::activeWindow();
     if (!window) window = PendingWindow();

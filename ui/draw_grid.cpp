@@ -5,8 +5,6 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QStyle>
-#include <QStyleOptionFocusRect>
 
 #include "ui/accessibility.h"
 #include "ui/error_box.h"
@@ -66,11 +64,6 @@ void DrawGrid::notifyCellNamesChanged() {
             if (cellName(x, y) != announcedNames_[static_cast<std::size_t>(y * columns_ + x)]) notifyCellNameChanged(x, y);
 }
 
-QString DrawGrid::announcedName(int x, int y) const {
-    const auto index = static_cast<std::size_t>(y * columns_ + x);
-    return index < announcedNames_.size() ? announcedNames_[index] : QString();
-}
-
 void DrawGrid::announceCurrentCell(QPoint old) {
     if (!QAccessible::isActive()) return;
     const int before = old.y() * columns_ + old.x(), now = current_.y() * columns_ + current_.x();
@@ -92,6 +85,21 @@ void DrawGrid::announceCurrentCell(QPoint old) {
         focus.setChild(now);
         QAccessible::updateAccessibility(&focus);
     }
+}
+
+void DrawGrid::DrawFocusMark(QPainter& painter, const QRect& cell) {
+    // Black between white: one of the two stands out from any colour (at least 4.5:1), and the
+    // pair from each other. It leaves the cell's edge free for a mark of the cell's own (the
+    // colour bar's chosen colour) and its centre showing the true colour.
+    const auto ring = [&](int inset, int width, const QColor& colour) {
+        const QRect outer = cell.adjusted(inset, inset, -inset, -inset);
+        painter.fillRect(QRect(outer.left(), outer.top(), outer.width(), width), colour);
+        painter.fillRect(QRect(outer.left(), outer.bottom() - width + 1, outer.width(), width), colour);
+        painter.fillRect(QRect(outer.left(), outer.top(), width, outer.height()), colour);
+        painter.fillRect(QRect(outer.right() - width + 1, outer.top(), width, outer.height()), colour);
+    };
+    ring(kFocusInset, 4, Qt::white);
+    ring(kFocusInset + 1, 2, Qt::black);
 }
 
 void DrawGrid::repaintCell(int x, int y) { repaint(cellRect(x, y)); }
@@ -128,12 +136,7 @@ void DrawGrid::paintEvent(QPaintEvent* event) {
             const QRect r = cellRect(x, y);
             if (!event->region().intersects(r)) continue;
             if (onDrawCell) onDrawCell(*this, x, y, painter, r);
-            if (hasFocus() && QPoint(x, y) == current_) {
-                QStyleOptionFocusRect option;
-                option.initFrom(this);
-                option.rect = r;
-                style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
-            }
+            if (hasFocus() && QPoint(x, y) == current_) DrawFocusMark(painter, r);
         }
 }
 

@@ -15,6 +15,10 @@ public:
     static constexpr int kBorder = 2;
     static constexpr int kCell = 30;
     static constexpr int kLine = 1;
+    // The focus mark: a frame inside the current cell, this far from its edge, of a white,
+    // two black and a white pixel; the cell's middle inside it keeps the cell's colour.
+    static constexpr int kFocusInset = 3;
+    static void DrawFocusMark(QPainter& painter, const QRect& cell);
 
     DrawGrid(QWidget* parent, const QString& name, int columns, int rows);
 
@@ -49,8 +53,6 @@ public:
     // or every cell whose name differs from the one last announced (after a change of the whole grid).
     void notifyCellNameChanged(int x, int y);
     void notifyCellNamesChanged();
-    // The name last announced for a cell (empty before the first announcement).
-    QString announcedName(int x, int y) const;
 
     std::function<void(DrawGrid&, int x, int y, QPainter&, const QRect&)> onDrawCell;
     std::function<QString(int x, int y)> onCellName;

@@ -29,6 +29,7 @@
 #include "windows/cube_view_window.h"
 #include "windows/event_log_window.h"
 #include "windows/move_sequence_window.h"
+#include "windows/solution_window.h"
 #include "windows/turn_dialog.h"
 
 namespace {
@@ -79,6 +80,7 @@ MainWindow::MainWindow(CubeDocument& document) : QMainWindow(nullptr), document_
     buildControls();
     buildMenus();
     buildColourKeys();
+    announced_ = document_.stickers();
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     // The layout fixes the size now, not at the first show: a later resize of a
     // window not yet on screen would make Qt place its client area, not its
@@ -88,7 +90,6 @@ MainWindow::MainWindow(CubeDocument& document) : QMainWindow(nullptr), document_
     cursors_.loadArrowCursors();
     tips_->setText(QString::fromUtf8(kTips));
     tips_->adjustSize();
-    for (DrawGrid* grid : faces_) grid->onKeyPress = [this](DrawGrid&, QKeyEvent& event) { return keyOnFace(event); };
     document_.addObserver(this);
 }
 
@@ -254,6 +255,18 @@ void MainWindow::buildMenus() {
     helpMenu_->setObjectName("Hilfe");
     showAbout_ = addEntry(helpMenu_, "ber1", "Über...", QKeySequence(), &MainWindow::toggleAbout);
 
+    // F6 and Strg+F6 go on to the program's next open window, with Umschalt back, so the keyboard
+    // reaches a tool window without the window manager. Not in a menu: the menus are as they are.
+    for (const int step : {+1, -1}) {
+        auto* next = new QAction(this);
+        next->setObjectName(step > 0 ? "naechstesFenster" : "vorigesFenster");
+        const Qt::KeyboardModifiers back = step > 0 ? Qt::NoModifier : Qt::ShiftModifier;
+        next->setShortcuts({QKeySequence(back | Qt::Key_F6), QKeySequence(back | Qt::ControlModifier | Qt::Key_F6)});
+        shortcuts_->add(next);
+        addAction(next);
+        connect(next, &QAction::triggered, this, [this, step] { activateNextWindow(step); });
+    }
+
     menuBar()->setAccessibleName("Menüleiste");
     for (QMenu* menu : {cubeMenu_, editMenu_, viewMenu_, extrasMenu_, helpMenu_}) menu->setAccessibleName(menu->title());
 
@@ -276,6 +289,12 @@ void MainWindow::buildColourKeys() {
             Announce(QStringLiteral("Farbe %1: %2").arg(index).arg(ColourName(index)), this);
         });
     }
+}
+
+void MainWindow::keyPressEvent(QKeyEvent* event) {
+    // The letter keys turn from anywhere in this window: a key no control took comes here.
+    if (keyOnFace(*event)) return;
+    QMainWindow::keyPressEvent(event);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
@@ -316,15 +335,10 @@ void MainWindow::repaintNet() {
 
 void MainWindow::documentChanged(const DocumentChange& change) {
     updateHistoryEntries();
-    // The cell the net's keyboard is on, as a screen reader last heard it.
-    DrawGrid* focused = nullptr;
-    for (DrawGrid* grid : faces_)
-        if (focusWidget() == grid) focused = grid;
-    const QString cellBefore =
-        focused ? focused->announcedName(focused->currentCell().x(), focused->currentCell().y()) : QString();
     // Screen readers hear of every cell whose sticker changed, whatever the command.
     for (DrawGrid* grid : faces_) grid->notifyCellNamesChanged();
-    announceChange(change, focused, cellBefore);
+    announceChange(change);
+    announced_ = document_.stickers();
     // A painted sticker is shown by its own cell's redraw, which the press asks for.
     if (change.kind == DocumentChange::Kind::Command && change.stepName == kPaintStepName) return;
     // A command redraws the net after each of its turns, as a scramble always has;
@@ -336,7 +350,7 @@ void MainWindow::documentChanged(const DocumentChange& change) {
     for (std::size_t k = 0; k < redraws; ++k) repaintNet();
 }
 
-void MainWindow::announceChange(const DocumentChange& change, DrawGrid* focused, const QString& cellBefore) {
+void MainWindow::announceChange(const DocumentChange& change) {
     QString said;
     if (change.kind == DocumentChange::Kind::Undo)
         said = QString::fromUtf8("Rückgängig: ") + QString::fromStdString(change.stepName);
@@ -352,10 +366,13 @@ void MainWindow::announceChange(const DocumentChange& change, DrawGrid* focused,
     else
         said = QString::fromStdString(change.stepName);
     spokenMove_.clear();
-    if (focused && change.stepName != kPaintStepName) {
-        const QPoint c = focused->currentCell();
-        if (focused->cellName(c.x(), c.y()) != cellBefore)
-            said += QStringLiteral(", Feld: ") + ColourName(ShownSticker(document_.stickers(), FaceOfGrid(*focused), c.x(), c.y()));
+    // The cell the net's keyboard is on (also while another window is active), if its colour changed.
+    for (DrawGrid* grid : faces_) {
+        if (focusWidget() != grid || change.stepName == kPaintStepName) continue;
+        const QPoint c = grid->currentCell();
+        const std::int32_t now = ShownSticker(document_.stickers(), FaceOfGrid(*grid), c.x(), c.y());
+        if (now != ShownSticker(announced_, FaceOfGrid(*grid), c.x(), c.y()))
+            said += QStringLiteral(", Feld: ") + ColourName(now);
     }
     Announce(said, this);
 }
@@ -376,6 +393,18 @@ void MainWindow::toggleAbout() {
     ToggleToolWindow(*showAbout_, *about_);
 }
 void MainWindow::toggleMoveSequence() { ToggleToolWindow(*showMoveSequence_, *moveSequence_); }
+
+void MainWindow::activateNextWindow(int step) {
+    QList<QWidget*> open;
+    for (QWidget* w : std::initializer_list<QWidget*>{this, turnDialog_, eventLog_, cubeView_, moveSequence_, solution_, about_})
+        if (w && w->isVisible()) open << w;
+    if (open.size() < 2) return;
+    const qsizetype at = std::max<qsizetype>(0, open.indexOf(QApplication::activeWindow()));
+    QWidget* next = open[(at + step + open.size()) % open.size()];
+    if (next->isMinimized()) next->showNormal();
+    next->raise();
+    next->activateWindow();
+}
 
 void MainWindow::toggleCubeView() {
     makeToolWindows();

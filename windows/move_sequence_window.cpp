@@ -106,7 +106,7 @@ void MoveSequenceWindow::makeControls() {
     }
 
     keysHint_ = makeLabel("Tastenhinweis",
-                          "Tasten im Drehmodus (Netz im Fokus): R L U D F B M E S X Y Z,\n"
+                          "Tasten im Drehmodus (im Hauptfenster): R L U D F B M E S X Y Z,\n"
                           "mit Umschalt gegen den Uhrzeigersinn.",
                           {8, 300, 404, 30});
 
