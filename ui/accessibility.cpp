@@ -6,6 +6,7 @@
 #include <QAccessibleWidget>
 #include <QScrollBar>
 #include <QHash>
+#include <QLabel>
 #include <QPointer>
 #include <QWindow>
 #include <mutex>
@@ -217,6 +218,55 @@ private:
     QPointer<RoleHook> hook_;
 };
 
+// A status line: its name is the text it shows (or, while it shows none, what it is for), and its
+// text can be read piece by piece, as a screen reader's review does.
+class StatusHook : public QObject {
+public:
+    StatusHook(QLabel* label, QString whenEmpty) : QObject(label), whenEmpty(std::move(whenEmpty)) {}
+    const QString whenEmpty;
+};
+
+class StatusText : public QAccessibleWidget, public QAccessibleTextInterface {
+public:
+    StatusText(QLabel* label, StatusHook* hook) : QAccessibleWidget(label, QAccessible::StaticText), hook_(hook) {}
+
+    QLabel* label() const { return static_cast<QLabel*>(widget()); }
+    QString shown() const { return label()->text(); }
+
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name) return shown().isEmpty() && hook_ ? hook_->whenEmpty : shown();
+        if (t == QAccessible::Description) return hook_ ? hook_->whenEmpty : QString();
+        return QAccessibleWidget::text(t);
+    }
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        if (type == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+
+    // text: read only, no caret, no selection
+    void selection(int, int* start, int* end) const override { *start = *end = 0; }
+    int selectionCount() const override { return 0; }
+    void addSelection(int, int) override {}
+    void removeSelection(int) override {}
+    void setSelection(int, int, int) override {}
+    int cursorPosition() const override { return 0; }
+    void setCursorPosition(int) override {}
+    QString text(int start, int end) const override { return shown().mid(start, end - start); }
+    int characterCount() const override { return static_cast<int>(shown().size()); }
+    QRect characterRect(int) const override { return {}; }
+    int offsetAtPoint(const QPoint&) const override { return -1; }
+    void scrollToSubstring(int, int) override {}
+    QString attributes(int offset, int* start, int* end) const override {
+        *start = 0;
+        *end = characterCount();
+        Q_UNUSED(offset);
+        return {};
+    }
+
+private:
+    QPointer<StatusHook> hook_;
+};
+
 RoleHook* HookOf(QObject* object) {
     for (QObject* child : object->children())
         if (auto* hook = dynamic_cast<RoleHook*>(child)) return hook;
@@ -234,6 +284,9 @@ void Hook(QWidget& widget, QAccessible::Role role, std::function<void()> press) 
 QAccessibleInterface* Factory(const QString& className, QObject* object) {
     if (object && object->isWidgetType())
         if (RoleHook* hook = HookOf(object)) return new WithRole(static_cast<QWidget*>(object), hook);
+    if (auto* label = qobject_cast<QLabel*>(object))
+        for (QObject* child : label->children())
+            if (auto* hook = dynamic_cast<StatusHook*>(child)) return new StatusText(label, hook);
     if (className == QLatin1String("DrawGrid"))
         if (auto* grid = qobject_cast<DrawGrid*>(object)) return new GridTable(grid);
     if (className == QLatin1String("SpinEdit"))
@@ -252,6 +305,13 @@ void SetAccessibleRole(QWidget& widget, QAccessible::Role role) { Hook(widget, r
 
 void MakeAccessiblyPressable(QWidget& widget, QAccessible::Role role, std::function<void()> press) {
     Hook(widget, role, std::move(press));
+}
+
+void MakeStatusText(QLabel& label, const QString& whenEmpty) {
+    InstallAccessibility();
+    new StatusHook(&label, whenEmpty);
+    if (QAccessibleInterface* made = QAccessible::queryAccessibleInterface(&label); made && !dynamic_cast<StatusText*>(made))
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
 }
 
 void NameTextField(QAbstractScrollArea& field, const QString& name) {

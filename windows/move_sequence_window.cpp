@@ -72,9 +72,10 @@ void MoveSequenceWindow::makeControls() {
     QPalette errorPalette = error_->palette();
     errorPalette.setColor(QPalette::WindowText, kErrorText);
     error_->setPalette(errorPalette);
-    // Empty until a sequence is refused. Its name is its text, as with the next-move line.
+    MakeStatusText(*error_, "Fehlermeldung");  // empty until a sequence is refused
 
     nextLabel_ = makeLabel("NaechsterZug", QString(), {8, 112, 404, 14});
+    MakeStatusText(*nextLabel_, QString::fromUtf8("Nächster Zug"));
 
     const auto makeButton = [this, &bold](const char* name, const QString& text, int left, void (MoveSequenceWindow::*command)()) {
         auto* button = new QPushButton(text, this);

@@ -55,6 +55,7 @@ SolutionWindow::SolutionWindow(CubeDocument& document, SolverTablesLoader& table
 
     status_ = new QLabel(this);
     status_->setObjectName("Status");
+    MakeStatusText(*status_, "Stand");
     status_->setWordWrap(true);
     // Reached by Tab, and given the focus when the last move leaves no button to press.
     status_->setFocusPolicy(Qt::TabFocus);

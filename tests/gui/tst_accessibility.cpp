@@ -417,6 +417,8 @@ private Q_SLOTS:
         QCOMPARE(Main()->viewMenu()->actions().indexOf(digits), 4);  // after the four windows' entries
 
         SetCube(Patterned());
+        // The focus mark is ink of its own: the keyboard goes to the check box.
+        Main()->paintModeBox()->setFocus();
         const QImage plain = Main()->clientArea()->grab().toImage();
         // off, every cell is one solid colour as it always was
         for (int face = 1; face <= 6; ++face)

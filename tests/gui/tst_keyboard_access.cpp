@@ -341,6 +341,8 @@ private Q_SLOTS:
         // The state's accessible name is the text shown.
         QAccessibleInterface* state = QAccessible::queryAccessibleInterface(solution->statusLabel());
         QCOMPARE(state->text(QAccessible::Name), QString("Der Würfel ist gelöst."));
+        QVERIFY(state->textInterface());
+        QCOMPARE(state->textInterface()->text(0, 10), QString("Der Würfel"));
     }
 
     // ---- the "Zugfolge" input keeps its text keys
@@ -400,6 +402,8 @@ private Q_SLOTS:
         // Visible text and accessible name are the same words.
         QAccessibleInterface* error = QAccessible::queryAccessibleInterface(Sequence()->errorLabel());
         QCOMPARE(error->text(QAccessible::Name), Sequence()->errorLabel()->text());
+        QVERIFY(error->textInterface());
+        QCOMPARE(error->textInterface()->text(0, error->textInterface()->characterCount()), Sequence()->errorLabel()->text());
         Sequence()->input()->setPlainText("R U");
         RecordAnnouncements(true);
         QTest::mouseClick(Sequence()->stepButton(), Qt::LeftButton);
