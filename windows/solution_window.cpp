@@ -76,6 +76,7 @@ SolutionWindow::SolutionWindow(CubeDocument& document, SolverTablesLoader& table
     moves_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     moves_->setSelectionMode(QAbstractItemView::NoSelection);
     moves_->setFocusPolicy(Qt::StrongFocus);  // the arrow keys scroll it
+    moves_->setTabKeyNavigation(false);        // and Tab goes on to the buttons
     moves_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     moves_->verticalHeader()->setDefaultSectionSize(18);
     moves_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);

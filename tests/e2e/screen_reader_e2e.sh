@@ -59,16 +59,25 @@ grep -q "SPEECH OUTPUT" "$speech" 2>/dev/null || fail "orca did not start: $(tai
 # What orca has said since line $1 of its debug file, one utterance a line.
 said_since() { tail -n +"$1" "$speech" | sed -n "s/.*SPEECH OUTPUT: '\(.*\)' *{.*/\1/p"; }
 mark() { wc -l <"$speech"; }
-# Waits up to 5 s for orca to say something that matches the extended regular expression $2 after line $1.
+# Waits up to $4 (5) seconds for orca to say something that matches the extended regular expression $2
+# after line $1.
 expect_said() {
-  local from=$1 pattern=$2 what=$3
-  for _ in $(seq 50); do
+  local from=$1 pattern=$2 what=$3 tries=$(( ${4:-5} * 10 ))
+  for _ in $(seq "$tries"); do
     said_since "$from" | grep -Eq -- "$pattern" && return 0
     sleep 0.1
   done
   echo "--- orca said:" >&2
   said_since "$from" >&2
   fail "$what: orca did not say /$pattern/"
+}
+# The same, but only telling whether it was said within a second.
+expect_said_quietly() {
+  for _ in $(seq 10); do
+    said_since "$1" | grep -Eq -- "$2" && return 0
+    sleep 0.1
+  done
+  return 1
 }
 # Presses keys one after another, then waits for the words.
 keys_then() {
@@ -120,5 +129,53 @@ keys_then "Zeichen 5: unbekannter Zug „Q“" "Ausführen refuses the faulty se
 xdotool key shift+Tab ctrl+a
 xdotool type --delay 20 "R U"
 keys_then "Nächster Zug: U \(2 von 2\)" "Schritt says what comes next" Tab Tab space
+
+# F6 goes on to the next open window, here back to the main window.
+keys_then "Vardel Cube frame|^Fläche" "F6 leads from Zugfolge to the main window" F6
+# F6 until the window titled like the extended regular expression $1 is active, and orca names
+# something in it (matching $2).
+f6_until() {
+  local title=$1 pattern=$2 what=$3 from active
+  for _ in 1 2 3 4 5 6 7; do
+    from=$(mark)
+    xdotool key F6
+    for _ in $(seq 20); do
+      active=$(xdotool getactivewindow getwindowname 2>/dev/null || true)
+      echo "$active" | grep -Eq -- "$title" && break
+      sleep 0.05
+    done
+    if echo "$active" | grep -Eq -- "$title"; then
+      expect_said "$from" "$pattern" "$what"
+      return 0
+    fi
+  done
+  fail "$what: F6 never led there"
+}
+xdotool key ctrl+e
+wait_window "Dreh-Formular" >/dev/null
+f6_until "^Dreh-Formular$" "^Dimension:" "the turn dialog by F6"
+keys_then "^notification 2\\.?$" "Up in a spin field says its new value" Up
+
+# Solving: the "Lösung" window, reached by F6, its last button says the cube is solved. The
+# solver's tables are built first (a few seconds) in this test's own cache.
+xdotool key ctrl+r
+wait_window "L.*sung" >/dev/null
+f6_until "^L.*sung$" "frame" "the Lösung window by F6"
+from=$(mark)
+for _ in $(seq 600); do
+  said_since "$from" | grep -Eq "Lösung in [0-9]+ Z" && break
+  xdotool search --onlyvisible --name "^L.*sung$" >/dev/null || break
+  sleep 0.1
+done
+expect_said "$from" "^notification Lösung in [0-9]+ Züge?n?:" "the Lösung window says its solution" 1
+tabs_from=$(mark)
+reached=""
+for _ in 1 2 3 4 5; do
+  from=$(mark)
+  xdotool key Tab
+  if expect_said_quietly "$from" "Alle Züge push button"; then reached=1; break; fi
+done
+[ -n "$reached" ] || { said_since "$tabs_from" >&2; fail "Tab does not reach \"Alle Züge\""; }
+keys_then "Der Würfel ist gelöst\." "Alle Züge solves the cube and says so" space
 kill -0 "$APP_PID" 2>/dev/null || fail "the program ended during the test"
 echo "orca said everything it should"

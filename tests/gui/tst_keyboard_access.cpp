@@ -330,6 +330,9 @@ private Q_SLOTS:
         QVERIFY(list->verticalScrollBar()->value() > 0);
         Key(Qt::Key_Home, Qt::ControlModifier);
         QCOMPARE(list->verticalScrollBar()->value(), 0);
+        // Tab leaves the list for the buttons rather than walking its cells.
+        Key(Qt::Key_Tab);
+        QVERIFY(FocusOn(solution->nextButton()));
         // The last move by Space on "Nächster Zug": the keyboard stays in the window, on the state.
         solution->nextButton()->setFocus();
         QVERIFY(FocusOn(solution->nextButton()));
