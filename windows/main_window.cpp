@@ -461,6 +461,9 @@ void MainWindow::pressOnCell(DrawGrid& grid, int x, int y, Qt::MouseButtons held
     const int face = FaceOfGrid(grid);
     if (paintMode_->isChecked()) {
         const StoredCell s = StoredCellOf(face, x, y);
+        // No step and so no change to tell: a screen reader still hears that the cell has the colour.
+        if (document_.stickers()(face, s.column, s.row) == selectedColour())
+            Announce(ColourName(selectedColour()) + QString::fromUtf8(", unverändert"), this);
         document_.paint(face, s.column, s.row, selectedColour());
         // Whatever the button, the screen must show the sticker just painted.
         grid.repaintCell(x, y);

@@ -208,6 +208,8 @@ private Q_SLOTS:
         Key(Qt::Key_Space);
         QCOMPARE(Doc().stickers()(1, 1, 1), 2);
         QVERIFY2(Told("grau"), qPrintable(Said()));
+        Key(Qt::Key_Return);  // the same colour again: no step, but the user hears the cell's colour
+        QVERIFY2(Told(QString::fromUtf8("grau, unverändert")), qPrintable(Said()));
         Key(Qt::Key_Z, Qt::ControlModifier);
         QVERIFY2(Told("Rückgängig: Malen"), qPrintable(Said()));
         Key(Qt::Key_Y, Qt::ControlModifier);
