@@ -1,13 +1,12 @@
 // The event log keeps every line for the whole run, shown or hidden.
 #include "windows/event_log_window.h"
 
-#include <QAction>
 #include <QCloseEvent>
-#include <QMenu>
 #include <QPlainTextEdit>
 
 #include "ui/accessibility.h"
 #include "ui/fonts.h"
+#include "ui/text_menu.h"
 #include "ui/tool_window.h"
 
 EventLogWindow::EventLogWindow(CubeDocument& document) : document_(document) {
@@ -31,24 +30,8 @@ void EventLogWindow::makeMemo() {
     log_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     log_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     log_->setPlainText("Ereignis Log:\n");
-    // Qt's menu would offer the text's own undo and redo under the keys that undo and redo the
-    // cube, and name Strg+C and Strg+A for copying and selecting, which here empty the cube and
-    // show the 3D view: its entries stay, without those two and without the misleading keys.
-    log_->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(log_, &QWidget::customContextMenuRequested, this, [this](QPoint at) {
-        QMenu* menu = log_->createStandardContextMenu(at);
-        menu->setAttribute(Qt::WA_DeleteOnClose);
-        for (QAction* action : menu->actions()) {
-            const QString name = action->objectName();
-            if (name == QLatin1String("edit-undo") || name == QLatin1String("edit-redo"))
-                menu->removeAction(action);
-            else if (name == QLatin1String("edit-copy") || name == QLatin1String("select-all"))
-                action->setText(action->text().section(QLatin1Char('\t'), 0, 0));
-        }
-        // The separator that stood after undo and redo would now open the menu.
-        if (!menu->actions().isEmpty() && menu->actions().first()->isSeparator()) menu->removeAction(menu->actions().first());
-        menu->popup(log_->viewport()->mapToGlobal(at));
-    });
+    // Qt's menu would offer the text's own undo under the cube's keys.
+    UseCubeKeysMenu(*log_);
 }
 
 void EventLogWindow::appendLines(const QStringList& lines) {

@@ -17,6 +17,7 @@
 #include "ui/error_box.h"
 #include "ui/fonts.h"
 #include "ui/program_shortcuts.h"
+#include "ui/text_menu.h"
 #include "ui/tool_window.h"
 
 namespace {
@@ -101,6 +102,7 @@ void MoveSequenceWindow::makeControls() {
     // The history can grow by 100,000 moves at once; Qt's own undo of the text would keep a copy of each.
     history_->setUndoRedoEnabled(false);
     NameTextField(*history_, QString::fromUtf8("Bisherige Züge"));
+    UseCubeKeysMenu(*history_);  // here too Strg+C and Strg+A are the cube's
     if (!historyText_.empty()) {
         history_->setPlainText(QString::fromLatin1(historyText_.data(), static_cast<qsizetype>(historyText_.size())));
         history_->verticalScrollBar()->setValue(history_->verticalScrollBar()->maximum());

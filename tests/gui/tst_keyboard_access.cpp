@@ -417,12 +417,20 @@ private Q_SLOTS:
         QCOMPARE(next->text(QAccessible::Name), QString::fromUtf8("Nächster Zug: U (2 von 2)"));
     }
 
-    // ---- the event log's menu
+    // ---- the menus of the text fields whose keys are the cube's
 
-    void eventLogMenuHasNoTextUndo() {
+    void textMenusOfferNoTextUndoNorTheCubesKeys_data() {
+        QTest::addColumn<QString>("field");
+        QTest::newRow("event log") << "log";
+        QTest::newRow("Zugfolge history") << "Verlauf";
+    }
+    void textMenusOfferNoTextUndoNorTheCubesKeys() {
+        QFETCH(QString, field);
         Main()->eventLogAction()->trigger();
+        Main()->moveSequenceAction()->trigger();
         QVERIFY(QTest::qWaitForWindowExposed(EventLog()));
-        QPlainTextEdit* memo = EventLog()->memo();
+        QVERIFY(QTest::qWaitForWindowExposed(Sequence()));
+        QPlainTextEdit* memo = field == "log" ? EventLog()->memo() : Sequence()->history();
         Q_EMIT memo->customContextMenuRequested(QPoint(10, 10));
         QMenu* menu = nullptr;
         QVERIFY(QTest::qWaitFor([&] {
@@ -433,11 +441,12 @@ private Q_SLOTS:
         QStringList names;
         for (QAction* a : menu->actions()) {
             names << a->objectName();
-            QVERIFY2(!a->text().contains("Strg+C") && !a->text().contains("Strg+A"), qPrintable(a->text()));
-            QVERIFY2(!a->text().contains("Ctrl+C") && !a->text().contains("Ctrl+A"), qPrintable(a->text()));
+            for (const char* key : {"Strg+C", "Strg+A", "Ctrl+C", "Ctrl+A", "Strg+Z", "Ctrl+Z"})
+                QVERIFY2(!a->text().contains(key), qPrintable(a->text()));
         }
         QVERIFY2(!names.contains("edit-undo") && !names.contains("edit-redo"), qPrintable(names.join(',')));
         QVERIFY2(names.contains("edit-copy") && names.contains("select-all"), qPrintable(names.join(',')));
+        QVERIFY(!menu->actions().first()->isSeparator());
         menu->close();
     }
 };
