@@ -15,6 +15,10 @@ registry=/usr/libexec/at-spi2-registryd
 # Nothing of the host's settings: a home, configuration, runtime folder and settings store of our own.
 export HOME="$E2E_TMP/home"
 export XDG_CONFIG_HOME="$HOME/.config" XDG_DATA_HOME="$HOME/.local/share" XDG_CACHE_HOME="$HOME/.cache"
+# The solver's tables take seconds to build (far more in a sanitized build): the program shares the
+# window tests' cache in the build tree when it is there (the file is written whole, then renamed).
+app_cache="$XDG_CACHE_HOME"
+if [ -d "$(dirname "$app")/test-cache" ]; then app_cache="$(cd "$(dirname "$app")/test-cache" && pwd)"; fi
 export XDG_RUNTIME_DIR="$E2E_TMP/runtime" GSETTINGS_BACKEND=memory
 mkdir -p "$XDG_CONFIG_HOME/speech-dispatcher" "$XDG_DATA_HOME" "$XDG_CACHE_HOME" "$XDG_RUNTIME_DIR"
 chmod 700 "$XDG_RUNTIME_DIR"
@@ -90,7 +94,7 @@ keys_then() {
 
 # No QT_LINUX_ACCESSIBILITY_ALWAYS_ON: the program finds the screen reader as a user's program does.
 from=$(mark)
-start_app "$app"
+start_app env XDG_CACHE_HOME="$app_cache" "$app"
 main=$(wait_window "Vardel Cube")
 xdotool windowactivate --sync "$main" 2>/dev/null || true
 xdotool windowfocus --sync "$main"
@@ -158,16 +162,16 @@ keys_then "^notification 2\\.?$" "Up in a spin field says its new value" Up
 
 # Solving: the "Lösung" window, reached by F6, its last button says the cube is solved. The
 # solver's tables are built first (a few seconds) in this test's own cache.
+# Its state is said as it comes, or read on the state line, which has the keyboard first.
+from=$(mark)
 xdotool key ctrl+r
 wait_window "L.*sung" >/dev/null
 f6_until "^L.*sung$" "frame" "the Lösung window by F6"
-from=$(mark)
 for _ in $(seq 600); do
   said_since "$from" | grep -Eq "Lösung in [0-9]+ Z" && break
-  xdotool search --onlyvisible --name "^L.*sung$" >/dev/null || break
   sleep 0.1
 done
-expect_said "$from" "^notification Lösung in [0-9]+ Züge?n?:" "the Lösung window says its solution" 1
+expect_said "$from" "^(notification )?Lösung in [0-9]+ Züge?n?:" "the Lösung window says its solution" 1
 tabs_from=$(mark)
 reached=""
 for _ in 1 2 3 4 5; do
