@@ -218,49 +218,24 @@ private:
     QPointer<RoleHook> hook_;
 };
 
-// A status line: its name is the text it shows (or, while it shows none, what it is for), and its
-// text can be read piece by piece, as a screen reader's review does.
+// A status line: its name is the text it shows, so a screen reader and its review read what a
+// sighted user sees (an empty line, like an empty label, is passed over); its description says what
+// it is for. No text interface: Orca's flat review places a text by its characters' rectangles, and
+// reads a plain name as it is.
 class StatusHook : public QObject {
 public:
-    StatusHook(QLabel* label, QString whenEmpty) : QObject(label), whenEmpty(std::move(whenEmpty)) {}
-    const QString whenEmpty;
+    StatusHook(QLabel* label, QString purpose) : QObject(label), purpose(std::move(purpose)) {}
+    const QString purpose;
 };
 
-class StatusText : public QAccessibleWidget, public QAccessibleTextInterface {
+class StatusText : public QAccessibleWidget {
 public:
     StatusText(QLabel* label, StatusHook* hook) : QAccessibleWidget(label, QAccessible::StaticText), hook_(hook) {}
 
-    QLabel* label() const { return static_cast<QLabel*>(widget()); }
-    QString shown() const { return label()->text(); }
-
     QString text(QAccessible::Text t) const override {
-        if (t == QAccessible::Name) return shown().isEmpty() && hook_ ? hook_->whenEmpty : shown();
-        if (t == QAccessible::Description) return hook_ ? hook_->whenEmpty : QString();
+        if (t == QAccessible::Name) return static_cast<QLabel*>(widget())->text();
+        if (t == QAccessible::Description) return hook_ ? hook_->purpose : QString();
         return QAccessibleWidget::text(t);
-    }
-    void* interface_cast(QAccessible::InterfaceType type) override {
-        if (type == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
-        return QAccessibleWidget::interface_cast(type);
-    }
-
-    // text: read only, no caret, no selection
-    void selection(int, int* start, int* end) const override { *start = *end = 0; }
-    int selectionCount() const override { return 0; }
-    void addSelection(int, int) override {}
-    void removeSelection(int) override {}
-    void setSelection(int, int, int) override {}
-    int cursorPosition() const override { return 0; }
-    void setCursorPosition(int) override {}
-    QString text(int start, int end) const override { return shown().mid(start, end - start); }
-    int characterCount() const override { return static_cast<int>(shown().size()); }
-    QRect characterRect(int) const override { return {}; }
-    int offsetAtPoint(const QPoint&) const override { return -1; }
-    void scrollToSubstring(int, int) override {}
-    QString attributes(int offset, int* start, int* end) const override {
-        *start = 0;
-        *end = characterCount();
-        Q_UNUSED(offset);
-        return {};
     }
 
 private:
@@ -307,9 +282,9 @@ void MakeAccessiblyPressable(QWidget& widget, QAccessible::Role role, std::funct
     Hook(widget, role, std::move(press));
 }
 
-void MakeStatusText(QLabel& label, const QString& whenEmpty) {
+void MakeStatusText(QLabel& label, const QString& purpose) {
     InstallAccessibility();
-    new StatusHook(&label, whenEmpty);
+    new StatusHook(&label, purpose);
     if (QAccessibleInterface* made = QAccessible::queryAccessibleInterface(&label); made && !dynamic_cast<StatusText*>(made))
         QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
 }

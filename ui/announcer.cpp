@@ -33,7 +33,9 @@ QWidget* NotificationOf(QWidget& window) {
     if (auto* made = window.findChild<QWidget*>(QStringLiteral("announcement"), Qt::FindDirectChildrenOnly)) return made;
     auto* note = new QWidget(&window);
     note->setObjectName(QStringLiteral("announcement"));
-    note->setGeometry(0, 0, 1, 1);  // draws nothing: no background of its own
+    // No size: it draws nothing, and Orca's flat review, which leaves out what has no size,
+    // does not read the last message as a line of the window.
+    note->setGeometry(0, 0, 0, 0);
     note->setAttribute(Qt::WA_TransparentForMouseEvents);
     note->setFocusPolicy(Qt::NoFocus);
     SetAccessibleRole(*note, QAccessible::Notification);

@@ -56,12 +56,14 @@ sed 's/debug\.debugFile = open(args\.debug_file, .w.)/debug.debugFile = open(arg
   "$(command -v orca)" >"$E2E_TMP/orca"
 grep -q 'buffering=1' "$E2E_TMP/orca" || fail "this orca opens its debug file differently; the test needs adapting"
 /usr/bin/python3 "$E2E_TMP/orca" --replace --debug-file="$speech" >"$E2E_TMP/orca.log" 2>&1 &
-E2E_PIDS+=($!)
+orca_pid=$!
+E2E_PIDS+=("$orca_pid")
 for _ in $(seq 200); do grep -q "SPEECH OUTPUT" "$speech" 2>/dev/null && break; sleep 0.1; done
 grep -q "SPEECH OUTPUT" "$speech" 2>/dev/null || fail "orca did not start: $(tail -n 5 "$E2E_TMP/orca.log")"
 
 # What orca has said since line $1 of its debug file, one utterance a line.
-said_since() { tail -n +"$1" "$speech" | sed -n "s/.*SPEECH OUTPUT: '\(.*\)' *{.*/\1/p"; }
+# (orca writes the text quoted, then its voice: "{...}", or "[{...}]" for a line of flat review).
+said_since() { tail -n +"$1" "$speech" | sed -n "s/.*SPEECH OUTPUT: '\(.*\)' *\[\{0,1\}{.*/\1/p"; }
 mark() { wc -l <"$speech"; }
 # Waits up to $4 (5) seconds for orca to say something that matches the extended regular expression $2
 # after line $1.
@@ -73,6 +75,7 @@ expect_said() {
   done
   echo "--- orca said:" >&2
   said_since "$from" >&2
+  kill -0 "$orca_pid" 2>/dev/null || { echo "--- orca has ended:" >&2; tail -n 20 "$E2E_TMP/orca.log" >&2; tail -n 30 "$speech" >&2; }
   fail "$what: orca did not say /$pattern/"
 }
 # The same, but only telling whether it was said within a second.
@@ -129,6 +132,17 @@ xdotool windowfocus --sync "$zug"
 sleep 0.3
 xdotool type --delay 20 "R U Q"
 keys_then "Zeichen 5: unbekannter Zug „Q“" "Ausführen refuses the faulty sequence" Tab space
+# Orca's flat review (the keypad's minus; its 7 and 9, Home and Page Up without Num Lock, for the line
+# above and below) read from the window's top, reads the error line as it shows and passes over the
+# empty next-move line.
+keys_then "Entering flat review" "flat review" KP_Subtract
+for _ in 1 2 3 4 5; do xdotool key KP_Home; sleep 0.2; done
+sleep 0.3
+from=$(mark)
+for _ in 1 2 3 4 5 6; do xdotool key KP_Page_Up; sleep 0.4; done
+expect_said "$from" "^Zeichen 5: unbekannter Zug „Q“$" "flat review reads the error"
+said_since "$from" | grep -q "^Nächster Zug$" && fail "flat review reads an empty line as \"Nächster Zug\""
+keys_then "Leaving flat review" "leaving flat review" KP_Subtract
 # Strg+A selects the input's text, typing replaces it; "Schritt" says the move and the next one.
 xdotool key shift+Tab ctrl+a
 xdotool type --delay 20 "R U"

@@ -346,8 +346,6 @@ private Q_SLOTS:
         // The state's accessible name is the text shown.
         QAccessibleInterface* state = QAccessible::queryAccessibleInterface(solution->statusLabel());
         QCOMPARE(state->text(QAccessible::Name), QString("Der Würfel ist gelöst."));
-        QVERIFY(state->textInterface());
-        QCOMPARE(state->textInterface()->text(0, 10), QString("Der Würfel"));
     }
 
     // ---- the "Zugfolge" input keeps its text keys
@@ -407,14 +405,17 @@ private Q_SLOTS:
         // Visible text and accessible name are the same words.
         QAccessibleInterface* error = QAccessible::queryAccessibleInterface(Sequence()->errorLabel());
         QCOMPARE(error->text(QAccessible::Name), Sequence()->errorLabel()->text());
-        QVERIFY(error->textInterface());
-        QCOMPARE(error->textInterface()->text(0, error->textInterface()->characterCount()), Sequence()->errorLabel()->text());
         Sequence()->input()->setPlainText("R U");
         RecordAnnouncements(true);
         QTest::mouseClick(Sequence()->stepButton(), Qt::LeftButton);
         QVERIFY2(Told(QString::fromUtf8("R. Nächster Zug: U (2 von 2)")), qPrintable(Said()));
         QAccessibleInterface* next = QAccessible::queryAccessibleInterface(Sequence()->nextMoveLabel());
         QCOMPARE(next->text(QAccessible::Name), QString::fromUtf8("Nächster Zug: U (2 von 2)"));
+        // An empty line reads as nothing, and says what it is for.
+        Sequence()->input()->setPlainText("");
+        QVERIFY(Sequence()->nextMoveLabel()->text().isEmpty());
+        QCOMPARE(next->text(QAccessible::Name), QString());
+        QCOMPARE(next->text(QAccessible::Description), QString::fromUtf8("Nächster Zug"));
     }
 
     // ---- the menus of the text fields whose keys are the cube's
