@@ -57,7 +57,6 @@ const char* const kTips =
     "Beim durck der [Str]-Taste wird die\n"
     "Pfeilrichtung umgekehrt.";
 
-
 // A turn or a sequence as a screen reader says it: its moves, a long sequence by its first few.
 QString SpokenTurns(const std::vector<Turn>& turns) {
     constexpr std::size_t kSaid = 8;
@@ -499,5 +498,6 @@ bool MainWindow::keyOnFace(const QKeyEvent& event) {
         else
             document_.turnSequence(std::vector<Turn>(turns.begin(), turns.end()), kTurnStepName);
     });
+    spokenMove_.clear();  // said with its change, or the turn failed
     return true;
 }
