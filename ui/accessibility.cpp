@@ -6,6 +6,7 @@
 #include <QAccessibleWidget>
 #include <QScrollBar>
 #include <QHash>
+#include <QLabel>
 #include <QPointer>
 #include <QWindow>
 #include <mutex>
@@ -217,6 +218,30 @@ private:
     QPointer<RoleHook> hook_;
 };
 
+// A status line: its name is the text it shows, so a screen reader and its review read what a
+// sighted user sees (an empty line, like an empty label, is passed over); its description says what
+// it is for. No text interface: Orca's flat review places a text by its characters' rectangles, and
+// reads a plain name as it is.
+class StatusHook : public QObject {
+public:
+    StatusHook(QLabel* label, QString purpose) : QObject(label), purpose(std::move(purpose)) {}
+    const QString purpose;
+};
+
+class StatusText : public QAccessibleWidget {
+public:
+    StatusText(QLabel* label, StatusHook* hook) : QAccessibleWidget(label, QAccessible::StaticText), hook_(hook) {}
+
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name) return static_cast<QLabel*>(widget())->text();
+        if (t == QAccessible::Description) return hook_ ? hook_->purpose : QString();
+        return QAccessibleWidget::text(t);
+    }
+
+private:
+    QPointer<StatusHook> hook_;
+};
+
 RoleHook* HookOf(QObject* object) {
     for (QObject* child : object->children())
         if (auto* hook = dynamic_cast<RoleHook*>(child)) return hook;
@@ -234,6 +259,9 @@ void Hook(QWidget& widget, QAccessible::Role role, std::function<void()> press) 
 QAccessibleInterface* Factory(const QString& className, QObject* object) {
     if (object && object->isWidgetType())
         if (RoleHook* hook = HookOf(object)) return new WithRole(static_cast<QWidget*>(object), hook);
+    if (auto* label = qobject_cast<QLabel*>(object))
+        for (QObject* child : label->children())
+            if (auto* hook = dynamic_cast<StatusHook*>(child)) return new StatusText(label, hook);
     if (className == QLatin1String("DrawGrid"))
         if (auto* grid = qobject_cast<DrawGrid*>(object)) return new GridTable(grid);
     if (className == QLatin1String("SpinEdit"))
@@ -252,6 +280,13 @@ void SetAccessibleRole(QWidget& widget, QAccessible::Role role) { Hook(widget, r
 
 void MakeAccessiblyPressable(QWidget& widget, QAccessible::Role role, std::function<void()> press) {
     Hook(widget, role, std::move(press));
+}
+
+void MakeStatusText(QLabel& label, const QString& purpose) {
+    InstallAccessibility();
+    new StatusHook(&label, purpose);
+    if (QAccessibleInterface* made = QAccessible::queryAccessibleInterface(&label); made && !dynamic_cast<StatusText*>(made))
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
 }
 
 void NameTextField(QAbstractScrollArea& field, const QString& name) {

@@ -5,6 +5,7 @@
 #include <functional>
 
 class QAbstractScrollArea;
+class QLabel;
 class QString;
 class QWidget;
 
@@ -14,6 +15,10 @@ void InstallAccessibility();
 
 // A plain widget that is more to a screen reader than a filler: a tool window, a panel.
 void SetAccessibleRole(QWidget& widget, QAccessible::Role role);
+
+// A status line (an error, a state): screen readers read the text it shows as its name, so a review
+// reads what a sighted user sees; its description says what it is for ("Fehlermeldung").
+void MakeStatusText(QLabel& label, const QString& purpose);
 
 // A text field with scroll bars named for screen readers, its inner parts too
 // (viewport, scroll bars and their containers), which they list as well.

@@ -5,8 +5,6 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QStyle>
-#include <QStyleOptionFocusRect>
 
 #include "ui/accessibility.h"
 #include "ui/error_box.h"
@@ -89,6 +87,21 @@ void DrawGrid::announceCurrentCell(QPoint old) {
     }
 }
 
+void DrawGrid::DrawFocusMark(QPainter& painter, const QRect& cell) {
+    // Black between white: one of the two stands out from any colour (at least 4.5:1), and the
+    // pair from each other. It leaves the cell's edge free for a mark of the cell's own (the
+    // colour bar's chosen colour) and its centre showing the true colour.
+    const auto ring = [&](int inset, int width, const QColor& colour) {
+        const QRect outer = cell.adjusted(inset, inset, -inset, -inset);
+        painter.fillRect(QRect(outer.left(), outer.top(), outer.width(), width), colour);
+        painter.fillRect(QRect(outer.left(), outer.bottom() - width + 1, outer.width(), width), colour);
+        painter.fillRect(QRect(outer.left(), outer.top(), width, outer.height()), colour);
+        painter.fillRect(QRect(outer.right() - width + 1, outer.top(), width, outer.height()), colour);
+    };
+    ring(kFocusInset, 4, Qt::white);
+    ring(kFocusInset + 1, 2, Qt::black);
+}
+
 void DrawGrid::repaintCell(int x, int y) { repaint(cellRect(x, y)); }
 
 QPoint DrawGrid::toClient(QPointF p) const {
@@ -123,12 +136,7 @@ void DrawGrid::paintEvent(QPaintEvent* event) {
             const QRect r = cellRect(x, y);
             if (!event->region().intersects(r)) continue;
             if (onDrawCell) onDrawCell(*this, x, y, painter, r);
-            if (hasFocus() && QPoint(x, y) == current_) {
-                QStyleOptionFocusRect option;
-                option.initFrom(this);
-                option.rect = r;
-                style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
-            }
+            if (hasFocus() && QPoint(x, y) == current_) DrawFocusMark(painter, r);
         }
 }
 

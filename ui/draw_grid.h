@@ -15,6 +15,10 @@ public:
     static constexpr int kBorder = 2;
     static constexpr int kCell = 30;
     static constexpr int kLine = 1;
+    // The focus mark: a frame inside the current cell, this far from its edge, of a white,
+    // two black and a white pixel; the cell's middle inside it keeps the cell's colour.
+    static constexpr int kFocusInset = 3;
+    static void DrawFocusMark(QPainter& painter, const QRect& cell);
 
     DrawGrid(QWidget* parent, const QString& name, int columns, int rows);
 

@@ -4,6 +4,22 @@
 #include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QWidget>
+
+namespace {
+
+const char* const kKeepsTextKeys = "vardelKeepsTextKeys";
+
+bool IsTextKey(const QKeyEvent& key) {
+    for (const QKeySequence::StandardKey k : {QKeySequence::SelectAll, QKeySequence::Copy, QKeySequence::Cut,
+                                              QKeySequence::Paste, QKeySequence::Undo, QKeySequence::Redo})
+        if (key.matches(k)) return true;
+    return false;
+}
+
+}  // namespace
+
+void KeepTextKeys(QWidget& field) { field.setProperty(kKeepsTextKeys, true); }
 
 ProgramShortcuts::ProgramShortcuts(QObject* parent) : QObject(parent) { qApp->installEventFilter(this); }
 
@@ -28,6 +44,8 @@ bool ProgramShortcuts::eventFilter(QObject* watched, QEvent* event) {
     // A modal dialog's own fields keep their keys, and the menus are blocked meanwhile.
     if (QApplication::activeModalWidget()) return false;
     auto* key = static_cast<QKeyEvent*>(event);
+    // The field claims its text keys itself, before any shortcut.
+    if (watched->property(kKeepsTextKeys).toBool() && IsTextKey(*key)) return false;
     if (!isOurs(QKeySequence(key->keyCombination()))) return false;
     if (type == QEvent::ShortcutOverride) {
         // Not claimed by the field: Qt goes on to the shortcut.

@@ -5,6 +5,11 @@
 #include <QObject>
 
 class QAction;
+class QWidget;
+
+// A text input of our own that keeps the usual text keys (select all, copy, cut, paste, undo,
+// redo) while it has the keyboard; every other program shortcut still works in it.
+void KeepTextKeys(QWidget& field);
 
 // The actions handed in get Qt::ApplicationShortcut, so they work whichever
 // of the program's windows is active (never while a modal dialog or message

@@ -13,6 +13,7 @@
 #include <limits>
 
 #include "ui/accessibility.h"
+#include "ui/announcer.h"
 
 namespace {
 
@@ -149,10 +150,11 @@ bool SpinEdit::eventFilter(QObject* watched, QEvent* event) {
     auto* key = static_cast<QKeyEvent*>(event);
     switch (key->key()) {
     case Qt::Key_Up:
-        StepBy(+1);
-        return true;
     case Qt::Key_Down:
-        StepBy(-1);
+        StepBy(key->key() == Qt::Key_Up ? +1 : -1);
+        // Orca hears the field, not the spin box whose value changed, and does not read a
+        // text it did not see typed: the new value is told.
+        Announce(editor_->text(), this);
         return true;
     case Qt::Key_Return:
     case Qt::Key_Enter:

@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -54,6 +55,29 @@ private:
     std::function<void()> onClick;
 };
 
+// The speed bar's keys: the arrows step by one, Right and Down faster, Left and Up slower
+// (a Qt scroll bar's own controls are inverted for vertical use, so Right would slow down);
+// Home stops the turning, as a click on the label does; End is full speed.
+class SpeedBarKeys : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress) return false;
+        auto* bar = static_cast<QScrollBar*>(watched);
+        switch (static_cast<QKeyEvent*>(event)->key()) {
+            case Qt::Key_Right:
+            case Qt::Key_Down: bar->triggerAction(QAbstractSlider::SliderSingleStepAdd); return true;
+            case Qt::Key_Left:
+            case Qt::Key_Up: bar->triggerAction(QAbstractSlider::SliderSingleStepSub); return true;
+            case Qt::Key_Home: bar->setValue(0); return true;
+            case Qt::Key_End: bar->setValue(bar->maximum()); return true;
+            default: return false;
+        }
+    }
+};
+
 QScrollBar* MakeSpeedBar(QWidget* parent, const char* name, int left, int top) {
     auto* bar = new QScrollBar(Qt::Horizontal, parent);
     bar->setObjectName(name);
@@ -62,6 +86,9 @@ QScrollBar* MakeSpeedBar(QWidget* parent, const char* name, int left, int top) {
     bar->setSingleStep(1);
     bar->setPageStep(0);
     bar->setValue(0);
+    // Reached by Tab and moved by the arrow keys; a click leaves the keyboard where it is.
+    bar->setFocusPolicy(Qt::TabFocus);
+    bar->installEventFilter(new SpeedBarKeys(bar));
     return bar;
 }
 

@@ -6,6 +6,7 @@
 
 #include "ui/accessibility.h"
 #include "ui/fonts.h"
+#include "ui/text_menu.h"
 #include "ui/tool_window.h"
 
 EventLogWindow::EventLogWindow(CubeDocument& document) : document_(document) {
@@ -29,6 +30,8 @@ void EventLogWindow::makeMemo() {
     log_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     log_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     log_->setPlainText("Ereignis Log:\n");
+    // Qt's menu would offer the text's own undo under the cube's keys.
+    UseCubeKeysMenu(*log_);
 }
 
 void EventLogWindow::appendLines(const QStringList& lines) {

@@ -15,6 +15,7 @@
 #include "core/gestures.h"
 #include "core/notation.h"
 #include "core/net.h"
+#include "ui/announcer.h"
 #include "ui/application_title.h"
 #include "ui/colour_digits.h"
 #include "ui/colours.h"
@@ -29,6 +30,7 @@
 #include "windows/cube_view_window.h"
 #include "windows/event_log_window.h"
 #include "windows/move_sequence_window.h"
+#include "windows/solution_window.h"
 #include "windows/turn_dialog.h"
 
 namespace {
@@ -58,6 +60,15 @@ const char* const kTips =
     "Beim durck der [Str]-Taste wird die\n"
     "Pfeilrichtung umgekehrt.";
 
+// A turn or a sequence as a screen reader says it: its moves, a long sequence by its first few.
+QString SpokenTurns(const std::vector<Turn>& turns) {
+    constexpr std::size_t kSaid = 8;
+    const std::size_t n = std::min(turns.size(), kSaid);
+    QString said = QString::fromStdString(HistoryLine(std::span<const Turn>(turns.data(), n)));
+    if (turns.size() > kSaid) said += QStringLiteral(" … (%1 Drehungen)").arg(turns.size());
+    return said.isEmpty() ? QString::fromUtf8("Drehung ohne Wirkung") : said;
+}
+
 }  // namespace
 
 int FaceOfGrid(const QWidget& grid) { return grid.objectName().mid(5, 1).toInt(); }
@@ -71,6 +82,7 @@ MainWindow::MainWindow(CubeDocument& document) : QMainWindow(nullptr), document_
     buildControls();
     buildMenus();
     buildColourKeys();
+    announced_ = document_.stickers();
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     // The layout fixes the size now, not at the first show: a later resize of a
     // window not yet on screen would make Qt place its client area, not its
@@ -80,7 +92,6 @@ MainWindow::MainWindow(CubeDocument& document) : QMainWindow(nullptr), document_
     cursors_.loadArrowCursors();
     tips_->setText(QString::fromUtf8(kTips));
     tips_->adjustSize();
-    for (DrawGrid* grid : faces_) grid->onKeyPress = [this](DrawGrid&, QKeyEvent& event) { return keyOnFace(event); };
     document_.addObserver(this);
 }
 
@@ -249,6 +260,18 @@ void MainWindow::buildMenus() {
     helpMenu_->setObjectName("Hilfe");
     showAbout_ = addEntry(helpMenu_, "ber1", "Über...", QKeySequence(), &MainWindow::toggleAbout);
 
+    // F6 and Strg+F6 go on to the program's next open window, with Umschalt back, so the keyboard
+    // reaches a tool window without the window manager. Not in a menu: the menus are as they are.
+    for (const int step : {+1, -1}) {
+        auto* next = new QAction(this);
+        next->setObjectName(step > 0 ? "naechstesFenster" : "vorigesFenster");
+        const Qt::KeyboardModifiers back = step > 0 ? Qt::NoModifier : Qt::ShiftModifier;
+        next->setShortcuts({QKeySequence(back | Qt::Key_F6), QKeySequence(back | Qt::ControlModifier | Qt::Key_F6)});
+        shortcuts_->add(next);
+        addAction(next);
+        connect(next, &QAction::triggered, this, [this, step] { activateNextWindow(step); });
+    }
+
     menuBar()->setAccessibleName("Menüleiste");
     for (QMenu* menu : {cubeMenu_, editMenu_, viewMenu_, extrasMenu_, helpMenu_}) menu->setAccessibleName(menu->title());
 
@@ -265,9 +288,18 @@ void MainWindow::buildColourKeys() {
         key->setObjectName(QStringLiteral("colourKey%1").arg(index));
         key->setContext(Qt::WindowShortcut);
         key->setAutoRepeat(false);
-        connect(key, &QShortcut::activated, this,
-                [this, index] { colourBar_->setCurrentCell(QPoint((index - 1) % 3, (index - 1) / 3)); });
+        connect(key, &QShortcut::activated, this, [this, index] {
+            colourBar_->setCurrentCell(QPoint((index - 1) % 3, (index - 1) / 3));
+            // The bar's own selection event is not said while the bar has no focus.
+            Announce(QStringLiteral("Farbe %1: %2").arg(index).arg(ColourName(index)), this);
+        });
     }
+}
+
+void MainWindow::keyPressEvent(QKeyEvent* event) {
+    // The letter keys turn from anywhere in this window: a key no control took comes here.
+    if (keyOnFace(*event)) return;
+    QMainWindow::keyPressEvent(event);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
@@ -310,6 +342,8 @@ void MainWindow::documentChanged(const DocumentChange& change) {
     updateHistoryEntries();
     // Screen readers hear of every cell whose sticker changed, whatever the command.
     for (DrawGrid* grid : faces_) grid->notifyCellNamesChanged();
+    announceChange(change);
+    announced_ = document_.stickers();
     // A painted sticker is shown by its own cell's redraw, which the press asks for.
     if (change.kind == DocumentChange::Kind::Command && change.stepName == kPaintStepName) return;
     // A command redraws the net after each of its turns, as a scramble always has;
@@ -319,6 +353,33 @@ void MainWindow::documentChanged(const DocumentChange& change) {
                                     ? std::max<std::size_t>(1, change.turns.size())
                                     : 1;
     for (std::size_t k = 0; k < redraws; ++k) repaintNet();
+}
+
+void MainWindow::announceChange(const DocumentChange& change) {
+    QString said;
+    if (change.kind == DocumentChange::Kind::Undo)
+        said = QString::fromUtf8("Rückgängig: ") + QString::fromStdString(change.stepName);
+    else if (change.kind == DocumentChange::Kind::Redo)
+        said = QString::fromUtf8("Wiederholen: ") + QString::fromStdString(change.stepName);
+    else if (change.stepName == kPaintStepName)
+        said = ColourName(selectedColour());
+    else if (!spokenMove_.isEmpty())
+        said = spokenMove_;
+    else if (!change.turns.empty() &&
+             (change.stepName == kTurnStepName || change.stepName == kSequenceStepName))
+        said = SpokenTurns(change.turns);
+    else
+        said = QString::fromStdString(change.stepName);
+    spokenMove_.clear();
+    // The cell the net's keyboard is on (also while another window is active), if its colour changed.
+    for (DrawGrid* grid : faces_) {
+        if (focusWidget() != grid || change.stepName == kPaintStepName) continue;
+        const QPoint c = grid->currentCell();
+        const std::int32_t now = ShownSticker(document_.stickers(), FaceOfGrid(*grid), c.x(), c.y());
+        if (now != ShownSticker(announced_, FaceOfGrid(*grid), c.x(), c.y()))
+            said += QStringLiteral(", Feld: ") + ColourName(now);
+    }
+    Announce(said, this);
 }
 
 // ---- "Ansicht" and "Hilfe"
@@ -338,6 +399,18 @@ void MainWindow::toggleAbout() {
 }
 // The windows that show what a sequence or a solving step did open beside the net, never over it.
 void MainWindow::toggleMoveSequence() { ToggleToolWindow(*showMoveSequence_, *moveSequence_, this); }
+
+void MainWindow::activateNextWindow(int step) {
+    QList<QWidget*> open;
+    for (QWidget* w : std::initializer_list<QWidget*>{this, turnDialog_, eventLog_, cubeView_, moveSequence_, solution_, about_})
+        if (w && w->isVisible()) open << w;
+    if (open.size() < 2) return;
+    const qsizetype at = std::max<qsizetype>(0, open.indexOf(QApplication::activeWindow()));
+    QWidget* next = open[(at + step + open.size()) % open.size()];
+    if (next->isMinimized()) next->showNormal();
+    next->raise();
+    next->activateWindow();
+}
 
 void MainWindow::toggleCubeView() {
     makeToolWindows();
@@ -394,6 +467,9 @@ void MainWindow::pressOnCell(DrawGrid& grid, int x, int y, Qt::MouseButtons held
     const int face = FaceOfGrid(grid);
     if (paintMode_->isChecked()) {
         const StoredCell s = StoredCellOf(face, x, y);
+        // No step and so no change to tell: a screen reader still hears that the cell has the colour.
+        if (document_.stickers()(face, s.column, s.row) == selectedColour())
+            Announce(ColourName(selectedColour()) + QString::fromUtf8(", unverändert"), this);
         document_.paint(face, s.column, s.row, selectedColour());
         // Whatever the button, the screen must show the sticker just painted.
         grid.repaintCell(x, y);
@@ -421,6 +497,7 @@ bool MainWindow::keyOnFace(const QKeyEvent& event) {
     const auto move = MoveForKey(event.key(), event.modifiers() & Qt::ShiftModifier);
     if (!move) return false;
     const MoveTurns turns = TurnsOf(*move);
+    spokenMove_ = QString::fromStdString(MoveText(*move));
     RunGuarded([&] {
         // X, Y and Z are three slice turns, taken back by one undo.
         if (turns.count == 1)
@@ -428,5 +505,6 @@ bool MainWindow::keyOnFace(const QKeyEvent& event) {
         else
             document_.turnSequence(std::vector<Turn>(turns.begin(), turns.end()), kTurnStepName);
     });
+    spokenMove_.clear();  // said with its change, or the turn failed
     return true;
 }

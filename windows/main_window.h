@@ -56,6 +56,8 @@ public:
     void toggleEventLog();
     void toggleCubeView();
     void toggleAbout();
+    // F6 (+1) and Umschalt+F6 (-1): the next or the previous of the program's open windows becomes active.
+    void activateNextWindow(int step);
     void undo();
     void redo();
 
@@ -126,6 +128,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void buildControls();
@@ -143,8 +146,11 @@ private:
     QString faceCellName(int face, int x, int y) const;
     void buildColourKeys();
     void hoverOnFace(DrawGrid& grid, Qt::KeyboardModifiers mods, QPoint client);
-    // A letter key on a face grid in turn mode: the move of its notation. True if it turned.
+    // A letter key in turn mode, wherever it was pressed in this window: the move of its notation. True if it turned.
     bool keyOnFace(const QKeyEvent& event);
+
+    // Tells a screen reader what a change did: the step, the turn, the focused cell's new colour.
+    void announceChange(const DocumentChange& change);
 
     // Makes the tool windows the first time one is needed.
     void makeToolWindows();
@@ -169,6 +175,8 @@ private:
     QFileDialog* openDialog_ = nullptr;
     QFileDialog* saveDialog_ = nullptr;
     int loadProgressDelayMs_ = 500;
+    CubeFaces announced_{};  // the stickers as the last announcement left them
+    QString spokenMove_;  // a letter key's move, said as typed ("x" rather than its three slices)
 
     QMenu* cubeMenu_ = nullptr;
     QMenu* editMenu_ = nullptr;

@@ -13,9 +13,12 @@
 #include <algorithm>
 
 #include "ui/accessibility.h"
+#include "ui/announcer.h"
 #include "ui/contrast.h"
 #include "ui/error_box.h"
 #include "ui/fonts.h"
+#include "ui/program_shortcuts.h"
+#include "ui/text_menu.h"
 #include "ui/tool_window.h"
 
 namespace {
@@ -66,14 +69,15 @@ void MoveSequenceWindow::makeControls() {
     input_->setPlaceholderText("z. B. R U R' U'  oder  [R, U]  oder  (M' U)4");
     connect(input_, &QPlainTextEdit::textChanged, this, [this] { inputEdited(); });
     NameTextField(*input_, "Zugfolge");
+    KeepTextKeys(*input_);
 
     error_ = makeLabel("Fehler", QString(), {8, 82, 404, 28});
     error_->setWordWrap(true);
     colourErrorText();
-    error_->setAccessibleName("Fehlermeldung");  // empty until a sequence is refused
+    MakeStatusText(*error_, "Fehlermeldung");  // empty until a sequence is refused
 
     nextLabel_ = makeLabel("NaechsterZug", QString(), {8, 112, 404, 14});
-    nextLabel_->setAccessibleName(QString::fromUtf8("Nächster Zug"));
+    MakeStatusText(*nextLabel_, QString::fromUtf8("Nächster Zug"));
 
     const auto makeButton = [this, &bold](const char* name, const QString& text, int left, void (MoveSequenceWindow::*command)()) {
         auto* button = new QPushButton(text, this);
@@ -99,13 +103,14 @@ void MoveSequenceWindow::makeControls() {
     // The history can grow by 100,000 moves at once; Qt's own undo of the text would keep a copy of each.
     history_->setUndoRedoEnabled(false);
     NameTextField(*history_, QString::fromUtf8("Bisherige Züge"));
+    UseCubeKeysMenu(*history_);  // here too Strg+C and Strg+A are the cube's
     if (!historyText_.empty()) {
         history_->setPlainText(QString::fromLatin1(historyText_.data(), static_cast<qsizetype>(historyText_.size())));
         history_->verticalScrollBar()->setValue(history_->verticalScrollBar()->maximum());
     }
 
     keysHint_ = makeLabel("Tastenhinweis",
-                          "Tasten im Drehmodus (Netz im Fokus): R L U D F B M E S X Y Z,\n"
+                          "Tasten im Drehmodus (im Hauptfenster): R L U D F B M E S X Y Z,\n"
                           "mit Umschalt gegen den Uhrzeigersinn.",
                           {8, 300, 404, 30});
 
@@ -156,6 +161,7 @@ bool MoveSequenceWindow::inputReads() {
 
 void MoveSequenceWindow::showError(const NotationError& error) {
     error_->setText(FromUtf8(error.message));
+    Announce(error_->text(), this);
     nextLabel_->clear();
     // The wrong character in the field's colour on the error's red: it reads, and the mark stands out from the field.
     const QColor field = input_->palette().color(QPalette::Base);
@@ -208,6 +214,7 @@ void MoveSequenceWindow::runSequence() {
     next_ = 0;
     if (!parsed_.turns.empty()) document_.turnSequence(parsed_.turns, kSequenceStepName);
     showNextMove(false);
+    Announce(nextLabel_->text(), this);
 }
 
 void MoveSequenceWindow::stepSequence() {
@@ -218,6 +225,7 @@ void MoveSequenceWindow::stepSequence() {
     ++next_;
     document_.turnSequence(std::vector<Turn>(turns.begin(), turns.end()), kSequenceStepName);
     showNextMove(true);
+    Announce(nextLabel_->text(), this);
 }
 
 void MoveSequenceWindow::invertInput() {

@@ -13,6 +13,7 @@
 #include "core/cube_check.h"
 #include "core/solver/solver.h"
 #include "ui/accessibility.h"
+#include "ui/announcer.h"
 #include "ui/error_box.h"
 #include "ui/fonts.h"
 #include "ui/solver_tables_loader.h"
@@ -54,8 +55,10 @@ SolutionWindow::SolutionWindow(CubeDocument& document, SolverTablesLoader& table
 
     status_ = new QLabel(this);
     status_->setObjectName("Status");
-    status_->setAccessibleName("Stand");
+    MakeStatusText(*status_, "Stand");
     status_->setWordWrap(true);
+    // Reached by Tab, and given the focus when the last move leaves no button to press.
+    status_->setFocusPolicy(Qt::TabFocus);
     status_->setTextFormat(Qt::PlainText);
     status_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     layout->addWidget(status_);
@@ -72,7 +75,8 @@ SolutionWindow::SolutionWindow(CubeDocument& document, SolverTablesLoader& table
     moves_->setHorizontalHeaderLabels({"Zug", "Dimension", "Spalte", "Drehweite", "Richtung"});
     moves_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     moves_->setSelectionMode(QAbstractItemView::NoSelection);
-    moves_->setFocusPolicy(Qt::NoFocus);
+    moves_->setFocusPolicy(Qt::StrongFocus);  // the arrow keys scroll it
+    moves_->setTabKeyNavigation(false);        // and Tab goes on to the buttons
     moves_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     moves_->verticalHeader()->setDefaultSectionSize(18);
     moves_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
@@ -233,16 +237,27 @@ void SolutionWindow::nextMove() {
     }
     markDone(done_++);
     if (done_ == solution_.size()) {
+        // A disabled button would leave the keyboard nowhere.
+        if (next_->hasFocus() || all_->hasFocus()) status_->setFocus(Qt::OtherFocusReason);
         next_->setEnabled(false);
         all_->setEnabled(false);
         setAnswer(kSolvedText);
     } else {
         status_->setText(MovesLeftText(solution_.size() - done_, solution_.size()));
+        if (!allMoves_) announceStatus();
     }
 }
 
 void SolutionWindow::allMoves() {
+    allMoves_ = true;
     while (done_ < solution_.size()) nextMove();
+    allMoves_ = false;
+    announceStatus();
+}
+
+void SolutionWindow::announceStatus() {
+    // Said where the user works with the window; a change made elsewhere is said there.
+    if (isActiveWindow() && !allMoves_) Announce(status_->text(), this);
 }
 
 void SolutionWindow::markDone(std::size_t row) {
@@ -271,5 +286,6 @@ void SolutionWindow::stopSearch() {
 
 void SolutionWindow::setAnswer(const QString& text) {
     status_->setText(text);
+    announceStatus();
     Q_EMIT answered();
 }

@@ -61,6 +61,7 @@ private:
     void clearSolution();
     void markDone(std::size_t row);
     void setAnswer(const QString& text);
+    void announceStatus();
 
     CubeDocument& document_;
     SolverTablesLoader& tables_;
@@ -72,6 +73,7 @@ private:
 
     std::vector<LayerMove> solution_;
     std::size_t done_ = 0;
+    bool allMoves_ = false;    // "Alle Züge" runs: its state is said once, at its end
     bool ownMove_ = false;     // the change being reported is this window's own move
     bool stale_ = true;        // the cube changed while the window was hidden
     bool waitingForTables_ = false;

@@ -20,6 +20,8 @@ expect_solved() {
   for _ in $(seq 20); do
     net_shot "$E2E_TMP/now.png"
     same "$E2E_TMP/solved.png" "$E2E_TMP/now.png" && return 0
+    # The net's focus mark shows only while the main window is active.
+    [ -f "$E2E_TMP/solved-inactive.png" ] && same "$E2E_TMP/solved-inactive.png" "$E2E_TMP/now.png" && return 0
     sleep 0.1
   done
   fail "$1: the net is not the solved cube"
@@ -41,6 +43,9 @@ read -r mainx mainy mainw _ < <(window_geometry "$main")
 xdotool windowmove --sync "$seq_id" 820 150
 sleep 0.2
 read -r qx qy _ _ < <(window_geometry "$seq_id")
+xdotool windowfocus --sync "$seq_id"
+sleep 0.3
+net_shot "$E2E_TMP/solved-inactive.png"
 
 click_at() { xdotool mousemove "$1" "$2" click 1; sleep 0.2; }
 button() {  # Ausführen 0, Schritt 1, Umkehren 2, Kopieren 3
@@ -119,6 +124,7 @@ xdotool key --clearmodifiers Tab   # from the check box on to the front face's g
 sleep 0.3
 # The tick and the grid's marked cell are new: the picture to keep from here on.
 net_shot "$E2E_TMP/solved.png"
+rm -f "$E2E_TMP/solved-inactive.png"
 xdotool key --clearmodifiers r u x shift+r
 sleep 0.3
 expect_solved "keys in paint mode"

@@ -46,7 +46,9 @@ void Nameless(QAccessibleInterface* root, const QString& path, QStringList& foun
         // A table's corner button is Qt's own and has no widget to name.
         if (root->role() == QAccessible::Table && child->role() == QAccessible::Pane && !child->object()) continue;
         const QString here = path + "/" + QString::number(int(child->role()), 16);
-        if (child->role() != QAccessible::Separator && child->text(QAccessible::Name).trimmed().isEmpty())
+        // A status line that shows nothing reads as nothing; its description says what it is for.
+        const bool emptyStatus = child->role() == QAccessible::StaticText && !child->text(QAccessible::Description).isEmpty();
+        if (child->role() != QAccessible::Separator && !emptyStatus && child->text(QAccessible::Name).trimmed().isEmpty())
             found << here + (child->object() ? " " + child->object()->objectName() : QString());
         if (child->role() == QAccessible::NoRole) found << here + " without a role";
         Nameless(child, here, found);
@@ -417,6 +419,8 @@ private Q_SLOTS:
         QCOMPARE(Main()->viewMenu()->actions().indexOf(digits), 4);  // after the four windows' entries
 
         SetCube(Patterned());
+        // The focus mark is ink of its own: the keyboard goes to the check box.
+        Main()->paintModeBox()->setFocus();
         const QImage plain = Main()->clientArea()->grab().toImage();
         // off, every cell is one solid colour as it always was
         for (int face = 1; face <= 6; ++face)

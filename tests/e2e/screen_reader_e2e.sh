@@ -1,0 +1,199 @@
+#!/usr/bin/env bash
+# What a blind user hears: Debian's own screen reader, orca, runs on Xvfb under openbox with a private
+# D-Bus session and AT-SPI bus, speaks through speech-dispatcher's dummy module, and writes everything
+# it says into its debug file. The cube is painted, turned and a faulty sequence run by keys alone,
+# and each result must be in what orca says right after the key.
+source "$(dirname "$0")/lib.sh"
+app=${1:?path to vardel-cube}
+for tool in orca speech-dispatcher openbox dbus-launch xdotool; do
+  command -v "$tool" >/dev/null || fail "$tool is not installed"
+done
+launcher=/usr/libexec/at-spi-bus-launcher
+registry=/usr/libexec/at-spi2-registryd
+[ -x "$launcher" ] && [ -x "$registry" ] || fail "at-spi2-core is not installed"
+
+# Nothing of the host's settings: a home, configuration, runtime folder and settings store of our own.
+export HOME="$E2E_TMP/home"
+export XDG_CONFIG_HOME="$HOME/.config" XDG_DATA_HOME="$HOME/.local/share" XDG_CACHE_HOME="$HOME/.cache"
+# The solver's tables take seconds to build (far more in a sanitized build): the program shares the
+# window tests' cache in the build tree when it is there (the file is written whole, then renamed).
+app_cache="$XDG_CACHE_HOME"
+if [ -d "$(dirname "$app")/test-cache" ]; then app_cache="$(cd "$(dirname "$app")/test-cache" && pwd)"; fi
+export XDG_RUNTIME_DIR="$E2E_TMP/runtime" GSETTINGS_BACKEND=memory
+mkdir -p "$XDG_CONFIG_HOME/speech-dispatcher" "$XDG_DATA_HOME" "$XDG_CACHE_HOME" "$XDG_RUNTIME_DIR"
+chmod 700 "$XDG_RUNTIME_DIR"
+# speech-dispatcher, started by orca, reads the user's configuration first: only the silent dummy voice.
+cat >"$XDG_CONFIG_HOME/speech-dispatcher/speechd.conf" <<'EOF'
+AddModule "dummy" "sd_dummy" ""
+DefaultModule dummy
+EOF
+
+start_xvfb
+eval "$(dbus-launch --sh-syntax)"
+E2E_PIDS+=("$DBUS_SESSION_BUS_PID")
+export DBUS_SESSION_BUS_ADDRESS
+"$launcher" --launch-immediately >"$E2E_TMP/a11y-bus.log" 2>&1 &
+launcher_pid=$!
+E2E_PIDS+=("$launcher_pid")
+bus_up=""
+for _ in $(seq 200); do
+  if dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress 2>/dev/null | grep -q unix; then
+    bus_up=1
+    break
+  fi
+  sleep 0.05
+done
+[ -n "$bus_up" ] || fail "the accessibility bus did not start: $(tail -n 5 "$E2E_TMP/a11y-bus.log")"
+for pid in $(pgrep -P "$launcher_pid" || true); do E2E_PIDS+=("$pid"); done
+"$registry" >"$E2E_TMP/registry.log" 2>&1 &
+E2E_PIDS+=($!)
+start_openbox
+
+# orca writes its debug file through Python's default buffer, so lines would come late or at its end:
+# a copy of the orca script opens the file line-buffered.
+speech="$E2E_TMP/orca-debug.txt"
+sed 's/debug\.debugFile = open(args\.debug_file, .w.)/debug.debugFile = open(args.debug_file, "w", buffering=1)/' \
+  "$(command -v orca)" >"$E2E_TMP/orca"
+grep -q 'buffering=1' "$E2E_TMP/orca" || fail "this orca opens its debug file differently; the test needs adapting"
+/usr/bin/python3 "$E2E_TMP/orca" --replace --debug-file="$speech" >"$E2E_TMP/orca.log" 2>&1 &
+orca_pid=$!
+E2E_PIDS+=("$orca_pid")
+for _ in $(seq 200); do grep -q "SPEECH OUTPUT" "$speech" 2>/dev/null && break; sleep 0.1; done
+grep -q "SPEECH OUTPUT" "$speech" 2>/dev/null || fail "orca did not start: $(tail -n 5 "$E2E_TMP/orca.log")"
+
+# What orca has said since line $1 of its debug file, one utterance a line.
+# (orca writes the text quoted, then its voice: "{...}", or "[{...}]" for a line of flat review).
+said_since() { tail -n +"$1" "$speech" | sed -n "s/.*SPEECH OUTPUT: '\(.*\)' *\[\{0,1\}{.*/\1/p"; }
+mark() { wc -l <"$speech"; }
+# Waits up to $4 (5) seconds for orca to say something that matches the extended regular expression $2
+# after line $1.
+expect_said() {
+  local from=$1 pattern=$2 what=$3 tries=$(( ${4:-5} * 10 ))
+  for _ in $(seq "$tries"); do
+    said_since "$from" | grep -Eq -- "$pattern" && return 0
+    sleep 0.1
+  done
+  echo "--- orca said:" >&2
+  said_since "$from" >&2
+  kill -0 "$orca_pid" 2>/dev/null || { echo "--- orca has ended:" >&2; tail -n 20 "$E2E_TMP/orca.log" >&2; tail -n 30 "$speech" >&2; }
+  fail "$what: orca did not say /$pattern/"
+}
+# The same, but only telling whether it was said within a second.
+expect_said_quietly() {
+  for _ in $(seq 10); do
+    said_since "$1" | grep -Eq -- "$2" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+# Presses keys one after another, then waits for the words.
+keys_then() {
+  local pattern=$1 what=$2 from
+  shift 2
+  from=$(mark)
+  for k in "$@"; do xdotool key "$k"; sleep 0.15; done
+  expect_said "$from" "$pattern" "$what"
+}
+
+# No QT_LINUX_ACCESSIBILITY_ALWAYS_ON: the program finds the screen reader as a user's program does.
+from=$(mark)
+start_app env XDG_CACHE_HOME="$app_cache" "$app"
+main=$(wait_window "Vardel Cube")
+xdotool windowactivate --sync "$main" 2>/dev/null || true
+xdotool windowfocus --sync "$main"
+expect_said "$from" "^Fläche 1" "the main window opens on face 1"
+
+# Painting: the digit chooses the colour, Space paints the focused cell with it.
+keys_then "Farbe 2: grau" "digit 2 chooses grey" 2
+keys_then "^notification grau" "Space paints the cell grey" space
+keys_then "Farbe 5: rot" "digit 5 chooses red" 5
+keys_then "^notification rot" "Enter paints the cell red" Return
+
+# Turning: Strg+D sets the solved cube and turn mode; a letter key says its move and the focused cell's
+# new colour when it changed (R leaves face 1 alone).
+keys_then "auf Standerd setzten" "Strg+D" ctrl+d
+keys_then "^notification R\.?$" "R turns the right face" r
+keys_then "^notification M'" "Umschalt+M turns the middle slice back" shift+m
+keys_then "^notification Rückgängig: Drehen" "Strg+Z names the undone step" ctrl+z
+keys_then "^notification Wiederholen: Drehen" "Strg+Y names the redone step" ctrl+y
+# Space on face 1's top-left corner in turn mode pushes its column up: that column is the back layer,
+# turned as B', and the corner gets the colour of face 2 below it.
+keys_then "^notification B', Feld: grau" "Space turns the column and says the cell's new colour" space
+
+# The check's verdict, in its message box.
+keys_then "Der Würfel ist" "Strg+P says the check's verdict" ctrl+p
+keys_then "Vardel Cube frame|^Fläche" "the message closes" Return
+
+# A faulty sequence in "Zugfolge": the error is said, nothing is turned.
+xdotool key ctrl+t
+zug=$(wait_window "Zugfolge")
+xdotool windowactivate --sync "$zug" 2>/dev/null || true
+xdotool windowfocus --sync "$zug"
+sleep 0.3
+xdotool type --delay 20 "R U Q"
+keys_then "Zeichen 5: unbekannter Zug „Q“" "Ausführen refuses the faulty sequence" Tab space
+# Orca's flat review (the keypad's minus; its 7 and 9, Home and Page Up without Num Lock, for the line
+# above and below) read from the window's top, reads the error line as it shows and passes over the
+# empty next-move line.
+keys_then "Entering flat review" "flat review" KP_Subtract
+for _ in 1 2 3 4 5; do xdotool key KP_Home; sleep 0.2; done
+sleep 0.3
+from=$(mark)
+for _ in 1 2 3 4 5 6; do xdotool key KP_Page_Up; sleep 0.4; done
+expect_said "$from" "^Zeichen 5: unbekannter Zug „Q“$" "flat review reads the error"
+said_since "$from" | grep -q "^Nächster Zug$" && fail "flat review reads an empty line as \"Nächster Zug\""
+keys_then "Leaving flat review" "leaving flat review" KP_Subtract
+# Strg+A selects the input's text, typing replaces it; "Schritt" says the move and the next one.
+xdotool key shift+Tab ctrl+a
+xdotool type --delay 20 "R U"
+keys_then "Nächster Zug: U \(2 von 2\)" "Schritt says what comes next" Tab Tab space
+
+# F6 goes on to the next open window, here back to the main window.
+keys_then "Vardel Cube frame|^Fläche" "F6 leads from Zugfolge to the main window" F6
+# F6 until the window titled like the extended regular expression $1 is active, and orca names
+# something in it (matching $2).
+f6_until() {
+  local title=$1 pattern=$2 what=$3 from active
+  for _ in 1 2 3 4 5 6 7; do
+    from=$(mark)
+    xdotool key F6
+    for _ in $(seq 20); do
+      active=$(xdotool getactivewindow getwindowname 2>/dev/null || true)
+      echo "$active" | grep -Eq -- "$title" && break
+      sleep 0.05
+    done
+    if echo "$active" | grep -Eq -- "$title"; then
+      expect_said "$from" "$pattern" "$what"
+      return 0
+    fi
+  done
+  fail "$what: F6 never led there"
+}
+xdotool key ctrl+e
+wait_window "Dreh-Formular" >/dev/null
+f6_until "^Dreh-Formular$" "^Dimension:" "the turn dialog by F6"
+keys_then "^notification 2\\.?$" "Up in a spin field says its new value" Up
+
+# Solving: the "Lösung" window, reached by F6, its last button says the cube is solved. The
+# solver's tables are built first (a few seconds) in this test's own cache.
+# Its state is said as it comes, or read on the state line, which has the keyboard first.
+from=$(mark)
+xdotool key ctrl+r
+wait_window "L.*sung" >/dev/null
+f6_until "^L.*sung$" "frame" "the Lösung window by F6"
+for _ in $(seq 600); do
+  said_since "$from" | grep -Eq "Lösung in [0-9]+ Z" && break
+  sleep 0.1
+done
+expect_said "$from" "^(notification )?Lösung in [0-9]+ Züge?n?:" "the Lösung window says its solution" 1
+tabs_from=$(mark)
+reached=""
+for _ in 1 2 3 4 5; do
+  from=$(mark)
+  xdotool key Tab
+  if expect_said_quietly "$from" "Alle Züge push button"; then reached=1; break; fi
+done
+[ -n "$reached" ] || { said_since "$tabs_from" >&2; fail "Tab does not reach \"Alle Züge\""; }
+keys_then "Der Würfel ist gelöst\." "Alle Züge solves the cube and says so" space
+kill -0 "$APP_PID" 2>/dev/null || fail "the program ended during the test"
+echo "orca said everything it should"
