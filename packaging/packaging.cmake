@@ -10,9 +10,6 @@
 
 set(vardel_packaging_dir ${CMAKE_CURRENT_LIST_DIR})
 
-# A game's command lies in games/ (Debian puts games in /usr/games, which every user's PATH holds).
-set(VARDEL_INSTALL_LINK_DIR games CACHE STRING "Folder below the prefix for the link that starts the program")
-
 # The program finds its installed icons from its own folder.
 file(RELATIVE_PATH vardel_icons_from_program
      "/prefix/${VARDEL_INSTALL_PROGRAM_DIR}" "/prefix/${CMAKE_INSTALL_DATADIR}/icons/hicolor")
