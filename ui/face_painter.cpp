@@ -128,14 +128,66 @@ void PaintFace(Canvas& canvas, const ViewGeometry& geometry, const CubeFaces& cu
     if (showMarker && face >= 1 && face <= 3) PaintOriginMarker(canvas, geometry.ScreenCorners);
 }
 
+RasterTarget Target(QImage& frame) {
+    return {reinterpret_cast<std::uint32_t*>(frame.bits()), static_cast<int>(frame.bytesPerLine() / 4), frame.width(),
+            frame.height()};
+}
+
+// The part of a face that one block holds: its stickers in the span, the
+// span's outline and the grid lines inside it. The whole span is the still face.
+void PaintFacePart(Canvas& canvas, const FaceGrid& G, const FaceStickers& g, const GridSpan& span) {
+    for (const Quad& q : kQuads) {
+        if (q.column - 1 < span.i0 || q.column > span.i1 || q.row - 1 < span.j0 || q.row > span.j1) continue;
+        const ScreenPoint s[4]{G(q.points[0][0], q.points[0][1]), G(q.points[1][0], q.points[1][1]),
+                               G(q.points[2][0], q.points[2][1]), G(q.points[3][0], q.points[3][1])};
+        const RasterPoint fill[4]{At(s[0]), At(s[1]), At(s[2]), At(s[3])};
+        FillQuad(canvas.target, fill, StickerPixel(g(q.column, q.row)));
+        canvas.Outline(s, false);
+    }
+    canvas.Outline({G(span.i0, span.j0), G(span.i1, span.j0), G(span.i1, span.j1), G(span.i0, span.j1)}, true);
+    for (int i = span.i0 + 1; i < span.i1; ++i) canvas.Line(G(i, span.j0), G(i, span.j1));
+    for (int j = span.j0 + 1; j < span.j1; ++j) canvas.Line(G(span.i0, j), G(span.i1, j));
+}
+
+// The face a cut opens: black, the cube's inside.
+void PaintCut(Canvas& canvas, const std::array<ScreenPoint, 4>& corners) {
+    const RasterPoint fill[4]{At(corners[0]), At(corners[1]), At(corners[2]), At(corners[3])};
+    FillQuad(canvas.target, fill, kBlack);
+    canvas.Outline({corners[0], corners[1], corners[2], corners[3]}, false);
+}
+
+// One convex block of the cut cube, drawn from its own projected corners:
+// its parts of the faces turned towards the viewer and its visible cut. Its
+// faces meet only along edges, so they need no order among themselves.
+void PaintBlock(Canvas& canvas, const ViewGeometry& geometry, const Matrix4& view, const CubeFaces& cube, int dimension,
+                const CubeBlock& block) {
+    const auto& S = geometry.ScreenCorners;
+    for (int face : FacePaintOrder) {
+        const GridSpan span = BlockSpanOnFace(dimension, block.firstColumn, block.lastColumn, face);
+        const auto& k = FaceCorners[face - 1];
+        if (span.empty() || !Visible(geometry, k)) continue;
+        PaintFacePart(canvas, FaceGridPoints(S[k[0]], S[k[1]], S[k[2]], S[k[3]]), OrientedStickers(cube, face), span);
+    }
+    // A cut's two sides face opposite ways; the unturned view decides for both blocks.
+    if (block.firstColumn > 1 && CutSideVisible(dimension, false, view))
+        PaintCut(canvas, CutCorners(dimension, block.firstColumn - 1, S));
+    if (block.lastColumn < 3 && CutSideVisible(dimension, true, view))
+        PaintCut(canvas, CutCorners(dimension, block.lastColumn, S));
+}
+
 constexpr int kDrawingMargin = 2;
 
 // The points a frame draws between: the corners of the visible faces (the grid
-// points lie between them) and the marker's points, up to 6 x 4 + 4.
+// points lie between them) and the marker's points, up to 6 x 4 + 4; for a
+// frame with a turning layer, the corners of the cube turned and unturned, and the marker's.
+constexpr int kMaxDrawingPoints = 28;
 struct DrawingPoints {
-    std::array<ScreenPoint, 28> points;
+    std::array<ScreenPoint, kMaxDrawingPoints> points;
     int count = 0;
 
+    DrawingPoints(const ScreenPoint* from, int n) : count(std::min(n, kMaxDrawingPoints)) {
+        std::copy(from, from + count, points.begin());
+    }
     DrawingPoints(const ViewGeometry& geometry, bool showMarker) {
         for (const auto& k : FaceCorners)
             if (Visible(geometry, k))
@@ -193,16 +245,16 @@ int ConvexHull(ScreenPoint* points, int n, ScreenPoint* hull) {
 void DrawingRows(DrawingPoints drawing, const QRect& box, std::vector<FrameComposer::RowSpan>& rows) {
     rows.assign(static_cast<std::size_t>(std::max(box.height(), 0)), {box.right() + 1, box.left() - 1});
     if (box.isEmpty()) return;
-    std::array<ScreenPoint, 2 * 28> hull;
+    std::array<ScreenPoint, 2 * kMaxDrawingPoints> hull;
     const int h = ConvexHull(drawing.points.data(), drawing.count, hull.data());
     // The hull widened by the margin every way is the hull of its corners moved
     // by the margin each way.
-    std::array<ScreenPoint, 4 * 2 * 28> widened;
+    std::array<ScreenPoint, 4 * 2 * kMaxDrawingPoints> widened;
     int w = 0;
     for (int i = 0; i < h; ++i)
         for (const int dx : {-kHullMargin, kHullMargin})
             for (const int dy : {-kHullMargin, kHullMargin}) widened[w++] = {hull[i].X + dx, hull[i].Y + dy};
-    std::array<ScreenPoint, 2 * 4 * 2 * 28> outline;
+    std::array<ScreenPoint, 2 * 4 * 2 * kMaxDrawingPoints> outline;
     const int o = ConvexHull(widened.data(), w, outline.data());
     // Each row's columns where the outline's edges cross it (a pixel more either
     // way for the cut division); the outline is convex, so its row is all between.
@@ -269,35 +321,70 @@ void FrameComposer::Restore(QImage& frame, const QImage& background, const QRect
     }
 }
 
-QRect FrameComposer::Compose(QImage& frame, const QImage& background, const ViewGeometry& geometry,
-                             const CubeFaces& cube, bool showMarker) {
-    const QRect picture = background.rect();
-    QRect changed;
+QRect FrameComposer::Prepare(QImage& frame, const QImage& background) {
     if (valid_ && frame.size() == background.size() && frame.format() == background.format() &&
         frame.cacheKey() == frameKey_ && background.cacheKey() == backgroundKey_) {
         Restore(frame, background, drawn_, &drawnRows_);
-        changed = drawn_;
-    } else if (frame.size() == background.size() && frame.format() == background.format()) {
+        return drawn_;
+    }
+    if (frame.size() == background.size() && frame.format() == background.format())
         std::memcpy(frame.bits(), background.constBits(), static_cast<std::size_t>(frame.sizeInBytes()));
-        changed = picture;
-    } else {
+    else
         frame = background.copy();
-        changed = picture;
-    }
-    const RasterTarget target{reinterpret_cast<std::uint32_t*>(frame.bits()),
-                              static_cast<int>(frame.bytesPerLine() / 4), frame.width(), frame.height()};
-    {
-        Canvas canvas{target, frame, std::nullopt};
-        for (int face : FacePaintOrder) PaintFace(canvas, geometry, cube, showMarker, face);
-    }
-    const DrawingPoints drawing(geometry, showMarker);
-    drawn_ = DrawingBox(drawing, picture);
+    return background.rect();
+}
+
+QRect FrameComposer::Finish(const QImage& frame, const QImage& background, const ScreenPoint* points, int count,
+                            QRect changed) {
+    const DrawingPoints drawing(points, count);
+    drawn_ = DrawingBox(drawing, background.rect());
     DrawingRows(drawing, drawn_, drawnRows_);
     changed |= drawn_;
     valid_ = true;
     frameKey_ = frame.cacheKey();
     backgroundKey_ = background.cacheKey();
     return changed;
+}
+
+QRect FrameComposer::Compose(QImage& frame, const QImage& background, const ViewGeometry& geometry,
+                             const CubeFaces& cube, bool showMarker) {
+    const QRect changed = Prepare(frame, background);
+    {
+        Canvas canvas{Target(frame), frame, std::nullopt};
+        for (int face : FacePaintOrder) PaintFace(canvas, geometry, cube, showMarker, face);
+    }
+    const DrawingPoints drawing(geometry, showMarker);
+    return Finish(frame, background, drawing.points.data(), drawing.count, changed);
+}
+
+QRect FrameComposer::Compose(QImage& frame, const QImage& background, const ViewGeometry& geometry,
+                             const Matrix4& view, const CubeFaces& cube, bool showMarker,
+                             const std::optional<LayerPose>& pose) {
+    if (!pose || pose->angle == 0) return Compose(frame, background, geometry, cube, showMarker);
+    const QRect changed = Prepare(frame, background);
+    ViewGeometry turned = geometry;
+    ProjectCorners(MultiplyMatrices(view, AxisRotation(pose->dimension, pose->angle)), turned);
+    {
+        Canvas canvas{Target(frame), frame, std::nullopt};
+        const BlockOrder order = BlocksBackToFront(*pose, view);
+        for (int b = 0; b < order.count; ++b) {
+            const CubeBlock& block = order.blocks[static_cast<std::size_t>(b)];
+            PaintBlock(canvas, block.turning ? turned : geometry, view, cube, pose->dimension, block);
+        }
+        // The marker points at the corner of the net's faces 1, 2 and 3, wherever the pieces are.
+        if (showMarker) PaintOriginMarker(canvas, geometry.ScreenCorners);
+    }
+    std::array<ScreenPoint, 20> points;
+    int n = 0;
+    for (int i = 1; i <= 8; ++i) {
+        points[static_cast<std::size_t>(n++)] = geometry.ScreenCorners[i];
+        points[static_cast<std::size_t>(n++)] = turned.ScreenCorners[i];
+    }
+    if (showMarker) {
+        const OriginMarker m = OriginMarkerPoints(geometry.ScreenCorners);
+        for (ScreenPoint p : {m.O, m.A, m.B, m.C}) points[static_cast<std::size_t>(n++)] = p;
+    }
+    return Finish(frame, background, points.data(), n, changed);
 }
 
 void ComposeFrame(QImage& frame, const QImage& background, const ViewGeometry& geometry, const CubeFaces& cube,
