@@ -122,7 +122,9 @@ bool CutSideVisible(int dimension, bool towardHigher, const Matrix4& view) {
     return z > 0;
 }
 
-GridSpan BlockSpanOnFace(int dimension, int firstColumn, int lastColumn, int face) {
+namespace {
+
+GridSpan ComputeSpan(int dimension, int firstColumn, int lastColumn, int face) {
     const auto inBlock = [&](int i, int j) {
         const int column = ColumnOfPoint(dimension, CellCentre(face, i, j));
         return column >= firstColumn && column <= lastColumn;
@@ -144,4 +146,23 @@ GridSpan BlockSpanOnFace(int dimension, int firstColumn, int lastColumn, int fac
             }
     if (span.empty()) return GridSpan{0, 0, 0, 0};
     return span;
+}
+
+}  // namespace
+
+GridSpan BlockSpanOnFace(int dimension, int firstColumn, int lastColumn, int face) {
+    // [dimension - 1][first - 1][last - 1][face - 1], worked out once: a frame asks for up to 18.
+    using Table = std::array<std::array<std::array<std::array<GridSpan, 6>, 3>, 3>, 3>;
+    static const Table table = [] {
+        Table t{};
+        for (int d = 1; d <= 3; ++d)
+            for (int a = 1; a <= 3; ++a)
+                for (int b = a; b <= 3; ++b)
+                    for (int f = 1; f <= 6; ++f) t[d - 1][a - 1][b - 1][f - 1] = ComputeSpan(d, a, b, f);
+        return t;
+    }();
+    if (dimension < 1 || dimension > 3 || firstColumn < 1 || lastColumn > 3 || firstColumn > lastColumn || face < 1 ||
+        face > 6)
+        return GridSpan{0, 0, 0, 0};
+    return table[dimension - 1][firstColumn - 1][lastColumn - 1][face - 1];
 }

@@ -5,6 +5,7 @@
 #include <QPen>
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstring>
 #include <optional>
 
@@ -149,18 +150,74 @@ void PaintFacePart(Canvas& canvas, const FaceGrid& G, const FaceStickers& g, con
     for (int j = span.j0 + 1; j < span.j1; ++j) canvas.Line(G(span.i0, j), G(span.i1, j));
 }
 
-// The face a cut opens: black, the cube's inside.
-void PaintCut(Canvas& canvas, const std::array<ScreenPoint, 4>& corners) {
-    const RasterPoint fill[4]{At(corners[0]), At(corners[1]), At(corners[2]), At(corners[3])};
-    FillQuad(canvas.target, fill, kBlack);
-    canvas.Outline({corners[0], corners[1], corners[2], corners[3]}, false);
+// The face a cut opens: black, the cube's inside. The block beyond the cut is
+// painted after this one and covers the cut's square turned as it is turned
+// (`beyond`, in picture coordinates before truncation), so only what that
+// square leaves open is filled: the parts of this square outside one of its
+// edges, each convex, overlapping where they meet.
+struct PlanePoint {
+    long double x = 0, y = 0;
+};
+
+void PaintCut(Canvas& canvas, const std::array<ScreenPoint, 4>& corners, const std::array<PlanePoint, 4>& beyond) {
+    PlanePoint centre;
+    for (const PlanePoint& p : beyond) centre = {centre.x + p.x / 4, centre.y + p.y / 4};
+    for (std::size_t e = 0; e < 4; ++e) {
+        const PlanePoint a = beyond[e], b = beyond[(e + 1) % 4];
+        // The distance from edge a -> b, > 0 on the side away from the square's
+        // centre, less two pixels: the block beyond is drawn from truncated
+        // corners, and no background may show between it and the cut.
+        const long double length = std::hypot(b.x - a.x, b.y - a.y);
+        if (length < 1) continue;
+        const auto side = [&](PlanePoint p) {
+            const long double s = (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x);
+            const long double c = (b.x - a.x) * (centre.y - a.y) - (b.y - a.y) * (centre.x - a.x);
+            return (c > 0 ? -s : s) / length + 2;
+        };
+        // This square clipped to that side (Sutherland-Hodgman, one edge).
+        std::array<PlanePoint, 8> piece;
+        int n = 0;
+        for (std::size_t k = 0; k < 4; ++k) {
+            const PlanePoint p{static_cast<long double>(corners[k].X), static_cast<long double>(corners[k].Y)};
+            const PlanePoint q{static_cast<long double>(corners[(k + 1) % 4].X),
+                               static_cast<long double>(corners[(k + 1) % 4].Y)};
+            const long double sp = side(p), sq = side(q);
+            if (sp > 0) piece[static_cast<std::size_t>(n++)] = p;
+            if ((sp > 0) != (sq > 0) && sp != sq) {
+                const long double t = sp / (sp - sq);
+                piece[static_cast<std::size_t>(n++)] = {p.x + t * (q.x - p.x), p.y + t * (q.y - p.y)};
+            }
+        }
+        if (n < 3) continue;
+        const auto at = [&](int k) {
+            const PlanePoint p = piece[static_cast<std::size_t>(k)];
+            return RasterPoint{static_cast<int>(std::lround(p.x)), static_cast<int>(std::lround(p.y))};
+        };
+        // A fan of quadrilaterals (the last may repeat a point) fills the convex piece.
+        for (int k = 1; k + 1 < n; k += 2) {
+            const RasterPoint fill[4]{at(0), at(k), at(k + 1), at(std::min(k + 2, n - 1))};
+            FillQuad(canvas.target, fill, kBlack);
+        }
+    }
+}
+
+// The cut after `after` columns, as the turned or unturned matrix puts it, before truncation.
+std::array<PlanePoint, 4> CutOnPicture(int dimension, int after, const Matrix4& m) {
+    std::array<PlanePoint, 4> points;
+    const std::array<Point3, 4> model = CutModelCorners(dimension, after);
+    for (std::size_t k = 0; k < 4; ++k) {
+        const Point3 r = TransformPoint(model[k], m);
+        points[k] = {r.x + 222, r.y + 200};
+    }
+    return points;
 }
 
 // One convex block of the cut cube, drawn from its own projected corners:
 // its parts of the faces turned towards the viewer and its visible cut. Its
 // faces meet only along edges, so they need no order among themselves.
-void PaintBlock(Canvas& canvas, const ViewGeometry& geometry, const Matrix4& view, const CubeFaces& cube, int dimension,
-                const CubeBlock& block) {
+// `beyond` is the matrix of the blocks on the other side of its cuts.
+void PaintBlock(Canvas& canvas, const ViewGeometry& geometry, const Matrix4& view, const Matrix4& beyond,
+                const CubeFaces& cube, int dimension, const CubeBlock& block) {
     const auto& S = geometry.ScreenCorners;
     for (int face : FacePaintOrder) {
         const GridSpan span = BlockSpanOnFace(dimension, block.firstColumn, block.lastColumn, face);
@@ -170,9 +227,9 @@ void PaintBlock(Canvas& canvas, const ViewGeometry& geometry, const Matrix4& vie
     }
     // A cut's two sides face opposite ways; the unturned view decides for both blocks.
     if (block.firstColumn > 1 && CutSideVisible(dimension, false, view))
-        PaintCut(canvas, CutCorners(dimension, block.firstColumn - 1, S));
+        PaintCut(canvas, CutCorners(dimension, block.firstColumn - 1, S), CutOnPicture(dimension, block.firstColumn - 1, beyond));
     if (block.lastColumn < 3 && CutSideVisible(dimension, true, view))
-        PaintCut(canvas, CutCorners(dimension, block.lastColumn, S));
+        PaintCut(canvas, CutCorners(dimension, block.lastColumn, S), CutOnPicture(dimension, block.lastColumn, beyond));
 }
 
 constexpr int kDrawingMargin = 2;
@@ -363,13 +420,16 @@ QRect FrameComposer::Compose(QImage& frame, const QImage& background, const View
     if (!pose || pose->angle == 0) return Compose(frame, background, geometry, cube, showMarker);
     const QRect changed = Prepare(frame, background);
     ViewGeometry turned = geometry;
-    ProjectCorners(MultiplyMatrices(view, AxisRotation(pose->dimension, pose->angle)), turned);
+    const Matrix4 turnedView = MultiplyMatrices(view, AxisRotation(pose->dimension, pose->angle));
+    ProjectCorners(turnedView, turned);
     {
         Canvas canvas{Target(frame), frame, std::nullopt};
         const BlockOrder order = BlocksBackToFront(*pose, view);
         for (int b = 0; b < order.count; ++b) {
             const CubeBlock& block = order.blocks[static_cast<std::size_t>(b)];
-            PaintBlock(canvas, block.turning ? turned : geometry, view, cube, pose->dimension, block);
+            // The blocks beside a turning one stand still, and the other way round.
+            PaintBlock(canvas, block.turning ? turned : geometry, view, block.turning ? view : turnedView, cube,
+                       pose->dimension, block);
         }
         // The marker points at the corner of the net's faces 1, 2 and 3, wherever the pieces are.
         if (showMarker) PaintOriginMarker(canvas, geometry.ScreenCorners);
