@@ -16,6 +16,21 @@ main=$(wait_window "Vardel Cube")
 sleep 0.5
 xdotool windowfocus --sync "$main"
 
+# "Drehungen zeigen", the last entry of "Ansicht": the third menu, or the second
+# where the menus are ordered Würfel, Ansicht, ... Both are tried now, while
+# every entry of "Bearbeiten" is grey, so only the one in "Ansicht" ticks.
+read -r mx0 my0 _ _ < <(window_geometry "$main")
+for rights in "Right Right" "Right"; do
+  xdotool mousemove $((mx0 + 20)) $((my0 + 10)) click 1
+  sleep 0.4
+  # shellcheck disable=SC2086
+  xdotool key $rights
+  sleep 0.3
+  xdotool key Up Return
+  sleep 0.3
+done
+xdotool windowfocus --sync "$main"
+
 # crop one window out of a screenshot of the whole screen
 grab() {
   local id=$1 file=$2 x y w h
@@ -48,6 +63,14 @@ grab "$main" "$out/main-window.png"
   xdotool mouseup 1
   sleep 0.3
   grab "$view" "$out/view-3d.png"
+  # the same view in the middle of a turn: the level-2 scramble taken back plays
+  # as 20 turns in 2 s; afterwards it is made again
+  xdotool key --clearmodifiers ctrl+z
+  sleep 0.45
+  grab "$view" "$out/view-3d-turning.png"
+  sleep 2
+  xdotool key --clearmodifiers ctrl+y
+  sleep 2.5
   xdotool key --clearmodifiers ctrl+a
   # the "Zugfolge" window, two steps into a sequence
   xdotool windowfocus --sync "$main"
