@@ -155,13 +155,24 @@ void PaintFacePart(Canvas& canvas, const FaceGrid& G, const FaceStickers& g, con
 // (`beyond`, in picture coordinates before truncation), so only what that
 // square leaves open is filled: the parts of this square outside one of its
 // edges, each convex, overlapping where they meet.
+constexpr int kCutGrowth = 3;
+
 struct PlanePoint {
     long double x = 0, y = 0;
 };
 
-void PaintCut(Canvas& canvas, const std::array<ScreenPoint, 4>& corners, const std::array<PlanePoint, 4>& beyond) {
-    PlanePoint centre;
+void PaintCut(Canvas& canvas, const std::array<ScreenPoint, 4>& square, const std::array<PlanePoint, 4>& beyond) {
+    PlanePoint centre, own;
     for (const PlanePoint& p : beyond) centre = {centre.x + p.x / 4, centre.y + p.y / 4};
+    for (const ScreenPoint& p : square) own = {own.x + p.X / 4.0L, own.y + p.Y / 4.0L};
+    // The square a little larger: the faces around it are painted after it,
+    // from grid points that may lie two pixels off its corners.
+    std::array<PlanePoint, 4> corners;
+    for (std::size_t k = 0; k < 4; ++k) {
+        const long double dx = square[k].X - own.x, dy = square[k].Y - own.y, d = std::hypot(dx, dy);
+        const long double grow = d > 0 ? kCutGrowth / d : 0;
+        corners[k] = {square[k].X + dx * grow, square[k].Y + dy * grow};
+    }
     for (std::size_t e = 0; e < 4; ++e) {
         const PlanePoint a = beyond[e], b = beyond[(e + 1) % 4];
         // The distance from edge a -> b, > 0 on the side away from the square's
@@ -178,9 +189,7 @@ void PaintCut(Canvas& canvas, const std::array<ScreenPoint, 4>& corners, const s
         std::array<PlanePoint, 8> piece;
         int n = 0;
         for (std::size_t k = 0; k < 4; ++k) {
-            const PlanePoint p{static_cast<long double>(corners[k].X), static_cast<long double>(corners[k].Y)};
-            const PlanePoint q{static_cast<long double>(corners[(k + 1) % 4].X),
-                               static_cast<long double>(corners[(k + 1) % 4].Y)};
+            const PlanePoint p = corners[k], q = corners[(k + 1) % 4];
             const long double sp = side(p), sq = side(q);
             if (sp > 0) piece[static_cast<std::size_t>(n++)] = p;
             if ((sp > 0) != (sq > 0) && sp != sq) {
@@ -213,23 +222,24 @@ std::array<PlanePoint, 4> CutOnPicture(int dimension, int after, const Matrix4& 
 }
 
 // One convex block of the cut cube, drawn from its own projected corners:
-// its parts of the faces turned towards the viewer and its visible cut. Its
+// its visible cut and its parts of the faces turned towards the viewer. Its
 // faces meet only along edges, so they need no order among themselves.
 // `beyond` is the matrix of the blocks on the other side of its cuts.
 void PaintBlock(Canvas& canvas, const ViewGeometry& geometry, const Matrix4& view, const Matrix4& beyond,
                 const CubeFaces& cube, int dimension, const CubeBlock& block) {
     const auto& S = geometry.ScreenCorners;
+    // A cut's two sides face opposite ways; the unturned view decides for both
+    // blocks. The cut goes first, so the block's faces lie over its edges.
+    if (block.firstColumn > 1 && CutSideVisible(dimension, false, view))
+        PaintCut(canvas, CutCorners(dimension, block.firstColumn - 1, S), CutOnPicture(dimension, block.firstColumn - 1, beyond));
+    if (block.lastColumn < 3 && CutSideVisible(dimension, true, view))
+        PaintCut(canvas, CutCorners(dimension, block.lastColumn, S), CutOnPicture(dimension, block.lastColumn, beyond));
     for (int face : FacePaintOrder) {
         const GridSpan span = BlockSpanOnFace(dimension, block.firstColumn, block.lastColumn, face);
         const auto& k = FaceCorners[face - 1];
         if (span.empty() || !Visible(geometry, k)) continue;
         PaintFacePart(canvas, FaceGridPoints(S[k[0]], S[k[1]], S[k[2]], S[k[3]]), OrientedStickers(cube, face), span);
     }
-    // A cut's two sides face opposite ways; the unturned view decides for both blocks.
-    if (block.firstColumn > 1 && CutSideVisible(dimension, false, view))
-        PaintCut(canvas, CutCorners(dimension, block.firstColumn - 1, S), CutOnPicture(dimension, block.firstColumn - 1, beyond));
-    if (block.lastColumn < 3 && CutSideVisible(dimension, true, view))
-        PaintCut(canvas, CutCorners(dimension, block.lastColumn, S), CutOnPicture(dimension, block.lastColumn, beyond));
 }
 
 constexpr int kDrawingMargin = 2;
@@ -259,7 +269,7 @@ struct DrawingPoints {
 // Every pixel a frame can set lies inside the box of the points it draws
 // between. Qt's outlines may reach one pixel past a corner; the margin of two
 // covers that.
-QRect DrawingBox(const DrawingPoints& drawing, const QRect& picture) {
+QRect DrawingBox(const DrawingPoints& drawing, const QRect& picture, int extra) {
     if (drawing.count == 0) return {};
     int x0 = picture.right() + 1, y0 = picture.bottom() + 1, x1 = -1, y1 = -1;
     for (int i = 0; i < drawing.count; ++i) {
@@ -269,8 +279,8 @@ QRect DrawingBox(const DrawingPoints& drawing, const QRect& picture) {
         x1 = std::max(x1, p.X);
         y1 = std::max(y1, p.Y);
     }
-    return QRect(QPoint(x0 - kDrawingMargin, y0 - kDrawingMargin), QPoint(x1 + kDrawingMargin, y1 + kDrawingMargin)) &
-           picture;
+    const int m = kDrawingMargin + extra;
+    return QRect(QPoint(x0 - m, y0 - m), QPoint(x1 + m, y1 + m)) & picture;
 }
 
 // Within the box, for each of its rows, the columns the frame can set: those of
@@ -299,7 +309,7 @@ int ConvexHull(ScreenPoint* points, int n, ScreenPoint* hull) {
     return h > 1 ? h - 1 : h;  // the last point repeats the first
 }
 
-void DrawingRows(DrawingPoints drawing, const QRect& box, std::vector<FrameComposer::RowSpan>& rows) {
+void DrawingRows(DrawingPoints drawing, const QRect& box, std::vector<FrameComposer::RowSpan>& rows, int extra) {
     rows.assign(static_cast<std::size_t>(std::max(box.height(), 0)), {box.right() + 1, box.left() - 1});
     if (box.isEmpty()) return;
     std::array<ScreenPoint, 2 * kMaxDrawingPoints> hull;
@@ -309,8 +319,8 @@ void DrawingRows(DrawingPoints drawing, const QRect& box, std::vector<FrameCompo
     std::array<ScreenPoint, 4 * 2 * kMaxDrawingPoints> widened;
     int w = 0;
     for (int i = 0; i < h; ++i)
-        for (const int dx : {-kHullMargin, kHullMargin})
-            for (const int dy : {-kHullMargin, kHullMargin}) widened[w++] = {hull[i].X + dx, hull[i].Y + dy};
+        for (const int dx : {-kHullMargin - extra, kHullMargin + extra})
+            for (const int dy : {-kHullMargin - extra, kHullMargin + extra}) widened[w++] = {hull[i].X + dx, hull[i].Y + dy};
     std::array<ScreenPoint, 2 * 4 * 2 * kMaxDrawingPoints> outline;
     const int o = ConvexHull(widened.data(), w, outline.data());
     // Each row's columns where the outline's edges cross it (a pixel more either
@@ -392,10 +402,10 @@ QRect FrameComposer::Prepare(QImage& frame, const QImage& background) {
 }
 
 QRect FrameComposer::Finish(const QImage& frame, const QImage& background, const ScreenPoint* points, int count,
-                            QRect changed) {
+                            int extraMargin, QRect changed) {
     const DrawingPoints drawing(points, count);
-    drawn_ = DrawingBox(drawing, background.rect());
-    DrawingRows(drawing, drawn_, drawnRows_);
+    drawn_ = DrawingBox(drawing, background.rect(), extraMargin);
+    DrawingRows(drawing, drawn_, drawnRows_, extraMargin);
     changed |= drawn_;
     valid_ = true;
     frameKey_ = frame.cacheKey();
@@ -411,7 +421,7 @@ QRect FrameComposer::Compose(QImage& frame, const QImage& background, const View
         for (int face : FacePaintOrder) PaintFace(canvas, geometry, cube, showMarker, face);
     }
     const DrawingPoints drawing(geometry, showMarker);
-    return Finish(frame, background, drawing.points.data(), drawing.count, changed);
+    return Finish(frame, background, drawing.points.data(), drawing.count, 0, changed);
 }
 
 QRect FrameComposer::Compose(QImage& frame, const QImage& background, const ViewGeometry& geometry,
@@ -444,7 +454,8 @@ QRect FrameComposer::Compose(QImage& frame, const QImage& background, const View
         const OriginMarker m = OriginMarkerPoints(geometry.ScreenCorners);
         for (ScreenPoint p : {m.O, m.A, m.B, m.C}) points[static_cast<std::size_t>(n++)] = p;
     }
-    return Finish(frame, background, points.data(), n, changed);
+    // A cut is filled a little beyond its corners.
+    return Finish(frame, background, points.data(), n, kCutGrowth + 1, changed);
 }
 
 void ComposeFrame(QImage& frame, const QImage& background, const ViewGeometry& geometry, const CubeFaces& cube,
