@@ -28,6 +28,9 @@ for rights in "Right Right" "Right"; do
   sleep 0.3
   xdotool key Up Return
   sleep 0.3
+  # a menu whose entries are all grey stays open
+  xdotool key Escape Escape
+  sleep 0.2
 done
 xdotool windowfocus --sync "$main"
 
@@ -63,10 +66,15 @@ grab "$main" "$out/main-window.png"
   xdotool mouseup 1
   sleep 0.3
   grab "$view" "$out/view-3d.png"
-  # the same view in the middle of a turn: the level-2 scramble taken back plays
-  # as 20 turns in 2 s; afterwards it is made again
+  # the view turned further, in the middle of a turn: the level-2 scramble
+  # taken back plays as 20 turns in 2 s; afterwards it is made again
+  xdotool mousemove $((vx + 200)) $((vy + 150)) mousedown 1
+  xdotool mousemove $((vx + 150)) $((vy + 110))
+  sleep 0.2
+  xdotool mouseup 1
+  sleep 0.3
   xdotool key --clearmodifiers ctrl+z
-  sleep 0.45
+  sleep 0.5
   grab "$view" "$out/view-3d-turning.png"
   sleep 2
   xdotool key --clearmodifiers ctrl+y

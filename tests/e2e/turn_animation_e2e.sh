@@ -19,6 +19,9 @@ for rights in "Right Right" "Right"; do
   sleep 0.3
   xdotool key Up Return
   sleep 0.3
+  # a menu whose entries are all grey stays open
+  xdotool key Escape Escape
+  sleep 0.2
 done
 xdotool windowfocus --sync "$main"
 xdotool key --clearmodifiers ctrl+d ctrl+a
