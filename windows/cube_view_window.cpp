@@ -209,7 +209,6 @@ void CubeViewWindow::tick() {
 void CubeViewWindow::composeFrame() {
     const Matrix4 m = BuildRotationMatrix(DegreesToRadians(angleX_), DegreesToRadians(angleY_), DegreesToRadians(angleZ_));
     ProjectCorners(m, view_);
-    viewMatrix_ = m;
     if (player_.playing()) player_.advance(clock_());
     if (!player_.playing()) turnTimer_->stop();
     // Only what changed since the last frame is drawn and copied to the

@@ -124,8 +124,6 @@ private:
     ViewGeometry view_;
     // Client coordinates of the left press that started a drag; -1: no drag.
     int dragStartX_ = -1, dragStartY_ = 0;
-    // This frame's view matrix, which the turning layer's is made from.
-    Matrix4 viewMatrix_{};
 
     bool turnsShown_ = false;
     TurnPlayer player_;
