@@ -157,11 +157,22 @@ void PaintFacePart(Canvas& canvas, const FaceGrid& G, const FaceStickers& g, con
 // edges, each convex, overlapping where they meet.
 constexpr int kCutGrowth = 3;
 
+// The points a turning frame draws between, as they are drawn: its 16
+// corners, the marker's 4 and the corners of up to two cuts as filled.
+struct TurningPoints {
+    std::array<ScreenPoint, 28> points{};
+    int count = 0;
+    void Add(ScreenPoint p) {
+        if (count < static_cast<int>(points.size())) points[static_cast<std::size_t>(count++)] = p;
+    }
+};
+
 struct PlanePoint {
     long double x = 0, y = 0;
 };
 
-void PaintCut(Canvas& canvas, const std::array<ScreenPoint, 4>& square, const std::array<PlanePoint, 4>& beyond) {
+void PaintCut(Canvas& canvas, const std::array<ScreenPoint, 4>& square, const std::array<PlanePoint, 4>& beyond,
+              TurningPoints& drawn) {
     PlanePoint centre, own;
     for (const PlanePoint& p : beyond) centre = {centre.x + p.x / 4, centre.y + p.y / 4};
     for (const ScreenPoint& p : square) own = {own.x + p.X / 4.0L, own.y + p.Y / 4.0L};
@@ -172,6 +183,7 @@ void PaintCut(Canvas& canvas, const std::array<ScreenPoint, 4>& square, const st
         const long double dx = square[k].X - own.x, dy = square[k].Y - own.y, d = std::hypot(dx, dy);
         const long double grow = d > 0 ? kCutGrowth / d : 0;
         corners[k] = {square[k].X + dx * grow, square[k].Y + dy * grow};
+        drawn.Add({static_cast<std::int32_t>(std::lround(corners[k].x)), static_cast<std::int32_t>(std::lround(corners[k].y))});
     }
     for (std::size_t e = 0; e < 4; ++e) {
         const PlanePoint a = beyond[e], b = beyond[(e + 1) % 4];
@@ -226,14 +238,16 @@ std::array<PlanePoint, 4> CutOnPicture(int dimension, int after, const Matrix4& 
 // faces meet only along edges, so they need no order among themselves.
 // `beyond` is the matrix of the blocks on the other side of its cuts.
 void PaintBlock(Canvas& canvas, const ViewGeometry& geometry, const Matrix4& view, const Matrix4& beyond,
-                const CubeFaces& cube, int dimension, const CubeBlock& block) {
+                const CubeFaces& cube, int dimension, const CubeBlock& block, TurningPoints& drawn) {
     const auto& S = geometry.ScreenCorners;
     // A cut's two sides face opposite ways; the unturned view decides for both
     // blocks. The cut goes first, so the block's faces lie over its edges.
     if (block.firstColumn > 1 && CutSideVisible(dimension, false, view))
-        PaintCut(canvas, CutCorners(dimension, block.firstColumn - 1, S), CutOnPicture(dimension, block.firstColumn - 1, beyond));
+        PaintCut(canvas, CutCorners(dimension, block.firstColumn - 1, S), CutOnPicture(dimension, block.firstColumn - 1, beyond),
+                 drawn);
     if (block.lastColumn < 3 && CutSideVisible(dimension, true, view))
-        PaintCut(canvas, CutCorners(dimension, block.lastColumn, S), CutOnPicture(dimension, block.lastColumn, beyond));
+        PaintCut(canvas, CutCorners(dimension, block.lastColumn, S), CutOnPicture(dimension, block.lastColumn, beyond),
+                 drawn);
     for (int face : FacePaintOrder) {
         const GridSpan span = BlockSpanOnFace(dimension, block.firstColumn, block.lastColumn, face);
         const auto& k = FaceCorners[face - 1];
@@ -432,6 +446,15 @@ QRect FrameComposer::Compose(QImage& frame, const QImage& background, const View
     ViewGeometry turned = geometry;
     const Matrix4 turnedView = MultiplyMatrices(view, AxisRotation(pose->dimension, pose->angle));
     ProjectCorners(turnedView, turned);
+    TurningPoints drawn;
+    for (int i = 1; i <= 8; ++i) {
+        drawn.Add(geometry.ScreenCorners[i]);
+        drawn.Add(turned.ScreenCorners[i]);
+    }
+    if (showMarker) {
+        const OriginMarker m = OriginMarkerPoints(geometry.ScreenCorners);
+        for (ScreenPoint p : {m.O, m.A, m.B, m.C}) drawn.Add(p);
+    }
     {
         Canvas canvas{Target(frame), frame, std::nullopt};
         const BlockOrder order = BlocksBackToFront(*pose, view);
@@ -439,23 +462,12 @@ QRect FrameComposer::Compose(QImage& frame, const QImage& background, const View
             const CubeBlock& block = order.blocks[static_cast<std::size_t>(b)];
             // The blocks beside a turning one stand still, and the other way round.
             PaintBlock(canvas, block.turning ? turned : geometry, view, block.turning ? view : turnedView, cube,
-                       pose->dimension, block);
+                       pose->dimension, block, drawn);
         }
         // The marker points at the corner of the net's faces 1, 2 and 3, wherever the pieces are.
         if (showMarker) PaintOriginMarker(canvas, geometry.ScreenCorners);
     }
-    std::array<ScreenPoint, 20> points;
-    int n = 0;
-    for (int i = 1; i <= 8; ++i) {
-        points[static_cast<std::size_t>(n++)] = geometry.ScreenCorners[i];
-        points[static_cast<std::size_t>(n++)] = turned.ScreenCorners[i];
-    }
-    if (showMarker) {
-        const OriginMarker m = OriginMarkerPoints(geometry.ScreenCorners);
-        for (ScreenPoint p : {m.O, m.A, m.B, m.C}) points[static_cast<std::size_t>(n++)] = p;
-    }
-    // A cut is filled a little beyond its corners.
-    return Finish(frame, background, points.data(), n, kCutGrowth + 1, changed);
+    return Finish(frame, background, drawn.points.data(), drawn.count, 0, changed);
 }
 
 void ComposeFrame(QImage& frame, const QImage& background, const ViewGeometry& geometry, const CubeFaces& cube,
