@@ -57,7 +57,7 @@ private:
 
     CubeFaces shown_{};
     std::deque<Step> queue_;
-    Seconds progress_ = 0;  // of the front step, 0..1
+    double progress_ = 0;  // the share played of the front step, 0..1
     Seconds last_ = 0;
 };
 

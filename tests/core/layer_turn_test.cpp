@@ -58,11 +58,11 @@ void ExpectStepMovesStickers(const std::vector<Turn>& turns) {
     const Matrix4 r = AxisRotation(pose.dimension, pose.angle);
     for (const auto& [id, place] : from) {
         const int column = ColumnOfPoint(pose.dimension, place.centre);
-        const bool turns = column >= pose.firstColumn && column <= pose.lastColumn;
-        const Point3 centre = turns ? Turned(place.centre, r) : place.centre;
-        const Point3 normal = turns ? Turned(place.normal, r) : place.normal;
+        const bool moves = column >= pose.firstColumn && column <= pose.lastColumn;
+        const Point3 centre = moves ? Turned(place.centre, r) : place.centre;
+        const Point3 normal = moves ? Turned(place.normal, r) : place.normal;
         EXPECT_TRUE(Near(centre, to.at(id).centre) && Near(normal, to.at(id).normal))
-            << "sticker " << id << " of turn " << turns << " dimension " << pose.dimension;
+            << "sticker " << id << (moves ? " of the turned slices" : " outside the turned slices");
     }
 }
 
