@@ -150,13 +150,6 @@ void PaintFacePart(Canvas& canvas, const FaceGrid& G, const FaceStickers& g, con
     for (int j = span.j0 + 1; j < span.j1; ++j) canvas.Line(G(span.i0, j), G(span.i1, j));
 }
 
-// The face a cut opens: black, the cube's inside. The block beyond the cut is
-// painted after this one and covers the cut's square turned as it is turned
-// (`beyond`, in picture coordinates before truncation), so only what that
-// square leaves open is filled: the parts of this square outside one of its
-// edges, each convex, overlapping where they meet.
-constexpr int kCutGrowth = 3;
-
 // The points a turning frame draws between, as they are drawn: its 16
 // corners, the marker's 4 and the corners of up to two cuts as filled.
 struct TurningPoints {
@@ -171,6 +164,14 @@ struct PlanePoint {
     long double x = 0, y = 0;
 };
 
+// How many pixels a cut is filled beyond its corners.
+constexpr int kCutGrowth = 3;
+
+// The face a cut opens: black, the cube's inside. The block beyond the cut is
+// painted after this one and covers the cut's square turned as it is turned
+// (`beyond`, in picture coordinates before truncation), so only what that
+// square leaves open is filled: the parts of this square outside one of its
+// edges, each convex, overlapping where they meet.
 void PaintCut(Canvas& canvas, const std::array<ScreenPoint, 4>& square, const std::array<PlanePoint, 4>& beyond,
               TurningPoints& drawn) {
     PlanePoint centre, own;
@@ -260,7 +261,7 @@ constexpr int kDrawingMargin = 2;
 
 // The points a frame draws between: the corners of the visible faces (the grid
 // points lie between them) and the marker's points, up to 6 x 4 + 4; for a
-// frame with a turning layer, the corners of the cube turned and unturned, and the marker's.
+// frame with a turning layer, those TurningPoints gathers.
 constexpr int kMaxDrawingPoints = 28;
 struct DrawingPoints {
     std::array<ScreenPoint, kMaxDrawingPoints> points;
@@ -283,7 +284,7 @@ struct DrawingPoints {
 // Every pixel a frame can set lies inside the box of the points it draws
 // between. Qt's outlines may reach one pixel past a corner; the margin of two
 // covers that.
-QRect DrawingBox(const DrawingPoints& drawing, const QRect& picture, int extra) {
+QRect DrawingBox(const DrawingPoints& drawing, const QRect& picture) {
     if (drawing.count == 0) return {};
     int x0 = picture.right() + 1, y0 = picture.bottom() + 1, x1 = -1, y1 = -1;
     for (int i = 0; i < drawing.count; ++i) {
@@ -293,8 +294,8 @@ QRect DrawingBox(const DrawingPoints& drawing, const QRect& picture, int extra) 
         x1 = std::max(x1, p.X);
         y1 = std::max(y1, p.Y);
     }
-    const int m = kDrawingMargin + extra;
-    return QRect(QPoint(x0 - m, y0 - m), QPoint(x1 + m, y1 + m)) & picture;
+    return QRect(QPoint(x0 - kDrawingMargin, y0 - kDrawingMargin), QPoint(x1 + kDrawingMargin, y1 + kDrawingMargin)) &
+           picture;
 }
 
 // Within the box, for each of its rows, the columns the frame can set: those of
@@ -323,7 +324,7 @@ int ConvexHull(ScreenPoint* points, int n, ScreenPoint* hull) {
     return h > 1 ? h - 1 : h;  // the last point repeats the first
 }
 
-void DrawingRows(DrawingPoints drawing, const QRect& box, std::vector<FrameComposer::RowSpan>& rows, int extra) {
+void DrawingRows(DrawingPoints drawing, const QRect& box, std::vector<FrameComposer::RowSpan>& rows) {
     rows.assign(static_cast<std::size_t>(std::max(box.height(), 0)), {box.right() + 1, box.left() - 1});
     if (box.isEmpty()) return;
     std::array<ScreenPoint, 2 * kMaxDrawingPoints> hull;
@@ -333,8 +334,8 @@ void DrawingRows(DrawingPoints drawing, const QRect& box, std::vector<FrameCompo
     std::array<ScreenPoint, 4 * 2 * kMaxDrawingPoints> widened;
     int w = 0;
     for (int i = 0; i < h; ++i)
-        for (const int dx : {-kHullMargin - extra, kHullMargin + extra})
-            for (const int dy : {-kHullMargin - extra, kHullMargin + extra}) widened[w++] = {hull[i].X + dx, hull[i].Y + dy};
+        for (const int dx : {-kHullMargin, kHullMargin})
+            for (const int dy : {-kHullMargin, kHullMargin}) widened[w++] = {hull[i].X + dx, hull[i].Y + dy};
     std::array<ScreenPoint, 2 * 4 * 2 * kMaxDrawingPoints> outline;
     const int o = ConvexHull(widened.data(), w, outline.data());
     // Each row's columns where the outline's edges cross it (a pixel more either
@@ -416,10 +417,10 @@ QRect FrameComposer::Prepare(QImage& frame, const QImage& background) {
 }
 
 QRect FrameComposer::Finish(const QImage& frame, const QImage& background, const ScreenPoint* points, int count,
-                            int extraMargin, QRect changed) {
+                            QRect changed) {
     const DrawingPoints drawing(points, count);
-    drawn_ = DrawingBox(drawing, background.rect(), extraMargin);
-    DrawingRows(drawing, drawn_, drawnRows_, extraMargin);
+    drawn_ = DrawingBox(drawing, background.rect());
+    DrawingRows(drawing, drawn_, drawnRows_);
     changed |= drawn_;
     valid_ = true;
     frameKey_ = frame.cacheKey();
@@ -435,7 +436,7 @@ QRect FrameComposer::Compose(QImage& frame, const QImage& background, const View
         for (int face : FacePaintOrder) PaintFace(canvas, geometry, cube, showMarker, face);
     }
     const DrawingPoints drawing(geometry, showMarker);
-    return Finish(frame, background, drawing.points.data(), drawing.count, 0, changed);
+    return Finish(frame, background, drawing.points.data(), drawing.count, changed);
 }
 
 QRect FrameComposer::Compose(QImage& frame, const QImage& background, const ViewGeometry& geometry,
@@ -467,7 +468,7 @@ QRect FrameComposer::Compose(QImage& frame, const QImage& background, const View
         // The marker points at the corner of the net's faces 1, 2 and 3, wherever the pieces are.
         if (showMarker) PaintOriginMarker(canvas, geometry.ScreenCorners);
     }
-    return Finish(frame, background, drawn.points.data(), drawn.count, 0, changed);
+    return Finish(frame, background, drawn.points.data(), drawn.count, changed);
 }
 
 void ComposeFrame(QImage& frame, const QImage& background, const ViewGeometry& geometry, const CubeFaces& cube,

@@ -49,10 +49,8 @@ public:
 private:
     // The frame back to the background where the last one drew; returns what that changed.
     QRect Prepare(QImage& frame, const QImage& background);
-    // Remembers where this frame drew (around these points, `extraMargin` pixels
-    // wider than a still frame's drawing) and adds it to `changed`.
-    QRect Finish(const QImage& frame, const QImage& background, const ScreenPoint* points, int count, int extraMargin,
-                 QRect changed);
+    // Remembers where this frame drew (around these points) and adds it to `changed`.
+    QRect Finish(const QImage& frame, const QImage& background, const ScreenPoint* points, int count, QRect changed);
     // Restores the box from the background; with `rows`, only their spans (one a row of the box).
     void Restore(QImage& frame, const QImage& background, const QRect& box, const std::vector<RowSpan>* rows = nullptr);
 
