@@ -193,6 +193,8 @@ void CubeViewWindow::hideAnimated() {
 
 void CubeViewWindow::shutDown() {
     timer_->stop();
+    turnTimer_->stop();
+    player_.stop();
     // After the timer has stopped; a tick that still came finds no pictures.
     background_ = QImage();
     frame_ = QImage();
