@@ -97,6 +97,7 @@ printf '%-44s %12s %-4s | %-34s %12s %-4s | %s\n' figure value unit reference va
 if [ -x "$b/tick_bench" ]; then
   csv_interleaved "$b/tick_bench" >"$tmp/tick"
   pair "$tmp/tick" "3D tick" BM_Tick "two bare 444x444 picture copies" BM_TwoPictureCopies
+  pair "$tmp/tick" "3D tick while a layer turns" BM_TickTurningLayer "two bare 444x444 picture copies" BM_TwoPictureCopies
 fi
 csv_interleaved "$b/turn_bench" --benchmark_filter='ScrambleLevel3|RepaintNet30' >"$tmp/turn"
 pair "$tmp/turn" "level-3 scramble (30 turns, log, redraws)" BM_ScrambleLevel3 "30 bare net redraws" BM_RepaintNet30
@@ -162,11 +163,18 @@ if command -v Xvfb >/dev/null; then
   display=":$(cat "$tmp/display")"
   DISPLAY=$display QT_QPA_PLATFORM=xcb "$b/tick_rate" 5 >"$tmp/rate" 2>/dev/null
   DISPLAY=$display QT_QPA_PLATFORM=xcb "$b/bare_tick_rate" 5 >"$tmp/bare" 2>/dev/null
+  # "Drehungen zeigen" ticked and a level-3 scramble played again and again.
+  DISPLAY=$display QT_QPA_PLATFORM=xcb "$b/tick_rate" 5 --scramble >"$tmp/rate_turns" 2>/dev/null
   kill "$xvfb" 2>/dev/null || true
   row "3D view ticks per second (Xvfb, 50/50/50)" "$(awk '/^ticks per second/ {print $4}' "$tmp/rate")" 1/s \
       "bare widget, same timer" "$(awk '/^ticks per second/ {print $4}' "$tmp/bare")" 1/s
   row "3D view CPU while turning (Xvfb)" "$(awk '/^CPU use/ {print $3}' "$tmp/rate")" % \
       "bare widget, one picture copy a tick" "$(awk '/^CPU use/ {print $3}' "$tmp/bare")" %
+  row "3D view ticks/s, a scramble playing" "$(awk '/^ticks per second/ {print $4}' "$tmp/rate_turns")" 1/s \
+      "the still spin, same speeds" "$(awk '/^ticks per second/ {print $4}' "$tmp/rate")" 1/s
+  row "3D view CPU, a scramble playing" "$(awk '/^CPU use/ {print $3}' "$tmp/rate_turns")" % \
+      "the still spin, same speeds" "$(awk '/^CPU use/ {print $3}' "$tmp/rate")" %
+  echo "bench: turns played during the scramble run: $(awk '/^turn frames per second/ {print $5}' "$tmp/rate_turns") frames/s with a layer turning"
 fi
 # Solver: 1,000 fixed seeded random-state cubes; each figure beside its goal.
 cmake --build "$dir" -j "$(nproc)" --target solver_bench >/dev/null

@@ -7,7 +7,10 @@
 #include <QScrollBar>
 #include <QTimer>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
+
+#include "core/document.h"
 
 #include "app/application.h"
 #include "windows/main_window.h"
@@ -41,19 +44,31 @@ int main(int argc, char* argv[]) {
     windows.cubeView().ySpeedBar()->setValue(50);
     windows.cubeView().zSpeedBar()->setValue(50);
     windows.mainWindow().cubeViewAction()->trigger();
+    // --scramble: "Drehungen zeigen" ticked and a level-3 scramble played
+    // again as soon as the last has played out, so a layer always turns.
+    const bool scramble = argc > 2 && std::strcmp(argv[2], "--scramble") == 0;
+    if (scramble) windows.mainWindow().showTurnsAction()->trigger();
 
-    long ticks = 0;
-    QObject::connect(windows.cubeView().timer(), &QTimer::timeout, [&] { ++ticks; });
+    long ticks = 0, turnFrames = 0;
+    QObject::connect(windows.cubeView().timer(), &QTimer::timeout, [&] {
+        ++ticks;
+        if (!scramble) return;
+        if (windows.cubeView().turnPlaying())
+            ++turnFrames;
+        else
+            windows.document().scramble(3);
+    });
     PaintCounter counter;
     windows.cubeView().installEventFilter(&counter);
 
     const int seconds = argc > 1 ? std::atoi(argv[1]) : 5;
-    long ticks0 = 0, paints0 = 0;
+    long ticks0 = 0, paints0 = 0, turnFrames0 = 0;
     double cpu0 = 0;
     QElapsedTimer wall;
     QTimer::singleShot(1000, [&] {  // after the windows have settled
         ticks0 = ticks;
         paints0 = counter.paints;
+        turnFrames0 = turnFrames;
         cpu0 = CpuSeconds();
         wall.start();
         QTimer::singleShot(seconds * 1000, [&] {
@@ -61,6 +76,7 @@ int main(int argc, char* argv[]) {
             std::printf("ticks per second:  %.0f\n", static_cast<double>(ticks - ticks0) / s);
             std::printf("frames painted per second: %.0f\n", static_cast<double>(counter.paints - paints0) / s);
             std::printf("CPU use: %.1f %% of one core\n", 100 * (CpuSeconds() - cpu0) / s);
+            if (scramble) std::printf("turn frames per second: %.0f\n", static_cast<double>(turnFrames - turnFrames0) / s);
             windows.mainWindow().close();
         });
     });

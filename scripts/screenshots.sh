@@ -16,6 +16,24 @@ main=$(wait_window "Vardel Cube")
 sleep 0.5
 xdotool windowfocus --sync "$main"
 
+# "Drehungen zeigen", the last entry of "Ansicht": the third menu, or the second
+# where the menus are ordered Würfel, Ansicht, ... Both are tried now, while
+# every entry of "Bearbeiten" is grey, so only the one in "Ansicht" ticks.
+read -r mx0 my0 _ _ < <(window_geometry "$main")
+for rights in "Right Right" "Right"; do
+  xdotool mousemove $((mx0 + 20)) $((my0 + 10)) click 1
+  sleep 0.4
+  # shellcheck disable=SC2086
+  xdotool key $rights
+  sleep 0.3
+  xdotool key Up Return
+  sleep 0.3
+  # a menu whose entries are all grey stays open
+  xdotool key Escape Escape
+  sleep 0.2
+done
+xdotool windowfocus --sync "$main"
+
 # crop one window out of a screenshot of the whole screen
 grab() {
   local id=$1 file=$2 x y w h
@@ -48,6 +66,19 @@ grab "$main" "$out/main-window.png"
   xdotool mouseup 1
   sleep 0.3
   grab "$view" "$out/view-3d.png"
+  # the view turned further, in the middle of a turn: the level-2 scramble
+  # taken back plays as 20 turns in 2 s; afterwards it is made again
+  xdotool mousemove $((vx + 200)) $((vy + 150)) mousedown 1
+  xdotool mousemove $((vx + 150)) $((vy + 110))
+  sleep 0.2
+  xdotool mouseup 1
+  sleep 0.3
+  xdotool key --clearmodifiers ctrl+z
+  sleep 0.5
+  grab "$view" "$out/view-3d-turning.png"
+  sleep 2
+  xdotool key --clearmodifiers ctrl+y
+  sleep 2.5
   xdotool key --clearmodifiers ctrl+a
   # the "Zugfolge" window, two steps into a sequence
   xdotool windowfocus --sync "$main"

@@ -5,6 +5,7 @@
 #include <QPen>
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstring>
 #include <optional>
 
@@ -128,14 +129,147 @@ void PaintFace(Canvas& canvas, const ViewGeometry& geometry, const CubeFaces& cu
     if (showMarker && face >= 1 && face <= 3) PaintOriginMarker(canvas, geometry.ScreenCorners);
 }
 
+RasterTarget Target(QImage& frame) {
+    return {reinterpret_cast<std::uint32_t*>(frame.bits()), static_cast<int>(frame.bytesPerLine() / 4), frame.width(),
+            frame.height()};
+}
+
+// The part of a face that one block holds: its stickers in the span, the
+// span's outline and the grid lines inside it. The whole span is the still face.
+void PaintFacePart(Canvas& canvas, const FaceGrid& G, const FaceStickers& g, const GridSpan& span) {
+    for (const Quad& q : kQuads) {
+        if (q.column - 1 < span.i0 || q.column > span.i1 || q.row - 1 < span.j0 || q.row > span.j1) continue;
+        const ScreenPoint s[4]{G(q.points[0][0], q.points[0][1]), G(q.points[1][0], q.points[1][1]),
+                               G(q.points[2][0], q.points[2][1]), G(q.points[3][0], q.points[3][1])};
+        const RasterPoint fill[4]{At(s[0]), At(s[1]), At(s[2]), At(s[3])};
+        FillQuad(canvas.target, fill, StickerPixel(g(q.column, q.row)));
+        canvas.Outline(s, false);
+    }
+    canvas.Outline({G(span.i0, span.j0), G(span.i1, span.j0), G(span.i1, span.j1), G(span.i0, span.j1)}, true);
+    for (int i = span.i0 + 1; i < span.i1; ++i) canvas.Line(G(i, span.j0), G(i, span.j1));
+    for (int j = span.j0 + 1; j < span.j1; ++j) canvas.Line(G(span.i0, j), G(span.i1, j));
+}
+
+// The points a turning frame draws between, as they are drawn: its 16
+// corners, the marker's 4 and the corners of up to two cuts as filled.
+struct TurningPoints {
+    std::array<ScreenPoint, 28> points{};
+    int count = 0;
+    void Add(ScreenPoint p) {
+        if (count < static_cast<int>(points.size())) points[static_cast<std::size_t>(count++)] = p;
+    }
+};
+
+struct PlanePoint {
+    long double x = 0, y = 0;
+};
+
+// How many pixels a cut is filled beyond its corners.
+constexpr int kCutGrowth = 3;
+
+// The face a cut opens: black, the cube's inside. The block beyond the cut is
+// painted after this one and covers the cut's square turned as it is turned
+// (`beyond`, in picture coordinates before truncation), so only what that
+// square leaves open is filled: the parts of this square outside one of its
+// edges, each convex, overlapping where they meet.
+void PaintCut(Canvas& canvas, const std::array<ScreenPoint, 4>& square, const std::array<PlanePoint, 4>& beyond,
+              TurningPoints& drawn) {
+    PlanePoint centre, own;
+    for (const PlanePoint& p : beyond) centre = {centre.x + p.x / 4, centre.y + p.y / 4};
+    for (const ScreenPoint& p : square) own = {own.x + p.X / 4.0L, own.y + p.Y / 4.0L};
+    // The square a little larger: the faces around it are painted after it,
+    // from grid points that may lie two pixels off its corners.
+    std::array<PlanePoint, 4> corners;
+    for (std::size_t k = 0; k < 4; ++k) {
+        const long double dx = square[k].X - own.x, dy = square[k].Y - own.y, d = std::hypot(dx, dy);
+        const long double grow = d > 0 ? kCutGrowth / d : 0;
+        corners[k] = {square[k].X + dx * grow, square[k].Y + dy * grow};
+        drawn.Add({static_cast<std::int32_t>(std::lround(corners[k].x)), static_cast<std::int32_t>(std::lround(corners[k].y))});
+    }
+    for (std::size_t e = 0; e < 4; ++e) {
+        const PlanePoint a = beyond[e], b = beyond[(e + 1) % 4];
+        // The distance from edge a -> b, > 0 on the side away from the square's
+        // centre, less two pixels: the block beyond is drawn from truncated
+        // corners, and no background may show between it and the cut.
+        const long double length = std::hypot(b.x - a.x, b.y - a.y);
+        if (length < 1) continue;
+        const auto side = [&](PlanePoint p) {
+            const long double s = (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x);
+            const long double c = (b.x - a.x) * (centre.y - a.y) - (b.y - a.y) * (centre.x - a.x);
+            return (c > 0 ? -s : s) / length + 2;
+        };
+        // This square clipped to that side (Sutherland-Hodgman, one edge).
+        std::array<PlanePoint, 8> piece;
+        int n = 0;
+        for (std::size_t k = 0; k < 4; ++k) {
+            const PlanePoint p = corners[k], q = corners[(k + 1) % 4];
+            const long double sp = side(p), sq = side(q);
+            if (sp > 0) piece[static_cast<std::size_t>(n++)] = p;
+            if ((sp > 0) != (sq > 0) && sp != sq) {
+                const long double t = sp / (sp - sq);
+                piece[static_cast<std::size_t>(n++)] = {p.x + t * (q.x - p.x), p.y + t * (q.y - p.y)};
+            }
+        }
+        if (n < 3) continue;
+        const auto at = [&](int k) {
+            const PlanePoint p = piece[static_cast<std::size_t>(k)];
+            return RasterPoint{static_cast<int>(std::lround(p.x)), static_cast<int>(std::lround(p.y))};
+        };
+        // A fan of quadrilaterals (the last may repeat a point) fills the convex piece.
+        for (int k = 1; k + 1 < n; k += 2) {
+            const RasterPoint fill[4]{at(0), at(k), at(k + 1), at(std::min(k + 2, n - 1))};
+            FillQuad(canvas.target, fill, kBlack);
+        }
+    }
+}
+
+// The cut after `after` columns, as the turned or unturned matrix puts it, before truncation.
+std::array<PlanePoint, 4> CutOnPicture(int dimension, int after, const Matrix4& m) {
+    std::array<PlanePoint, 4> points;
+    const std::array<Point3, 4> model = CutModelCorners(dimension, after);
+    for (std::size_t k = 0; k < 4; ++k) {
+        const Point3 r = TransformPoint(model[k], m);
+        points[k] = {r.x + 222, r.y + 200};
+    }
+    return points;
+}
+
+// One convex block of the cut cube, drawn from its own projected corners:
+// its visible cut and its parts of the faces turned towards the viewer. Its
+// faces meet only along edges, so they need no order among themselves.
+// `beyond` is the matrix of the blocks on the other side of its cuts.
+void PaintBlock(Canvas& canvas, const ViewGeometry& geometry, const Matrix4& view, const Matrix4& beyond,
+                const CubeFaces& cube, int dimension, const CubeBlock& block, TurningPoints& drawn) {
+    const auto& S = geometry.ScreenCorners;
+    // A cut's two sides face opposite ways; the unturned view decides for both
+    // blocks. The cut goes first, so the block's faces lie over its edges.
+    if (block.firstColumn > 1 && CutSideVisible(dimension, false, view))
+        PaintCut(canvas, CutCorners(dimension, block.firstColumn - 1, S), CutOnPicture(dimension, block.firstColumn - 1, beyond),
+                 drawn);
+    if (block.lastColumn < 3 && CutSideVisible(dimension, true, view))
+        PaintCut(canvas, CutCorners(dimension, block.lastColumn, S), CutOnPicture(dimension, block.lastColumn, beyond),
+                 drawn);
+    for (int face : FacePaintOrder) {
+        const GridSpan span = BlockSpanOnFace(dimension, block.firstColumn, block.lastColumn, face);
+        const auto& k = FaceCorners[face - 1];
+        if (span.empty() || !Visible(geometry, k)) continue;
+        PaintFacePart(canvas, FaceGridPoints(S[k[0]], S[k[1]], S[k[2]], S[k[3]]), OrientedStickers(cube, face), span);
+    }
+}
+
 constexpr int kDrawingMargin = 2;
 
 // The points a frame draws between: the corners of the visible faces (the grid
-// points lie between them) and the marker's points, up to 6 x 4 + 4.
+// points lie between them) and the marker's points, up to 6 x 4 + 4; for a
+// frame with a turning layer, those TurningPoints gathers.
+constexpr int kMaxDrawingPoints = 28;
 struct DrawingPoints {
-    std::array<ScreenPoint, 28> points;
+    std::array<ScreenPoint, kMaxDrawingPoints> points;
     int count = 0;
 
+    DrawingPoints(const ScreenPoint* from, int n) : count(std::min(n, kMaxDrawingPoints)) {
+        std::copy(from, from + count, points.begin());
+    }
     DrawingPoints(const ViewGeometry& geometry, bool showMarker) {
         for (const auto& k : FaceCorners)
             if (Visible(geometry, k))
@@ -193,16 +327,16 @@ int ConvexHull(ScreenPoint* points, int n, ScreenPoint* hull) {
 void DrawingRows(DrawingPoints drawing, const QRect& box, std::vector<FrameComposer::RowSpan>& rows) {
     rows.assign(static_cast<std::size_t>(std::max(box.height(), 0)), {box.right() + 1, box.left() - 1});
     if (box.isEmpty()) return;
-    std::array<ScreenPoint, 2 * 28> hull;
+    std::array<ScreenPoint, 2 * kMaxDrawingPoints> hull;
     const int h = ConvexHull(drawing.points.data(), drawing.count, hull.data());
     // The hull widened by the margin every way is the hull of its corners moved
     // by the margin each way.
-    std::array<ScreenPoint, 4 * 2 * 28> widened;
+    std::array<ScreenPoint, 4 * 2 * kMaxDrawingPoints> widened;
     int w = 0;
     for (int i = 0; i < h; ++i)
         for (const int dx : {-kHullMargin, kHullMargin})
             for (const int dy : {-kHullMargin, kHullMargin}) widened[w++] = {hull[i].X + dx, hull[i].Y + dy};
-    std::array<ScreenPoint, 2 * 4 * 2 * 28> outline;
+    std::array<ScreenPoint, 2 * 4 * 2 * kMaxDrawingPoints> outline;
     const int o = ConvexHull(widened.data(), w, outline.data());
     // Each row's columns where the outline's edges cross it (a pixel more either
     // way for the cut division); the outline is convex, so its row is all between.
@@ -269,35 +403,72 @@ void FrameComposer::Restore(QImage& frame, const QImage& background, const QRect
     }
 }
 
-QRect FrameComposer::Compose(QImage& frame, const QImage& background, const ViewGeometry& geometry,
-                             const CubeFaces& cube, bool showMarker) {
-    const QRect picture = background.rect();
-    QRect changed;
+QRect FrameComposer::Prepare(QImage& frame, const QImage& background) {
     if (valid_ && frame.size() == background.size() && frame.format() == background.format() &&
         frame.cacheKey() == frameKey_ && background.cacheKey() == backgroundKey_) {
         Restore(frame, background, drawn_, &drawnRows_);
-        changed = drawn_;
-    } else if (frame.size() == background.size() && frame.format() == background.format()) {
+        return drawn_;
+    }
+    if (frame.size() == background.size() && frame.format() == background.format())
         std::memcpy(frame.bits(), background.constBits(), static_cast<std::size_t>(frame.sizeInBytes()));
-        changed = picture;
-    } else {
+    else
         frame = background.copy();
-        changed = picture;
-    }
-    const RasterTarget target{reinterpret_cast<std::uint32_t*>(frame.bits()),
-                              static_cast<int>(frame.bytesPerLine() / 4), frame.width(), frame.height()};
-    {
-        Canvas canvas{target, frame, std::nullopt};
-        for (int face : FacePaintOrder) PaintFace(canvas, geometry, cube, showMarker, face);
-    }
-    const DrawingPoints drawing(geometry, showMarker);
-    drawn_ = DrawingBox(drawing, picture);
+    return background.rect();
+}
+
+QRect FrameComposer::Finish(const QImage& frame, const QImage& background, const ScreenPoint* points, int count,
+                            QRect changed) {
+    const DrawingPoints drawing(points, count);
+    drawn_ = DrawingBox(drawing, background.rect());
     DrawingRows(drawing, drawn_, drawnRows_);
     changed |= drawn_;
     valid_ = true;
     frameKey_ = frame.cacheKey();
     backgroundKey_ = background.cacheKey();
     return changed;
+}
+
+QRect FrameComposer::Compose(QImage& frame, const QImage& background, const ViewGeometry& geometry,
+                             const CubeFaces& cube, bool showMarker) {
+    const QRect changed = Prepare(frame, background);
+    {
+        Canvas canvas{Target(frame), frame, std::nullopt};
+        for (int face : FacePaintOrder) PaintFace(canvas, geometry, cube, showMarker, face);
+    }
+    const DrawingPoints drawing(geometry, showMarker);
+    return Finish(frame, background, drawing.points.data(), drawing.count, changed);
+}
+
+QRect FrameComposer::Compose(QImage& frame, const QImage& background, const ViewGeometry& geometry,
+                             const Matrix4& view, const CubeFaces& cube, bool showMarker,
+                             const std::optional<LayerPose>& pose) {
+    if (!pose || pose->angle == 0) return Compose(frame, background, geometry, cube, showMarker);
+    const QRect changed = Prepare(frame, background);
+    ViewGeometry turned = geometry;
+    const Matrix4 turnedView = MultiplyMatrices(view, AxisRotation(pose->dimension, pose->angle));
+    ProjectCorners(turnedView, turned);
+    TurningPoints drawn;
+    for (int i = 1; i <= 8; ++i) {
+        drawn.Add(geometry.ScreenCorners[i]);
+        drawn.Add(turned.ScreenCorners[i]);
+    }
+    if (showMarker) {
+        const OriginMarker m = OriginMarkerPoints(geometry.ScreenCorners);
+        for (ScreenPoint p : {m.O, m.A, m.B, m.C}) drawn.Add(p);
+    }
+    {
+        Canvas canvas{Target(frame), frame, std::nullopt};
+        const BlockOrder order = BlocksBackToFront(*pose, view);
+        for (int b = 0; b < order.count; ++b) {
+            const CubeBlock& block = order.blocks[static_cast<std::size_t>(b)];
+            // The blocks beside a turning one stand still, and the other way round.
+            PaintBlock(canvas, block.turning ? turned : geometry, view, block.turning ? view : turnedView, cube,
+                       pose->dimension, block, drawn);
+        }
+        // The marker points at the corner of the net's faces 1, 2 and 3, wherever the pieces are.
+        if (showMarker) PaintOriginMarker(canvas, geometry.ScreenCorners);
+    }
+    return Finish(frame, background, drawn.points.data(), drawn.count, changed);
 }
 
 void ComposeFrame(QImage& frame, const QImage& background, const ViewGeometry& geometry, const CubeFaces& cube,

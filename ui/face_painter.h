@@ -3,10 +3,12 @@
 
 #include <QImage>
 #include <QRect>
+#include <optional>
 #include <vector>
 
 #include "core/cube.h"
 #include "core/geometry.h"
+#include "core/layer_turn.h"
 
 class QPen;
 
@@ -34,10 +36,21 @@ public:
     // another size or format is remade as a copy of the background first.
     QRect Compose(QImage& frame, const QImage& background, const ViewGeometry& geometry, const CubeFaces& cube,
                   bool showMarker);
+    // The same with a layer caught in its turn: the cube is drawn as the
+    // blocks the turn cuts it into, each a convex solid, the farthest first;
+    // the faces a cut opens are black, the cube's inside, and the origin marker
+    // stays with the unturned cube. `view` is the matrix `geometry` was
+    // projected with. With no pose, or at angle 0, this is the still frame.
+    QRect Compose(QImage& frame, const QImage& background, const ViewGeometry& geometry, const Matrix4& view,
+                  const CubeFaces& cube, bool showMarker, const std::optional<LayerPose>& pose);
     // The next Compose restores and reports the whole picture.
     void Invalidate() { valid_ = false; }
 
 private:
+    // The frame back to the background where the last one drew; returns what that changed.
+    QRect Prepare(QImage& frame, const QImage& background);
+    // Remembers where this frame drew (around these points) and adds it to `changed`.
+    QRect Finish(const QImage& frame, const QImage& background, const ScreenPoint* points, int count, QRect changed);
     // Restores the box from the background; with `rows`, only their spans (one a row of the box).
     void Restore(QImage& frame, const QImage& background, const QRect& box, const std::vector<RowSpan>* rows = nullptr);
 

@@ -3,6 +3,7 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QElapsedTimer>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
@@ -13,6 +14,7 @@
 #include <QScrollBar>
 #include <QTimer>
 #include <functional>
+#include <memory>
 
 #include "core/document.h"
 #include "ui/accessibility.h"
@@ -94,7 +96,7 @@ QScrollBar* MakeSpeedBar(QWidget* parent, const char* name, int left, int top) {
 
 }  // namespace
 
-CubeViewWindow::CubeViewWindow(const CubeDocument& document) : document_(document) {
+CubeViewWindow::CubeViewWindow(CubeDocument& document) : document_(document) {
     setObjectName("Form5");
     setWindowTitle("3D Ansicht");
     MakeToolWindow(*this, {436, 482});
@@ -115,7 +117,18 @@ CubeViewWindow::CubeViewWindow(const CubeDocument& document) : document_(documen
     timer_->setInterval(16);
     timer_->setTimerType(Qt::PreciseTimer);
     connect(timer_, &QTimer::timeout, this, [this] { RunGuarded([this] { tick(); }); });
+
+    // A turn plays whether the spin runs or is paused: while it is paused, this timer draws.
+    turnTimer_ = new QTimer(this);
+    turnTimer_->setObjectName("turnTimer");
+    turnTimer_->setInterval(16);
+    turnTimer_->setTimerType(Qt::PreciseTimer);
+    connect(turnTimer_, &QTimer::timeout, this, [this] { RunGuarded([this] { turnTick(); }); });
+    setClock({});
+    document_.addObserver(this);
 }
+
+CubeViewWindow::~CubeViewWindow() { document_.removeObserver(this); }
 
 void CubeViewWindow::buildControls() {
     panel_ = new Panel(this);
@@ -207,6 +220,8 @@ void CubeViewWindow::hideAnimated() {
 
 void CubeViewWindow::shutDown() {
     timer_->stop();
+    turnTimer_->stop();
+    player_.stop();
     // After the timer has stopped; a tick that still came finds no pictures.
     background_ = QImage();
     frame_ = QImage();
@@ -217,13 +232,81 @@ void CubeViewWindow::tick() {
     angleX_ = angleX_ + TickAngleStep(xRot_->value());
     angleY_ = angleY_ + TickAngleStep(yRot_->value());
     angleZ_ = angleZ_ + TickAngleStep(zRot_->value());
+    composeFrame();
+}
+
+void CubeViewWindow::composeFrame() {
     const Matrix4 m = BuildRotationMatrix(DegreesToRadians(angleX_), DegreesToRadians(angleY_), DegreesToRadians(angleZ_));
     ProjectCorners(m, view_);
+    if (player_.playing()) player_.advance(clock_());
+    if (!player_.playing()) turnTimer_->stop();
     // Only what changed since the last frame is drawn and copied to the
     // screen; of the frame, the part above the panel shows.
-    const QRect changed = composer_.Compose(frame_, background_, view_, document_.stickers(), showOrigin_->isChecked()) &
-                          QRect(0, 0, 436, kPictureHeight);
+    const bool marker = showOrigin_->isChecked();
+    const QRect changed =
+        (player_.playing()
+             ? composer_.Compose(frame_, background_, view_, m, player_.shown(), marker, player_.pose())
+             : composer_.Compose(frame_, background_, view_, document_.stickers(), marker)) &
+        QRect(0, 0, 436, kPictureHeight);
     if (!changed.isEmpty()) update(changed);
+}
+
+void CubeViewWindow::turnTick() {
+    if (frame_.isNull() || background_.isNull()) return;
+    // With the spin's timer running, its ticks draw the turn.
+    if (timer_->isActive() && player_.playing()) return;
+    composeFrame();
+}
+
+void CubeViewWindow::setTurnsShown(bool shown) {
+    turnsShown_ = shown;
+    if (!shown && player_.playing()) {
+        player_.stop();
+        turnTimer_->stop();
+        turnTick();
+    }
+}
+
+void CubeViewWindow::setClock(std::function<double()> clock) {
+    if (clock) {
+        clock_ = std::move(clock);
+        return;
+    }
+    auto started = std::make_shared<QElapsedTimer>();
+    started->start();
+    clock_ = [started] { return static_cast<double>(started->nsecsElapsed()) / 1e9; };
+}
+
+void CubeViewWindow::documentChanged(const DocumentChange& change) {
+    if (!turnsShown_) return;  // the still view reads the stickers at its next tick
+    if (change.stickersReplaced || !isVisible() || frame_.isNull()) {
+        // Not made of turns, or no one to see them: the new stickers at once.
+        if (player_.playing()) {
+            player_.stop();
+            turnTimer_->stop();
+        }
+        if (isVisible()) turnTick();
+        return;
+    }
+    if (change.turns.empty()) return;
+    CubeFaces before;
+    if (!player_.playing()) {
+        // The document has made the turns already: take them back on a copy.
+        before = document_.stickers();
+        for (auto t = change.turns.rbegin(); t != change.turns.rend(); ++t) TurnSlice(before, InverseTurn(*t));
+    }
+    player_.play(before, change.turns, clock_());
+    if (player_.playing()) {
+        if (!turnTimer_->isActive()) turnTimer_->start();
+        turnTick();
+    }
+}
+
+void CubeViewWindow::hideEvent(QHideEvent* event) {
+    // Unseen turns need not wait: the view shows the document's stickers when it comes back.
+    player_.stop();
+    turnTimer_->stop();
+    QWidget::hideEvent(event);
 }
 
 void CubeViewWindow::resetRotation() {
@@ -253,16 +336,42 @@ void CubeViewWindow::closeEvent(QCloseEvent* event) {
 
 void CubeViewWindow::mousePressEvent(QMouseEvent* e) {
     const QPoint p = e->position().toPoint();
-    RunGuarded([&] { pressAt(e->button(), p.x(), p.y()); });
+    RunGuarded([&] {
+        pressAt(e->button(), p.x(), p.y());
+        if (e->button() == Qt::RightButton) rightPressAt(p.x(), p.y());
+    });
 }
 
 void CubeViewWindow::mouseMoveEvent(QMouseEvent* e) {
     const QPoint p = e->position().toPoint();
-    RunGuarded([&] { dragTo(p.x(), p.y()); });
+    RunGuarded([&] {
+        dragTo(p.x(), p.y());
+        if (e->buttons() & Qt::RightButton) rightDragTo(p.x(), p.y());
+    });
 }
 
 void CubeViewWindow::mouseReleaseEvent(QMouseEvent* e) {
-    RunGuarded([&] { releaseAt(e->button()); });
+    RunGuarded([&] {
+        releaseAt(e->button());
+        if (e->button() == Qt::RightButton) rightHit_.reset();
+    });
+}
+
+void CubeViewWindow::rightPressAt(int x, int y) {
+    rightHit_.reset();
+    if (x < 0 || y < 0 || x >= 436 || y >= kPictureHeight) return;
+    // The stickers of the picture as the window shows it (at rest).
+    rightHit_ = StickerAt(view_, x, y);
+    rightX_ = x;
+    rightY_ = y;
+}
+
+void CubeViewWindow::rightDragTo(int x, int y) {
+    if (!rightHit_) return;
+    const std::optional<Turn> turn = DragTurn(view_, *rightHit_, x - rightX_, y - rightY_);
+    if (!turn) return;
+    rightHit_.reset();  // one turn a drag
+    document_.turn(*turn);
 }
 
 void CubeViewWindow::pressAt(Qt::MouseButton button, int x, int y) {

@@ -3,8 +3,13 @@
 
 #include <QImage>
 #include <QWidget>
+#include <functional>
+#include <optional>
 
+#include "core/document.h"
+#include "core/drag_turn.h"
 #include "core/geometry.h"
+#include "core/turn_player.h"
 #include "ui/face_painter.h"
 
 class CubeDocument;
@@ -15,10 +20,11 @@ class QPushButton;
 class QScrollBar;
 class QTimer;
 
-class CubeViewWindow : public QWidget {
+class CubeViewWindow : public QWidget, public DocumentObserver {
     Q_OBJECT
 public:
-    explicit CubeViewWindow(const CubeDocument& document);
+    explicit CubeViewWindow(CubeDocument& document);
+    ~CubeViewWindow() override;
 
     // Shown with the animation running, hidden with it stopped: the main menu's "3D Ansicht".
     void showAnimated();
@@ -54,6 +60,21 @@ public:
     QLabel* yLabel() const { return yLabel_; }
     QLabel* zLabel() const { return zLabel_; }
 
+    // ---- "Drehungen zeigen": the turns the document makes, played as layers turning
+    // Off at start. While off the view is the still one; switched off, play ends at once.
+    void setTurnsShown(bool shown);
+    bool turnsShown() const { return turnsShown_; }
+    // Whether a turn plays now, and the layer's pose in the frame last drawn.
+    bool turnPlaying() const { return player_.playing(); }
+    std::optional<LayerPose> turnPose() const { return player_.pose(); }
+    // The clock the turns are played by, in seconds (a steady clock unless a test sets one).
+    void setClock(std::function<double()> clock);
+    // One frame of a playing turn with the angles unchanged, as its own timer draws it while the spin is paused.
+    void turnTick();
+    QTimer* turnTimer() const { return turnTimer_; }
+
+    void documentChanged(const DocumentChange& change) override;
+
 Q_SIGNALS:
     // The close box hid the window; the main menu clears its check mark.
     void closedByUser();
@@ -64,6 +85,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     void buildControls();
@@ -73,8 +95,13 @@ private:
     void releaseAt(Qt::MouseButton button);
     void resetButtonClicked();
     void togglePlayPause();
+    // A right press on a sticker and a drag from it: one turn of the layer it points along.
+    void rightPressAt(int x, int y);
+    void rightDragTo(int x, int y);
+    // The frame composed from the angles as they stand, and the changed part shown.
+    void composeFrame();
 
-    const CubeDocument& document_;
+    CubeDocument& document_;
     QTimer* timer_ = nullptr;
     QFrame* panel_ = nullptr;
     QLabel* xLabel_ = nullptr;
@@ -97,4 +124,13 @@ private:
     ViewGeometry view_;
     // Client coordinates of the left press that started a drag; -1: no drag.
     int dragStartX_ = -1, dragStartY_ = 0;
+
+    bool turnsShown_ = false;
+    TurnPlayer player_;
+    std::function<double()> clock_;
+    // Draws a playing turn while the spin's timer is paused.
+    QTimer* turnTimer_ = nullptr;
+    // The sticker a right press fell on and where; none once it has turned or off the cube.
+    std::optional<StickerHit> rightHit_;
+    int rightX_ = 0, rightY_ = 0;
 };

@@ -110,6 +110,7 @@ void MainWindow::setToolWindows(TurnDialog& turnDialog, AboutWindow& about, Cube
     connect(&turnDialog, &TurnDialog::closedByUser, this, [this] { showTurnDialog_->setChecked(false); });
     connect(&about, &AboutWindow::closedByUser, this, [this] { showAbout_->setChecked(false); });
     connect(&cubeView, &CubeViewWindow::closedByUser, this, [this] { showCubeView_->setChecked(false); });
+    cubeView.setTurnsShown(showTurns_->isChecked());
 }
 
 void MainWindow::setMoveSequenceWindow(MoveSequenceWindow& moveSequence) {
@@ -245,6 +246,12 @@ void MainWindow::buildMenus() {
     connect(colourDigits_, &QAction::toggled, this, [this] {
         repaintNet();
         colourBar_->repaint();
+    });
+    // Off at every start, like the digits.
+    showTurns_ = addEntry(viewMenu_, "Drehungenzeigen1", "Drehungen zeigen", QKeySequence(), nullptr);
+    showTurns_->setCheckable(true);
+    connect(showTurns_, &QAction::toggled, this, [this](bool on) {
+        if (cubeView_) cubeView_->setTurnsShown(on);
     });
 
     editMenu_ = menuBar()->addMenu("Bearbeiten");

@@ -106,6 +106,8 @@ public:
     // "Farben als Ziffern": each sticker's colour number written in its cell.
     QAction* colourDigitsAction() const { return colourDigits_; }
     QAction* moveSequenceAction() const { return showMoveSequence_; }
+    // "Drehungen zeigen": the 3D view plays every turn as its layer turning.
+    QAction* showTurnsAction() const { return showTurns_; }
     // The arrows a face grid shows in turn mode, loaded when the window is made.
     CursorRegistry& arrowCursors() { return cursors_; }
 
@@ -195,6 +197,7 @@ private:
     QAction* showAbout_ = nullptr;
     QAction* colourDigits_ = nullptr;
     QAction* showMoveSequence_ = nullptr;
+    QAction* showTurns_ = nullptr;
 
     // "Extras" and "Verdrehen zufällig"
     static constexpr std::uint64_t kRandomStateSeed = 1;

@@ -16,6 +16,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <mutex>
+#include <optional>
 #include <random>
 #include <thread>
 #include <vector>
@@ -23,6 +24,7 @@
 #include "core/cube.h"
 #include "ui/face_painter.h"
 #include "core/geometry.h"
+#include "core/layer_turn.h"
 
 namespace ReferenceRasterisation {
 
@@ -175,9 +177,22 @@ CubeFaces Colouring(int kind) {
     return cube;
 }
 
-void Project(ViewGeometry& geometry, const Angles& a) {
-    ProjectCorners(BuildRotationMatrix(DegreesToRadians(a.x), DegreesToRadians(a.y), DegreesToRadians(a.z)),
-                   geometry);
+Matrix4 ViewMatrix(const Angles& a) {
+    return BuildRotationMatrix(DegreesToRadians(a.x), DegreesToRadians(a.y), DegreesToRadians(a.z));
+}
+
+void Project(ViewGeometry& geometry, const Angles& a) { ProjectCorners(ViewMatrix(a), geometry); }
+
+// A layer of every kind in turn (nine slices, a wide turn, the whole cube), at
+// angles that sweep through a quarter turn either way and past a half.
+LayerPose PoseFor(std::size_t k) {
+    const int kind = static_cast<int>(k % 15);
+    const int dimension = kind % 3 + 1;
+    const int group = kind / 3;  // 0..2 one slice, 3 a wide turn, 4 the whole cube
+    const int first = group < 3 ? group + 1 : group == 3 ? 2 : 1;
+    const int last = group < 3 ? group + 1 : 3;
+    const long double angle = (static_cast<long double>(k % 37) - 18) / 18 * 3.3L;
+    return {dimension, first, last, angle == 0 ? 0.01L : angle};
 }
 
 QString Describe(const Angles& a) {
@@ -313,6 +328,100 @@ private Q_SLOTS:
             const QString problem = FirstDifference(frame, expected);
             if (!problem.isEmpty()) QFAIL(qPrintable(Describe(all[k]) + ": " + problem));
         }
+    }
+
+    // The painter for turning layers, at rest (no layer turning, or one at
+    // angle 0), is the still painter: the same pixels as the reference, frame
+    // after frame, over the sweep.
+    void turningPainterAtRestMatchesReference() {
+        const QImage background = Background();
+        const std::vector<Angles> all = Orientations();
+        const int stride = 3 * SweepStride();
+        const int workers = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+        std::mutex lock;
+        QString failure;
+        const auto run = [&](int worker) {
+            FrameComposer composer;
+            QImage frame(444, 444, QImage::Format_RGB32), expected, previous;
+            ViewGeometry geometry;
+            InitCubeCorners(geometry.CubeCorners);
+            for (std::size_t k = static_cast<std::size_t>(worker * stride); k < all.size();
+                 k += static_cast<std::size_t>(workers * stride)) {
+                const CubeFaces cube = Colouring(static_cast<int>(k % 4));
+                const bool marker = k % 2 == 0;
+                Project(geometry, all[k]);
+                std::optional<LayerPose> pose;
+                if (k % 3 == 1) pose = LayerPose{static_cast<int>(k % 3) + 1, 1, 1, 0};
+                const QRect changed = composer.Compose(frame, background, geometry, ViewMatrix(all[k]), cube, marker, pose);
+                ReferenceRasterisation::ComposeFrame(expected, background, geometry, cube, marker);
+                QString problem = FirstDifference(frame, expected);
+                if (problem.isEmpty() && !previous.isNull()) problem = ChangeOutside(expected, previous, changed);
+                if (!problem.isEmpty()) {
+                    const std::lock_guard<std::mutex> guard(lock);
+                    failure = Describe(all[k]) + ": " + problem;
+                    return;
+                }
+                std::swap(previous, expected);
+            }
+        };
+        std::vector<std::thread> threads;
+        for (int w = 0; w < workers; ++w) threads.emplace_back(run, w);
+        for (auto& t : threads) t.join();
+        if (!failure.isEmpty()) QFAIL(qPrintable(failure));
+    }
+
+    // Frames with a turning layer, frame after frame through one composer:
+    // each equals the same frame composed from scratch (so nothing of an
+    // earlier frame is left over), changes only inside the rectangle Compose
+    // returns, and the still frame after them equals the reference.
+    void turningFramesRestoreWhatTheyDrew() {
+        const QImage background = Background();
+        const std::vector<Angles> all = Orientations();
+        const int stride = 3 * SweepStride();
+        const int workers = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+        std::mutex lock;
+        QString failure;
+        std::atomic<long> turningFrames{0};
+        const auto run = [&](std::size_t from, std::size_t to) {
+            FrameComposer composer;
+            QImage frame(444, 444, QImage::Format_RGB32), expected(444, 444, QImage::Format_RGB32), previous;
+            ViewGeometry geometry;
+            InitCubeCorners(geometry.CubeCorners);
+            long frames = 0;
+            for (std::size_t k = from; k < to; k += static_cast<std::size_t>(stride)) {
+                const CubeFaces cube = Colouring(static_cast<int>(k % 3));
+                const bool marker = k % 2 == 0;
+                Project(geometry, all[k]);
+                const bool rest = k % 7 == 0;
+                const std::optional<LayerPose> pose = rest ? std::nullopt : std::optional(PoseFor(k));
+                const QRect changed = composer.Compose(frame, background, geometry, ViewMatrix(all[k]), cube, marker, pose);
+                if (rest) {
+                    ReferenceRasterisation::ComposeFrame(expected, background, geometry, cube, marker);
+                } else {
+                    FrameComposer fresh;
+                    fresh.Compose(expected, background, geometry, ViewMatrix(all[k]), cube, marker, pose);
+                    ++frames;
+                }
+                QString problem = FirstDifference(frame, expected);
+                if (problem.isEmpty() && !previous.isNull()) problem = ChangeOutside(frame, previous, changed);
+                if (!problem.isEmpty()) {
+                    const std::lock_guard<std::mutex> guard(lock);
+                    failure = Describe(all[k]) + (rest ? " at rest: " : " turning: ") + problem;
+                    return;
+                }
+                previous = frame.copy();
+            }
+            turningFrames += frames;
+        };
+        std::vector<std::thread> threads;
+        const std::size_t chunk = (all.size() + workers - 1) / workers;
+        for (int w = 0; w < workers; ++w) {
+            const std::size_t from = std::min(all.size(), w * chunk);
+            threads.emplace_back(run, from, std::min(all.size(), from + chunk));
+        }
+        for (auto& t : threads) t.join();
+        if (!failure.isEmpty()) QFAIL(qPrintable(failure));
+        QVERIFY(turningFrames > static_cast<long>(all.size() / (2 * stride)));
     }
 
     // The composer restores only its own last drawing. When someone else wrote

@@ -183,6 +183,7 @@ private Q_SLOTS:
             {"Ansicht1", "N3DAnsicht1", "3D Ansicht", "Strg+A"},
             {"Ansicht1", "Zugfolgeeinblenden1", "Zugfolge einblenden", "Strg+T"},
             {"Ansicht1", "FarbenAlsZiffern1", "Farben als Ziffern", ""},
+            {"Ansicht1", "Drehungenzeigen1", "Drehungen zeigen", ""},
             {"Extras1", "Wuerfelpruefen1", "Würfel prüfen", "Strg+P"},
             {"Extras1", "Loesung1", "Lösung", "Strg+R"},
             {"Hilfe", "ber1", "Über...", ""},

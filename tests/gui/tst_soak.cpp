@@ -499,7 +499,8 @@ private:
         return 0;
     }
 
-    // A left drag on the picture sets the speeds; other buttons do nothing.
+    // A left drag on the picture sets the speeds; a right one from a sticker
+    // turns its layer, one step with one log line.
     int Drag() {
         const auto point = [this] { return QPoint(Uniform(0, 435), Uniform(0, 409)); };
         const QPoint from = point(), to = point();
@@ -510,12 +511,14 @@ private:
                       .arg(from.y())
                       .arg(to.x())
                       .arg(to.y());
+        const std::size_t steps = Doc().undoCount();
         QTest::mousePress(View(), button, Qt::NoModifier, from);
         QTest::mouseMove(View(), (from + to) / 2);
         QTest::mouseMove(View(), to);
         QTest::mouseRelease(View(), button, Qt::NoModifier, to);
         View()->tick();
-        return 0;
+        if (button == Qt::LeftButton && Doc().undoCount() != steps) fault_ = QStringLiteral("a left drag changed the cube");
+        return Doc().undoCount() != steps ? 1 : 0;
     }
 
     // Undo and redo write the step's lines again (its name when it wrote
