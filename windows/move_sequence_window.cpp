@@ -11,6 +11,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <algorithm>
+#include <array>
 
 #include "ui/accessibility.h"
 #include "ui/error_box.h"
@@ -233,11 +234,28 @@ void MoveSequenceWindow::documentChanged(const DocumentChange& change) {
         appendHistory(change.turns);
 }
 
-void MoveSequenceWindow::appendHistory(const std::vector<Turn>& turns) {
+namespace {
+
+// Every coded turn's notation, written once: a long sequence appends a million of them.
+const std::array<std::string, kTurnCodeCount>& CodedNotation() {
+    static const std::array<std::string, kTurnCodeCount> moves = [] {
+        std::array<std::string, kTurnCodeCount> all;
+        for (int c = 0; c < kTurnCodeCount; ++c) all[static_cast<std::size_t>(c)] = NotationOf(TurnOfCode(static_cast<std::uint8_t>(c)));
+        return all;
+    }();
+    return moves;
+}
+
+}  // namespace
+
+void MoveSequenceWindow::appendHistory(const TurnRange& turns) {
     const std::size_t before = historyText_.size();
-    for (const Turn& turn : turns) {
+    const auto& coded = CodedNotation();
+    turnStarts_.reserve(turnStarts_.size() + turns.size());
+    for (const Turn turn : turns) {
         turnStarts_.push_back(static_cast<std::uint32_t>(historyText_.size()));
-        const std::string move = NotationOf(turn);
+        const std::string wide = HasTurnCode(turn) ? std::string() : NotationOf(turn);
+        const std::string& move = HasTurnCode(turn) ? coded[TurnCode(turn)] : wide;
         if (move.empty()) continue;  // a full turn of four quarters changes nothing and is not written
         if (!historyText_.empty()) {
             if (movesInLine_ == kMovesPerLine) {

@@ -70,7 +70,7 @@ private:
     void showError(const NotationError& error);
     void markSpan(const TextSpan& span, const QColor& background);
     void showNextMove(bool mark);
-    void appendHistory(const std::vector<Turn>& turns);
+    void appendHistory(const TurnRange& turns);
     void dropHistory(std::size_t turnCount);
 
     CubeDocument& document_;

@@ -218,11 +218,8 @@ private:
         return 0;
     }
 
-    // The lines a step's undo or redo writes: one per turn, one for a whole-cube step.
-    static int LinesOfStep(const std::string& name) {
-        if (name.rfind("Verdrehen Level ", 0) == 0) return 10 * std::stoi(name.substr(16));
-        return name.empty() ? 0 : 1;
-    }
+    // The lines a step's undo or redo writes: one, for a turn as for a whole scramble.
+    static int LinesOfStep(const std::string& name) { return name.empty() ? 0 : 1; }
 
     int Undo() {
         action_ = QStringLiteral("undo %1").arg(QString::fromStdString(Doc().undoName()));
