@@ -97,6 +97,7 @@ CubeDocument::TurnBatch CubeDocument::beginTurns() const {
 
 void CubeDocument::turnSequence(std::span<const Turn> turns, std::string stepName, std::vector<std::string> leadingLogLines) {
     TurnBatch batch = beginTurns();
+    batch.reserve(turns.size());
     batch.apply(turns);
     commitTurns(std::move(batch), std::move(stepName), std::move(leadingLogLines));
 }

@@ -72,6 +72,7 @@ public:
     class TurnBatch {
     public:
         void apply(std::span<const Turn> turns);
+        void reserve(std::size_t turns) { turns_.reserve(turns); }
         std::size_t size() const { return turns_.size(); }
 
     private:

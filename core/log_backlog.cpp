@@ -29,6 +29,10 @@ void LogBacklog::appendLine(std::string line) {
 }
 
 void LogBacklog::appendTurnLines(const TurnRange& turns) {
+    if (const auto codes = turns.codes(); codes.size() == turns.size()) {
+        codes_.insert(codes_.end(), codes.begin(), codes.end());
+        return;
+    }
     for (const Turn t : turns) {
         if (HasTurnCode(t))
             codes_.push_back(TurnCode(t));

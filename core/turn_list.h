@@ -42,6 +42,8 @@ public:
         const Turn t = wide_ ? wide_[i] : TurnOfCode(codes_[i]);
         return inverse_ ? InverseTurn(t) : t;
     }
+    // The one-byte codes in order, where the view has them (forwards, every turn coded); else empty.
+    std::span<const std::uint8_t> codes() const { return codes_ && !inverse_ ? std::span(codes_, count_) : std::span<const std::uint8_t>(); }
     Turn front() const { return (*this)[0]; }
     Turn back() const { return (*this)[count_ - 1]; }
 
@@ -80,6 +82,7 @@ public:
 
     void append(std::span<const Turn> turns);
     void push_back(const Turn& t) { append(std::span<const Turn>(&t, 1)); }
+    void reserve(std::size_t n) { codes_.reserve(n); }
     std::size_t size() const { return wide_.empty() ? codes_.size() : wide_.size(); }
     bool empty() const { return size() == 0; }
     Turn operator[](std::size_t k) const { return wide_.empty() ? TurnOfCode(codes_[k]) : wide_[k]; }

@@ -6,6 +6,7 @@
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTextBlock>
+#include <QTextDocument>
 #include <algorithm>
 
 #include "ui/accessibility.h"
@@ -72,14 +73,22 @@ void EventLogWindow::startFilling() {
 
 // Qt's plain text inserts a new block for each '\n': lines go in after a
 // separator, so the gap and the end stay at the end of a line.
+// The memo's own undo takes back what the user typed, not the program's lines: a
+// line written in forgets the user's edits before it, and no line is kept twice.
+void EventLogWindow::insertLines(QTextCursor& at, const std::string& lines) {
+    QTextDocument* text = log_->document();
+    text->setUndoRedoEnabled(false);
+    at.insertText(QStringLiteral("\n") + QString::fromUtf8(lines.data(), static_cast<qsizetype>(lines.size()) - 1));
+    text->setUndoRedoEnabled(true);
+}
+
 void EventLogWindow::insertAtGap(const std::string& lines) {
     const int at = gap_.position();
     QScrollBar* bar = log_->verticalScrollBar();
     const bool atBottom = bar->value() == bar->maximum();
     const int value = bar->value();
-    const QString text = QString::fromUtf8(lines.data(), static_cast<qsizetype>(lines.size()) - 1);
     const int blocksBefore = log_->document()->blockCount();
-    gap_.insertText(QStringLiteral("\n") + text);
+    insertLines(gap_, lines);
     gap_.setPosition(at);
     // Lines written above what the user looks at keep it in place.
     bar->setValue(atBottom ? bar->maximum() : value + log_->document()->blockCount() - blocksBefore);
@@ -90,7 +99,7 @@ void EventLogWindow::insertAtEnd(const std::string& lines) {
     end.movePosition(QTextCursor::End);
     QScrollBar* bar = log_->verticalScrollBar();
     const bool atBottom = bar->value() == bar->maximum();
-    end.insertText(QStringLiteral("\n") + QString::fromUtf8(lines.data(), static_cast<qsizetype>(lines.size()) - 1));
+    insertLines(end, lines);
     gapAtEnd_ = false;
     if (atBottom) bar->setValue(bar->maximum());
 }

@@ -55,6 +55,7 @@ private:
     LogBacklog& waiting();
     // Writes waiting lines into the memo: all of them, or as many as fit in one slice.
     void fill(bool all);
+    void insertLines(QTextCursor& at, const std::string& lines);
     void insertAtGap(const std::string& lines);
     void insertAtEnd(const std::string& lines);
     void startFilling();

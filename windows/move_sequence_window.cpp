@@ -298,6 +298,7 @@ void MoveSequenceWindow::performTurns(std::span<const Turn> turns) {
     progress.setMinimumDuration(0);
     progress.setValue(0);
     CubeDocument::TurnBatch batch = document_.beginTurns();
+    batch.reserve(turns.size());
     std::size_t done = 0, slice = 100'000;
     QElapsedTimer clock;
     while (done < turns.size() && !progress.wasCanceled()) {
@@ -372,12 +373,13 @@ const std::array<std::string, kTurnCodeCount>& CodedNotation() {
 void MoveSequenceWindow::appendHistory(const TurnRange& turns) {
     const std::size_t before = historyText_.size();
     const auto& coded = CodedNotation();
-    turnStarts_.reserve(turnStarts_.size() + turns.size());
-    for (const Turn turn : turns) {
+    // Room for a long sequence at once; doubling, so many short appends copy nothing twice.
+    if (turnStarts_.capacity() - turnStarts_.size() < turns.size())
+        turnStarts_.reserve(std::max(2 * turnStarts_.capacity(), turnStarts_.size() + turns.size()));
+    if (historyText_.capacity() - before < 3 * turns.size()) historyText_.reserve(std::max(2 * historyText_.capacity(), before + 3 * turns.size()));
+    const auto write = [&](const std::string& move) {
         turnStarts_.push_back(static_cast<std::uint32_t>(historyText_.size()));
-        const std::string wide = HasTurnCode(turn) ? std::string() : NotationOf(turn);
-        const std::string& move = HasTurnCode(turn) ? coded[TurnCode(turn)] : wide;
-        if (move.empty()) continue;  // a full turn of four quarters changes nothing and is not written
+        if (move.empty()) return;  // a full turn of four quarters changes nothing and is not written
         if (!historyText_.empty()) {
             if (movesInLine_ == kMovesPerLine) {
                 historyText_ += '\n';
@@ -388,7 +390,11 @@ void MoveSequenceWindow::appendHistory(const TurnRange& turns) {
         }
         historyText_ += move;
         ++movesInLine_;
-    }
+    };
+    if (const auto codes = turns.codes(); codes.size() == turns.size())
+        for (const std::uint8_t c : codes) write(coded[c]);
+    else
+        for (const Turn turn : turns) write(HasTurnCode(turn) ? coded[TurnCode(turn)] : NotationOf(turn));
     if (historyText_.size() == before || !history_) return;
     // One insertion for the whole change: the text field lays out only the lines it gains.
     QTextCursor end(history_->document());

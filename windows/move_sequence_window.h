@@ -25,7 +25,7 @@ class MoveSequenceWindow : public QWidget, public DocumentObserver {
 public:
     // The history breaks its text into lines of this many moves, so an append
     // lays out one short line, never the whole history.
-    static constexpr int kMovesPerLine = 16;
+    static constexpr int kMovesPerLine = 128;
     // An input up to this many characters is read at each edit; a longer one
     // after a pause in typing of kParsePauseMs, on a thread of its own.
     static constexpr int kReadAtOnceCharacters = 20'000;
