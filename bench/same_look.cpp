@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QFileInfo>
 #include <QImage>
 #include <QLabel>
 #include <QLayout>
@@ -72,7 +73,10 @@ public:
         layout()->setSizeConstraint(QLayout::SetFixedSize);
         layout()->activate();
         move(337, 189);
-        cursors_.loadArrowCursors();
+        // The program's own cursor files: beside this program, else in the build
+        // folder above it, where the program finds them.
+        const QString here = QCoreApplication::applicationDirPath();
+        cursors_.loadArrowCursors(QFileInfo::exists(here + "/cursors") ? here : here + "/..");
         tips_->setText(QString::fromUtf8(kTips));
         tips_->adjustSize();
     }
