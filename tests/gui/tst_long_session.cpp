@@ -149,12 +149,30 @@ private Q_SLOTS:
         QCOMPARE(Sequence()->errorLabel()->text(),
                  QString("Die Eingabe ist zu lang (4.000.001 Zeichen): eine Zugfolge darf höchstens 4.000.000 Zeichen haben."));
         QCOMPARE(Sequence()->input()->toPlainText(), QString("R U"));
+        // 20 MB as pasted from a file: refused at once, nothing of it kept
+        QGuiApplication::clipboard()->setText(QString(20 << 20, QLatin1Char('R')));
+        Sequence()->input()->paste();
+        QCOMPARE(Sequence()->errorLabel()->text(),
+                 QString("Die Eingabe ist zu lang (20.971.523 Zeichen): eine Zugfolge darf höchstens 4.000.000 Zeichen haben."));
+        QCOMPARE(Sequence()->input()->toPlainText(), QString("R U"));
         // one character fewer is taken, and read after a pause in typing
         QGuiApplication::clipboard()->setText(QString(3'999'997, QLatin1Char(' ')));
         Sequence()->input()->paste();
         QCOMPARE(Sequence()->input()->document()->characterCount() - 1, 4'000'000);
         QTRY_COMPARE_WITH_TIMEOUT(Sequence()->nextMoveLabel()->text(), QString("Nächster Zug: R (1 von 2)"), 30000);
         QGuiApplication::clipboard()->clear();
+    }
+
+    // A raw NUL or control character in the input is named by its code in the error text, never copied into it.
+    void invisibleCharactersAreNamedInTheError() {
+        Main()->moveSequenceAction()->trigger();
+        QVERIFY(QTest::qWaitForWindowExposed(Sequence()));
+        Sequence()->input()->setPlainText(QString("R ") + QChar(0) + QString("U ") + QChar(0x1B));
+        Sequence()->runButton()->click();
+        const QString error = Sequence()->errorLabel()->text();
+        QCOMPARE(error, QString("Zeichen 3: unbekannter Zug „U+0000U“"));
+        for (const QChar c : error) QVERIFY(c.unicode() >= 0x20);
+        QVERIFY(!Doc().canUndo());
     }
 
     // A long input is read after a pause, not at each key; a button reads it at once.
