@@ -221,7 +221,9 @@ int main(int argc, char* argv[]) {
         return look == real ? 0 : 1;
     }
     SameLook window;
-    FirstPaintWatcher watcher(sinceMain, !stay);
+    // Staying, it runs as the program does, with no watcher in its event loop.
+    std::unique_ptr<FirstPaintWatcher> watcher;
+    if (!stay) watcher = std::make_unique<FirstPaintWatcher>(sinceMain);
     window.show();
     return QApplication::exec();
 }
