@@ -6,6 +6,7 @@
 #include <QMainWindow>
 #include <QMenuBar>
 #include <cstring>
+#include <memory>
 
 #include "bench/startup_report.h"
 
@@ -22,7 +23,10 @@ int main(int argc, char* argv[]) {
     auto* label = new QLabel(QStringLiteral("Vardel Cube"), &window);
     window.setCentralWidget(label);
     window.resize(436, 390);
-    FirstPaintWatcher watcher(sinceMain, !stay);
+    // Staying, it runs as a program does, with no watcher in its event loop: the
+    // watcher's zero timer at the first paint hurried that frame to the X server.
+    std::unique_ptr<FirstPaintWatcher> watcher;
+    if (!stay) watcher = std::make_unique<FirstPaintWatcher>(sinceMain);
     window.show();
     return QApplication::exec();
 }

@@ -53,9 +53,10 @@ startup_pair() {
   local i prog exe start end
   : >"$tmp/s_probe"
   : >"$tmp/s_minimal"
+  : >"$tmp/s_look"
   for i in 1 2 3 4 5 6 7; do
-    for prog in probe minimal; do
-      [ "$prog" = probe ] && exe="$b/startup_probe" || exe="$b/minimal_qt"
+    for prog in probe look minimal; do
+      case $prog in probe) exe="$b/startup_probe" ;; look) exe="$b/same_look" ;; *) exe="$b/minimal_qt" ;; esac
       start=$(date +%s%N)
       "$exe" >"$tmp/one" 2>/dev/null
       end=$(date +%s%N)
@@ -63,7 +64,7 @@ startup_pair() {
     done
   done
 }
-startup_medians() {  # probe|minimal: median painted_after_ms, wall us, peak KiB
+startup_medians() {  # probe|look|minimal: median painted_after_ms, wall us, peak KiB
   local f="$tmp/s_$1"
   echo "$(cut -d' ' -f1 "$f" | median) $(cut -d' ' -f2 "$f" | median) $(cut -d' ' -f3 "$f" | median)"
 }
@@ -80,15 +81,19 @@ first_frames() {
   [ -n "$n" ] || { kill "$xvfb" 2>/dev/null; return 0; }
   : >"$tmp/x_program"
   : >"$tmp/x_minimal"
+  : >"$tmp/x_look"
   for i in 1 2 3 4 5 6 7; do
     DISPLAY=":$n" QT_QPA_PLATFORM=xcb "$b/first_frame_x11" "$dir/vardel-cube" 2>/dev/null |
       awk '/first_frame_ms/ {print $2}' >>"$tmp/x_program"
+    DISPLAY=":$n" QT_QPA_PLATFORM=xcb "$b/first_frame_x11" "$b/same_look" --stay 2>/dev/null |
+      awk '/first_frame_ms/ {print $2}' >>"$tmp/x_look"
     DISPLAY=":$n" QT_QPA_PLATFORM=xcb "$b/first_frame_x11" "$b/minimal_qt" --stay 2>/dev/null |
       awk '/first_frame_ms/ {print $2}' >>"$tmp/x_minimal"
   done
   kill "$xvfb" 2>/dev/null
   wait "$xvfb" 2>/dev/null || true
-  [ -s "$tmp/x_program" ] && [ -s "$tmp/x_minimal" ] && echo "$(median <"$tmp/x_program") $(median <"$tmp/x_minimal")"
+  [ -s "$tmp/x_program" ] && [ -s "$tmp/x_minimal" ] && [ -s "$tmp/x_look" ] &&
+    echo "$(median <"$tmp/x_program") $(median <"$tmp/x_minimal") $(median <"$tmp/x_look")"
 }
 
 echo "bench: machine: $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ *//'), $(date -u +%Y-%m-%d)"
@@ -137,12 +142,19 @@ pair "$tmp/moves" "letter key turn, 100,000 moves in history" BM_KeyTurnWithHist
 startup_pair
 read -r vs vw vm <<<"$(startup_medians probe)"
 read -r ms mw mm <<<"$(startup_medians minimal)"
+read -r ls lw lm <<<"$(startup_medians look)"
+echo "bench: same look as the program's first frame: $("$b/same_look" --compare 2>/dev/null | awk '/pixel_identical/ {print ($2 == 1) ? "pixel-identical" : "DIFFERENT"}')"
+row "start-up to end of first paint, in process" "$vs" ms "same look, no model (bench/same_look)" "$ls" ms
 row "start-up to end of first paint, in process" "$vs" ms "bare QMainWindow + menu bar + label" "$ms" ms
 row "start-up, launch to exit (wall)" "$(awk -v v="$vw" 'BEGIN {printf "%.1f", v / 1000}')" ms \
     "bare QMainWindow + menu bar + label" "$(awk -v v="$mw" 'BEGIN {printf "%.1f", v / 1000}')" ms
+row "start-up, launch to exit (wall)" "$(awk -v v="$vw" 'BEGIN {printf "%.1f", v / 1000}')" ms \
+    "same look, no model" "$(awk -v v="$lw" 'BEGIN {printf "%.1f", v / 1000}')" ms
 row "start-up peak memory (VmHWM)" "$vm" KiB "bare QMainWindow + menu bar + label" "$mm" KiB
-read -r xp xm <<<"$(first_frames)"
+row "start-up peak memory (VmHWM)" "$vm" KiB "same look, no model" "$lm" KiB
+read -r xp xm xl <<<"$(first_frames)"
 if [ -n "${xp:-}" ]; then
+  row "start-up, exec to first X frame (Xvfb)" "$xp" ms "same look, no model" "$xl" ms
   row "start-up, exec to first X frame (Xvfb)" "$xp" ms "bare QMainWindow + menu bar + label" "$xm" ms
 else
   echo "bench: no Xvfb or first_frame_x11: whole-process start-up not measured"
@@ -153,6 +165,30 @@ row "check per painted cube, p99" "$(counter "$tmp/check" BM_CheckPainted p99_us
     "check per painted cube, median" "$(counter "$tmp/check" BM_CheckPainted median_us)" us
 row "check per painted cube, slowest" "$(counter "$tmp/check" BM_CheckPainted max_us)" us \
     "check per valid cube, slowest" "$(counter "$tmp/check" BM_CheckValid max_us)" us
+
+# Long sessions: each cost at 10^4, 10^5 and 10^6 moves ("(R U)n/2"), every figure
+# from its own process, beside its reference from the same process.
+ls_key() { awk -v k="$2" '$1 == k {print $2}' "$1"; }
+for n in 10000 100000 1000000; do
+  "$b/long_session" apply "$n" >"$tmp/ls_apply" 2>/dev/null
+  "$b/long_session" memory "$n" >"$tmp/ls_memory" 2>/dev/null
+  "$b/long_session" logshow "$n" >"$tmp/ls_show" 2>/dev/null
+  "$b/long_session" undo "$n" >"$tmp/ls_undo" 2>/dev/null
+  row "$n moves through the Zugfolge window" "$(ls_key "$tmp/ls_apply" apply_ms)" ms "the bare engine, same moves" "$(ls_key "$tmp/ls_apply" bare_ms)" ms
+  row "  its longest freeze" "$(ls_key "$tmp/ls_apply" longest_gap_ms)" ms "goal: at most" 100 ms
+  row "  bytes a held turn, log hidden (RSS)" "$(ls_key "$tmp/ls_memory" hidden_rss_bytes_per_turn)" B "goal: at most" 32 B
+  row "  bytes a held turn, log hidden (heap)" "$(ls_key "$tmp/ls_memory" hidden_heap_bytes_per_turn)" B "goal: at most" 32 B
+  row "  bytes a line in the memo (RSS)" "$(ls_key "$tmp/ls_memory" shown_rss_bytes_per_line)" B "goal: at most" 320 B
+  row "  bytes a line in the memo (heap)" "$(ls_key "$tmp/ls_memory" shown_heap_bytes_per_line)" B "goal: at most" 320 B
+  row "  log's first show: longest freeze" "$(ls_key "$tmp/ls_show" first_show_longest_gap_ms)" ms "goal: at most" 100 ms
+  row "  log's first show: all lines in" "$(ls_key "$tmp/ls_show" first_show_fill_ms)" ms "-" 0 ms
+  row "  undo of the whole step" "$(ls_key "$tmp/ls_undo" undo_ms)" ms "the bare engine, same moves" "$(ls_key "$tmp/ls_undo" bare_ms)" ms
+  row "  redo of the whole step" "$(ls_key "$tmp/ls_undo" redo_ms)" ms "the bare engine, same moves" "$(ls_key "$tmp/ls_undo" bare_ms)" ms
+done
+"$b/long_session" scrambles 100000 >"$tmp/ls_scr" 2>/dev/null
+row "100,000 level-3 scrambles, log hidden: RSS added" "$(ls_key "$tmp/ls_scr" rss_hidden_added_mib)" MiB "goal: at most" 150 MiB
+row "  then the log shown: RSS added in all" "$(ls_key "$tmp/ls_scr" rss_shown_added_mib)" MiB "goal: at most" 1024 MiB
+row "  its 3,000,000 lines: longest freeze" "$(ls_key "$tmp/ls_scr" fill_longest_gap_ms)" ms "goal: at most" 100 ms
 
 # The running 3D window on a real X server (speeds 50/50/50) beside a bare
 # widget that copies one 444 x 444 picture per tick on the same timer.

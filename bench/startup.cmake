@@ -16,3 +16,8 @@ if(X11_FOUND AND X11_Xdamage_FOUND)
 else()
   message(STATUS "Xlib or XDamage not found: first_frame_x11 is not built")
 endif()
+
+# The same look as the main window without the cube model: the fair reference for start-up.
+add_executable(same_look ${CMAKE_CURRENT_SOURCE_DIR}/same_look.cpp)
+target_link_libraries(same_look PRIVATE vardel_app)
+target_include_directories(same_look PRIVATE ${PROJECT_SOURCE_DIR})

@@ -1,6 +1,8 @@
 // Move notation: the reader (a tree of the input, then the flat sequence), the inverse text, history and keys.
 #include "core/notation.h"
 
+#include <cstdio>
+
 #include <algorithm>
 #include <limits>
 
@@ -52,15 +54,45 @@ bool IsDelimiter(char32_t c) {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-// A token as the error text shows it: long ones cut after 20 code points.
+// Characters with no visible form: controls, and the invisible ones that format or reorder text.
+bool IsInvisible(char32_t c) {
+    return c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0xAD || (c >= 0x200B && c <= 0x200F) ||
+           (c >= 0x2028 && c <= 0x202E) || (c >= 0x2060 && c <= 0x206F) || c == 0xFEFF || (c >= 0xFFF9 && c <= 0xFFFB);
+}
+
+// A token as the error text shows it: long ones cut after 20 code points, an
+// invisible character written as its code ("U+0000"), so the message names it and carries none.
 std::string Shown(std::string_view token) {
     constexpr int kShownCodePoints = 20;
+    std::string out(kOpen);
     int count = 0;
-    for (std::size_t i = 0; i < token.size(); ++i) {
-        if ((static_cast<unsigned char>(token[i]) & 0xC0) != 0x80 && count++ == kShownCodePoints)
-            return std::string(kOpen) + std::string(token.substr(0, i)) + "\u2026" + std::string(kClose);
+    for (std::size_t i = 0; i < token.size();) {
+        if (count++ == kShownCodePoints) {
+            out += "\u2026";
+            break;
+        }
+        const auto lead = static_cast<unsigned char>(token[i]);
+        std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+        length = std::min(length, token.size() - i);
+        char32_t c = length == 1 ? lead : lead & (0x7F >> length);
+        for (std::size_t k = 1; k < length; ++k) c = (c << 6) | (static_cast<unsigned char>(token[i + k]) & 0x3F);
+        if (IsInvisible(c)) {
+            char code[16];
+            std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(c));
+            out += code;
+        } else {
+            out.append(token.substr(i, length));
+        }
+        i += length;
     }
-    return std::string(kOpen) + std::string(token) + std::string(kClose);
+    return out + std::string(kClose);
+}
+
+// 4000000 → "4.000.000"
+std::string GroupedNumber(std::size_t n) {
+    std::string digits = std::to_string(n);
+    for (std::ptrdiff_t k = static_cast<std::ptrdiff_t>(digits.size()) - 3; k > 0; k -= 3) digits.insert(static_cast<std::size_t>(k), 1, '.');
+    return digits;
 }
 
 std::string Quoted(char c) { return std::string(kOpen) + c + std::string(kClose); }
@@ -568,8 +600,24 @@ std::string MoveText(const Move& move) {
     return s;
 }
 
+std::optional<NotationError> InputTooLong(std::string_view input) {
+    std::size_t characters = 0;
+    for (const char b : input) characters += (static_cast<unsigned char>(b) & 0xC0) != 0x80;
+    if (characters <= kMaxInputCharacters) return std::nullopt;
+    return InputTooLongError(characters);
+}
+
+NotationError InputTooLongError(std::size_t characters) {
+    static_assert(kMaxInputCharacters == 4'000'000, "the limit is written out in the message");
+    NotationError error;
+    error.message = "Die Eingabe ist zu lang (" + GroupedNumber(characters) +
+                    " Zeichen): eine Zugfolge darf h\u00F6chstens 4.000.000 Zeichen haben.";
+    return error;
+}
+
 ParsedMoves ParseMoves(std::string_view input) {
     ParsedMoves result;
+    if ((result.error = InputTooLong(input))) return result;
     try {
         Reader reader(input);
         const std::uint32_t root = reader.readAll();
@@ -596,6 +644,7 @@ ParsedMoves ParseMoves(std::string_view input) {
 
 InvertedText InvertNotation(std::string_view input) {
     InvertedText result;
+    if ((result.error = InputTooLong(input))) return result;
     try {
         Reader reader(input);
         const std::uint32_t root = reader.readAll();

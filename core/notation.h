@@ -72,6 +72,12 @@ struct NotationError {
 inline constexpr std::size_t kMaxSequenceMoves = 1'000'000;
 inline constexpr int kMaxNesting = 100;
 
+// The longest input read, in characters: a text of 20 MB took seconds and a gigabyte to refuse.
+inline constexpr std::size_t kMaxInputCharacters = 4'000'000;
+// The error of an input longer than that ("Die Eingabe ist zu lang …"), else none.
+std::optional<NotationError> InputTooLong(std::string_view input);
+NotationError InputTooLongError(std::size_t characters);
+
 struct ParsedMoves {
     std::vector<PlacedMove> moves;  // the flat sequence, groups and brackets written out
     std::vector<Turn> turns;        // every move's slice turns, in order

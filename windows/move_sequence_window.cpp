@@ -3,18 +3,25 @@
 
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QMimeData>
 #include <QPlainTextEdit>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <algorithm>
+#include <array>
+#include <functional>
+#include <memory>
 
 #include "ui/accessibility.h"
 #include "ui/announcer.h"
 #include "ui/contrast.h"
+#include "ui/application_title.h"
 #include "ui/error_box.h"
 #include "ui/fonts.h"
 #include "ui/program_shortcuts.h"
@@ -30,9 +37,36 @@ QColor ErrorColourOn(const QColor& ground) {
 
 QString FromUtf8(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
+// The input field refuses a paste or drop that would make it longer than any
+// input is read: holding and laying out 20 MB froze the window for seconds.
+class SequenceInput : public QPlainTextEdit {
+public:
+    SequenceInput(QWidget* parent, std::function<void(const NotationError&)> refused)
+        : QPlainTextEdit(parent), refused_(std::move(refused)) {}
+
+protected:
+    void insertFromMimeData(const QMimeData* source) override {
+        if (source->hasText()) {
+            const QString text = source->text();
+            const qsizetype after = document()->characterCount() - 1 - textCursor().selectedText().size() + text.size();
+            if (after > static_cast<qsizetype>(kMaxInputCharacters)) {
+                refused_(InputTooLongError(static_cast<std::size_t>(after)));
+                return;
+            }
+        }
+        QPlainTextEdit::insertFromMimeData(source);
+    }
+
+private:
+    std::function<void(const NotationError&)> refused_;
+};
+
 }  // namespace
 
 MoveSequenceWindow::MoveSequenceWindow(CubeDocument& document) : document_(document) {
+    parseTimer_.setSingleShot(true);
+    parseTimer_.setInterval(kParsePauseMs);
+    connect(&parseTimer_, &QTimer::timeout, this, [this] { startParse(); });
     setObjectName("Form6");
     setWindowTitle("Zugfolge");
     MakeToolWindow(*this, {420, 336});
@@ -40,7 +74,11 @@ MoveSequenceWindow::MoveSequenceWindow(CubeDocument& document) : document_(docum
     document_.addObserver(this);
 }
 
-MoveSequenceWindow::~MoveSequenceWindow() { document_.removeObserver(this); }
+MoveSequenceWindow::~MoveSequenceWindow() {
+    document_.removeObserver(this);
+    // The reader posts its result to this window: it ends first (a capped input is read in well under a second).
+    if (parser_.joinable()) parser_.join();
+}
 
 void MoveSequenceWindow::setVisible(bool visible) {
     // Made before the window shows, so the controls show with it.
@@ -61,7 +99,7 @@ void MoveSequenceWindow::makeControls() {
     };
     makeLabel("Label1", "Zugfolge:", {8, 8, 404, 14})->setFont(bold);
 
-    input_ = new QPlainTextEdit(this);
+    input_ = new SequenceInput(this, [this](const NotationError& error) { showError(error); });
     input_->setObjectName("Eingabe");
     input_->setGeometry(8, 24, 404, 56);
     input_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
@@ -142,18 +180,67 @@ void MoveSequenceWindow::closeEvent(QCloseEvent* event) {
 // ---- the input
 
 void MoveSequenceWindow::inputEdited() {
-    // Read at once: the label can say which move comes first. An error waits
-    // for a button, so a half-typed bracket does not flash a message.
-    parsed_ = ParseMoves(input_->toPlainText().toStdString());
+    ++inputRevision_;
     next_ = 0;
     error_->clear();
     input_->setExtraSelections({});
+    // A short input is read at once, so the label says which move comes first. A
+    // long one is read after a pause in typing, off the window's thread, so typing
+    // never waits for it. An error waits for a button, so a half-typed bracket
+    // does not flash a message.
+    if (input_->document()->characterCount() <= kReadAtOnceCharacters) {
+        parseTimer_.stop();
+        parsed_ = ParseMoves(input_->toPlainText().toStdString());
+        parsedRevision_ = inputRevision_;
+    } else {
+        nextLabel_->clear();
+        parseTimer_.start();
+        return;
+    }
     // The label says what comes first; the mark and the caret wait for a
     // step, so typing goes on where it is.
     showNextMove(false);
 }
 
+void MoveSequenceWindow::startParse() {
+    if (parsing_) return;  // its end starts the next reading
+    parsing_ = true;
+    if (parser_.joinable()) parser_.join();
+    const std::uint64_t revision = inputRevision_;
+    parser_ = std::thread([this, revision, text = input_->toPlainText().toStdString()] {
+        auto parsed = std::make_shared<ParsedMoves>(ParseMoves(text));
+        QMetaObject::invokeMethod(this, [this, revision, parsed] { parseDone(revision, std::move(*parsed)); }, Qt::QueuedConnection);
+    });
+}
+
+void MoveSequenceWindow::parseDone(std::uint64_t revision, ParsedMoves parsed) {
+    parsing_ = false;
+    if (revision != inputRevision_) {
+        // Typed on meanwhile: read the input as it is now once the typing pauses.
+        if (!parseTimer_.isActive() && parsedRevision_ != inputRevision_) parseTimer_.start();
+        return;
+    }
+    parsed_ = std::move(parsed);
+    parsedRevision_ = revision;
+    showNextMove(false);
+}
+
+void MoveSequenceWindow::readInputNow() {
+    if (parsedRevision_ == inputRevision_) return;
+    parseTimer_.stop();
+    if (parsing_) {
+        // Its answer may be the one wanted: take it rather than read again.
+        parser_.join();
+        QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+        if (parsedRevision_ == inputRevision_) return;
+        parseTimer_.stop();
+    }
+    parsed_ = ParseMoves(input_->toPlainText().toStdString());
+    parsedRevision_ = inputRevision_;
+}
+
 bool MoveSequenceWindow::inputReads() {
+    readInputNow();
     if (parsed_.ok()) return true;
     showError(*parsed_.error);
     return false;
@@ -210,16 +297,52 @@ void MoveSequenceWindow::showNextMove(bool mark) {
 
 void MoveSequenceWindow::runSequence() {
     makeControls();
-    if (!inputReads()) return;
+    if (running_ || !inputReads()) return;
     next_ = 0;
-    if (!parsed_.turns.empty()) document_.turnSequence(parsed_.turns, kSequenceStepName);
+    if (!parsed_.turns.empty()) performTurns(parsed_.turns);
     showNextMove(false);
     Announce(nextLabel_->text(), this);
 }
 
+void MoveSequenceWindow::performTurns(std::span<const Turn> turns) {
+    if (turns.size() <= kTurnsAtOnce) {
+        document_.turnSequence(turns, kSequenceStepName);
+        return;
+    }
+    // A long sequence is made in slices with a progress dialog between them: the
+    // window answers, and "Abbrechen" leaves the cube as it was.
+    running_ = true;
+    QProgressDialog progress(QStringLiteral("Zugfolge wird ausgeführt …"), QStringLiteral("Abbrechen"), 0, 1000, this);
+    progress.setObjectName("SequenceProgress");
+    progress.setWindowTitle(ApplicationTitle());
+    progress.setWindowModality(Qt::ApplicationModal);
+    progress.setAutoClose(false);
+    progress.setAutoReset(false);
+    progress.setMinimumDuration(0);
+    progress.setValue(0);
+    CubeDocument::TurnBatch batch = document_.beginTurns();
+    batch.reserve(turns.size());
+    std::size_t done = 0, slice = 100'000;
+    QElapsedTimer clock;
+    while (done < turns.size() && !progress.wasCanceled()) {
+        clock.start();
+        const std::size_t n = std::min(slice, turns.size() - done);
+        batch.apply(turns.subspan(done, n));
+        done += n;
+        // Slices sized to about kSliceMs: the machine's speed varies.
+        slice = std::clamp<std::size_t>(n * kSliceMs / static_cast<std::size_t>(std::max<qint64>(1, clock.elapsed())), 10'000, 2'000'000);
+        progress.setValue(static_cast<int>(done * 1000 / turns.size()));
+        QCoreApplication::processEvents();
+    }
+    running_ = false;
+    if (progress.wasCanceled()) return;
+    progress.setValue(1000);
+    document_.commitTurns(std::move(batch), kSequenceStepName);
+}
+
 void MoveSequenceWindow::stepSequence() {
     makeControls();
-    if (!inputReads() || parsed_.moves.empty()) return;
+    if (running_ || !inputReads() || parsed_.moves.empty()) return;
     if (next_ >= parsed_.moves.size()) next_ = 0;  // after the last move, from the start again
     const std::span<const Turn> turns = parsed_.turnsOf(next_);
     ++next_;
@@ -257,12 +380,30 @@ void MoveSequenceWindow::documentChanged(const DocumentChange& change) {
         appendHistory(change.turns);
 }
 
-void MoveSequenceWindow::appendHistory(const std::vector<Turn>& turns) {
+namespace {
+
+// Every coded turn's notation, written once: a long sequence appends a million of them.
+const std::array<std::string, kTurnCodeCount>& CodedNotation() {
+    static const std::array<std::string, kTurnCodeCount> moves = [] {
+        std::array<std::string, kTurnCodeCount> all;
+        for (int c = 0; c < kTurnCodeCount; ++c) all[static_cast<std::size_t>(c)] = NotationOf(TurnOfCode(static_cast<std::uint8_t>(c)));
+        return all;
+    }();
+    return moves;
+}
+
+}  // namespace
+
+void MoveSequenceWindow::appendHistory(const TurnRange& turns) {
     const std::size_t before = historyText_.size();
-    for (const Turn& turn : turns) {
+    const auto& coded = CodedNotation();
+    // Room for a long sequence at once; doubling, so many short appends copy nothing twice.
+    if (turnStarts_.capacity() - turnStarts_.size() < turns.size())
+        turnStarts_.reserve(std::max(2 * turnStarts_.capacity(), turnStarts_.size() + turns.size()));
+    if (historyText_.capacity() - before < 3 * turns.size()) historyText_.reserve(std::max(2 * historyText_.capacity(), before + 3 * turns.size()));
+    const auto write = [&](const std::string& move) {
         turnStarts_.push_back(static_cast<std::uint32_t>(historyText_.size()));
-        const std::string move = NotationOf(turn);
-        if (move.empty()) continue;  // a full turn of four quarters changes nothing and is not written
+        if (move.empty()) return;  // a full turn of four quarters changes nothing and is not written
         if (!historyText_.empty()) {
             if (movesInLine_ == kMovesPerLine) {
                 historyText_ += '\n';
@@ -273,7 +414,11 @@ void MoveSequenceWindow::appendHistory(const std::vector<Turn>& turns) {
         }
         historyText_ += move;
         ++movesInLine_;
-    }
+    };
+    if (const auto codes = turns.codes(); codes.size() == turns.size())
+        for (const std::uint8_t c : codes) write(coded[c]);
+    else
+        for (const Turn turn : turns) write(HasTurnCode(turn) ? coded[TurnCode(turn)] : NotationOf(turn));
     if (historyText_.size() == before || !history_) return;
     // One insertion for the whole change: the text field lays out only the lines it gains.
     QTextCursor end(history_->document());

@@ -2,9 +2,12 @@
 #pragma once
 
 #include <QString>
+#include <QTimer>
 #include <QWidget>
 #include <cstdint>
+#include <span>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/document.h"
@@ -22,7 +25,15 @@ class MoveSequenceWindow : public QWidget, public DocumentObserver {
 public:
     // The history breaks its text into lines of this many moves, so an append
     // lays out one short line, never the whole history.
-    static constexpr int kMovesPerLine = 16;
+    static constexpr int kMovesPerLine = 128;
+    // An input up to this many characters is read at each edit; a longer one
+    // after a pause in typing of kParsePauseMs, on a thread of its own.
+    static constexpr int kReadAtOnceCharacters = 20'000;
+    static constexpr int kParsePauseMs = 200;
+    // A sequence of more turns than this is made in slices of about kSliceMs,
+    // with a progress dialog that can cancel it.
+    static constexpr std::size_t kTurnsAtOnce = 200'000;
+    static constexpr std::size_t kSliceMs = 40;
 
     explicit MoveSequenceWindow(CubeDocument& document);
     ~MoveSequenceWindow() override;
@@ -66,6 +77,11 @@ protected:
 private:
     void makeControls();
     void inputEdited();
+    void startParse();
+    void parseDone(std::uint64_t revision, ParsedMoves parsed);
+    // The input read as it is now, waiting for the thread or reading it here.
+    void readInputNow();
+    void performTurns(std::span<const Turn> turns);
     // Whether the input reads; if not, its error is shown and marked.
     bool inputReads();
     void showError(const NotationError& error);
@@ -73,7 +89,7 @@ private:
     // The error text's colour from the window's palette.
     void colourErrorText();
     void showNextMove(bool mark);
-    void appendHistory(const std::vector<Turn>& turns);
+    void appendHistory(const TurnRange& turns);
     void dropHistory(std::size_t turnCount);
 
     CubeDocument& document_;
@@ -87,8 +103,13 @@ private:
     QPlainTextEdit* history_ = nullptr;
     QLabel* keysHint_ = nullptr;
 
-    ParsedMoves parsed_;  // the input as read at its last edit
+    ParsedMoves parsed_;  // the input as last read
     std::size_t next_ = 0;
+    std::uint64_t inputRevision_ = 0, parsedRevision_ = 0;  // of the input's edits
+    QTimer parseTimer_;
+    std::thread parser_;
+    bool parsing_ = false;
+    bool running_ = false;  // a long sequence is being made
 
     // The history exactly as its text field holds it: moves parted by spaces,
     // lines by '\n'. turnStarts_[k] is the text's length before turn k was

@@ -13,11 +13,23 @@
 
 namespace {
 
+// A change as told, written out: the change itself views the document's record only while it is told.
+struct Recorded {
+    DocumentChange::Kind kind;
+    std::string stepName;
+    std::vector<Turn> turns;
+    bool stickersReplaced;
+    std::vector<std::string> logLines;
+};
+
 // Keeps every change it is told of.
 class Recorder : public DocumentObserver {
 public:
-    void documentChanged(const DocumentChange& change) override { changes.push_back(change); }
-    std::vector<DocumentChange> changes;
+    void documentChanged(const DocumentChange& change) override {
+        changes.push_back({change.kind, change.stepName, change.turns.toVector(), change.stickersReplaced, change.logLines()});
+        EXPECT_EQ(change.logLineCount(), changes.back().logLines.size());
+    }
+    std::vector<Recorded> changes;
 };
 
 class Document : public ::testing::Test {
@@ -26,7 +38,7 @@ protected:
     ~Document() override { doc.removeObserver(&recorder); }
 
     // The one change the last command announced; fails the test unless exactly one came.
-    const DocumentChange& onlyChange() {
+    const Recorded& onlyChange() {
         EXPECT_EQ(recorder.changes.size(), 1u);
         return recorder.changes.back();
     }
@@ -81,7 +93,7 @@ TEST_F(Document, CommandsLogAndNotifyOnce) {
         doc.setSolved();
         recorder.changes.clear();
         c.command(doc);
-        const DocumentChange& change = onlyChange();
+        const Recorded& change = onlyChange();
         EXPECT_EQ(change.kind, DocumentChange::Kind::Command);
         EXPECT_EQ(change.stepName, c.stepName);
         EXPECT_EQ(change.logLines, c.lines);
@@ -116,7 +128,7 @@ TEST_F(Document, ScrambleIsOneNotificationWithALineForEachTurn) {
     doc.setSolved();
     recorder.changes.clear();
     doc.scramble(3);
-    const DocumentChange& change = onlyChange();
+    const Recorded& change = onlyChange();
     EXPECT_EQ(change.stepName, "Verdrehen Level 3");
     ASSERT_EQ(change.turns.size(), 30u);
     ASSERT_EQ(change.logLines.size(), 30u);
@@ -146,7 +158,7 @@ TEST_F(Document, TurnSequenceLogsLeadingLinesThenEachTurn) {
     recorder.changes.clear();
     const std::vector<Turn> turns{{1, 1, 1, 0}, {3, 2, 2, 1}};
     doc.turnSequence(turns, "Zugfolge", {"Zugfolge: eins zwei"});
-    const DocumentChange& change = onlyChange();
+    const Recorded& change = onlyChange();
     EXPECT_EQ(change.stepName, "Zugfolge");
     EXPECT_EQ(change.turns, turns);
     EXPECT_EQ(change.logLines, (std::vector<std::string>{"Zugfolge: eins zwei", LineOf(turns[0]), LineOf(turns[1])}));
@@ -202,7 +214,7 @@ TEST_F(Document, UndoOfTurnsAnnouncesTheInverseTurns) {
     doc.turnSequence({{1, 3, 1, 0}, {2, 1, 2, 1}}, "Zugfolge");
     recorder.changes.clear();
     doc.undo();
-    const DocumentChange& change = onlyChange();
+    const Recorded& change = onlyChange();
     EXPECT_EQ(change.kind, DocumentChange::Kind::Undo);
     EXPECT_EQ(change.stepName, "Zugfolge");
     EXPECT_FALSE(change.stickersReplaced);
@@ -229,11 +241,18 @@ TEST_F(Document, UndoAndRedoLogLines) {
          {"Wiederholen: Würfel auf Standerd gesetzt"}},
         {"paint", [](CubeDocument& d) { d.paint(1, 1, 1, 4); }, {"Rückgängig: Malen"}, {"Wiederholen: Malen"}},
         {"open", [](CubeDocument& d) { d.open(CubeFaces{}); }, {"Rückgängig: Öffnen"}, {"Wiederholen: Öffnen"}},
+        // a step of one turn keeps the turn's own line; one of many is named once, with its count
+        {"one-turn sequence", [](CubeDocument& d) { d.turnSequence(std::vector<Turn>{{2, 1, 3, 1}}, "Zugfolge", {"Zugfolge: a"}); },
+         {"Rückgängig: Zugfolge: a", "Rückgängig: Drehe: Dimension: 2  Spalte: 1  Drehweite: 3  rechts rum"},
+         {"Wiederholen: Zugfolge: a", "Wiederholen: Drehe: Dimension: 2  Spalte: 1  Drehweite: 3  rechts rum"}},
         {"sequence", [](CubeDocument& d) { d.turnSequence({{1, 1, 1, 0}, {3, 2, 2, 1}}, "Zugfolge", {"Zugfolge: a b"}); },
-         {"Rückgängig: Zugfolge: a b", "Rückgängig: Drehe: Dimension: 3  Spalte: 2  Drehweite: 2  rechts rum",
-          "Rückgängig: Drehe: Dimension: 1  Spalte: 1  Drehweite: 1  links rum"},
-         {"Wiederholen: Zugfolge: a b", "Wiederholen: Drehe: Dimension: 1  Spalte: 1  Drehweite: 1  links rum",
-          "Wiederholen: Drehe: Dimension: 3  Spalte: 2  Drehweite: 2  rechts rum"}},
+         {"Rückgängig: Zugfolge (2 Drehungen)"}, {"Wiederholen: Zugfolge (2 Drehungen)"}},
+        {"scramble", [](CubeDocument& d) { d.scramble(3); }, {"Rückgängig: Verdrehen Level 3 (30 Drehungen)"},
+         {"Wiederholen: Verdrehen Level 3 (30 Drehungen)"}},
+        {"a million turns", [](CubeDocument& d) { d.turnSequence(std::vector<Turn>(1'000'000, Turn{1, 2, 1, 0}), "Zugfolge"); },
+         {"Rückgängig: Zugfolge (1.000.000 Drehungen)"}, {"Wiederholen: Zugfolge (1.000.000 Drehungen)"}},
+        {"a thousand turns", [](CubeDocument& d) { d.turnSequence(std::vector<Turn>(1000, Turn{3, 3, 2, 1}), "Zugfolge"); },
+         {"Rückgängig: Zugfolge (1.000 Drehungen)"}, {"Wiederholen: Zugfolge (1.000 Drehungen)"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -248,16 +267,19 @@ TEST_F(Document, UndoAndRedoLogLines) {
     }
 }
 
-// An undone scramble's lines come back in the order its turns are taken back.
-TEST_F(Document, UndoOfAScrambleLogsItsTurnsLastFirst) {
+// An undone scramble is one line, but its turns are still told, taken back last first.
+TEST_F(Document, UndoOfAScrambleLogsOneLineAndTellsItsTurnsLastFirst) {
     doc.setSolved();
     doc.scramble(1);
     recorder.changes.clear();
     doc.undo();
-    const DocumentChange& change = onlyChange();
-    ASSERT_EQ(change.logLines.size(), 10u);
-    for (int k = 0; k < 10; ++k)
-        EXPECT_EQ(change.logLines[static_cast<std::size_t>(k)], "Rückgängig: " + LineOf(kFirstScramble[9 - k]));
+    const Recorded& change = onlyChange();
+    EXPECT_EQ(change.logLines, std::vector<std::string>{"Rückgängig: Verdrehen Level 1 (10 Drehungen)"});
+    ASSERT_EQ(change.turns.size(), 10u);
+    for (int k = 0; k < 10; ++k) {
+        const Turn t = kFirstScramble[9 - k];
+        EXPECT_EQ(change.turns[static_cast<std::size_t>(k)], (Turn{t.dimension, t.column, t.distance, static_cast<std::uint8_t>(1 - t.direction)}));
+    }
     EXPECT_EQ(doc.stickers(), Solved());
 }
 
@@ -268,7 +290,7 @@ TEST_F(Document, UndoneScrambleDoesNotRewindTheGenerator) {
     doc.undo();
     recorder.changes.clear();
     doc.scramble(1);
-    const DocumentChange& change = onlyChange();
+    const Recorded& change = onlyChange();
     for (int k = 0; k < 10; ++k) EXPECT_EQ(change.turns[static_cast<std::size_t>(k)], kSecondScramble[k]);
     // and a redo after undo replays the same turns, drawing nothing
     doc.undo();
@@ -322,6 +344,32 @@ TEST_F(Document, HistoryHoldsTenThousandSteps) {
     }
     EXPECT_EQ(redone, 10000);
     EXPECT_EQ(doc.stickers()(1, 1, 1), kPaints % 6 + 1);
+}
+
+// The history is bounded by its size too: big steps push the oldest out, and what
+// is left still undoes to the cube it began from.
+TEST_F(Document, HistoryHoldsAtMost64MiB) {
+    doc.removeObserver(&recorder);
+    doc.setSolved();
+    // A distance no dialog gives is kept whole (16 bytes a turn), and turns nothing.
+    const std::vector<Turn> big(200'000, Turn{1, 1, -1, 0});
+    for (int k = 0; k < 25; ++k) {
+        doc.turnSequence(big, "Zugfolge");
+        doc.turn({1, 1, 1, 0});
+        EXPECT_LE(doc.historyBytes(), CubeDocument::kHistoryBytes);
+    }
+    EXPECT_LT(doc.undoCount(), 50u);
+    EXPECT_GT(doc.undoCount(), 30u);  // 3.2 MB a big step: about twenty of them fit
+    const std::size_t kept = doc.undoCount();
+    while (doc.canUndo()) doc.undo();
+    // back to the cube before the oldest step kept: the quarter turns before it are still made
+    CubeFaces expected = Solved();
+    for (std::size_t k = 0; k < 25 - (kept + 1) / 2; ++k) TurnSlice(expected, Turn{1, 1, 1, 0});
+    EXPECT_EQ(doc.stickers(), expected);
+    EXPECT_LE(doc.historyBytes(), CubeDocument::kHistoryBytes);
+    while (doc.canRedo()) doc.redo();
+    for (std::size_t k = 25 - (kept + 1) / 2; k < 25; ++k) TurnSlice(expected, Turn{1, 1, 1, 0});
+    EXPECT_EQ(doc.stickers(), expected);
 }
 
 // A thousand seeded random actions of every kind, undo and redo among them;

@@ -160,6 +160,55 @@ TEST(Notation, ErrorsNameThePositionAndTheToken) {
     }
 }
 
+// A character with no visible form is named by its code, and none is copied into the message.
+TEST(Notation, ErrorTextShowsInvisibleCharactersByTheirCode) {
+    struct Case {
+        const char* name;
+        std::string input;
+        const char* message;
+    };
+    const Case cases[]{
+        {"NUL", std::string("R Q\0U", 5), "Zeichen 3: unbekannter Zug „QU+0000U“"},
+        {"NUL alone", std::string("R \0", 3), "Zeichen 3: unbekannter Zug „U+0000“"},
+        {"escape and bell", "R \x1B[2J\x07", "Zeichen 3: unbekannter Zug „U+001B“"},
+        {"delete", "R\x7F", "Zeichen 1: unbekannter Zug „RU+007F“"},
+        {"C1 control", "Q\u0085", "Zeichen 1: unbekannter Zug „QU+0085“"},
+        {"zero width space", "R\u200B", "Zeichen 1: unbekannter Zug „RU+200B“"},
+        {"right-to-left override", "\u202ER", "Zeichen 1: unbekannter Zug „U+202ER“"},
+        {"cut after twenty", std::string(25, '\x01'),
+         "Zeichen 1: unbekannter Zug „U+0001U+0001U+0001U+0001U+0001U+0001U+0001U+0001U+0001U+0001U+0001U+0001U+0001U+0001"
+         "U+0001U+0001U+0001U+0001U+0001U+0001…“"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ParsedMoves p = ParseMoves(c.input);
+        ASSERT_FALSE(p.ok());
+        EXPECT_EQ(p.error->message, c.message);
+        for (const char b : p.error->message) EXPECT_GE(static_cast<unsigned char>(b), 0x20);
+    }
+}
+
+// An input beyond the cap is refused before it is read, whatever it holds.
+TEST(Notation, OverlongInputIsRefusedWithItsLength) {
+    const std::string atCap(kMaxInputCharacters, ' ');
+    EXPECT_TRUE(ParseMoves(atCap).ok());
+    const std::string pastCap = atCap + "R";
+    const char* message = "Die Eingabe ist zu lang (4.000.001 Zeichen): eine Zugfolge darf höchstens 4.000.000 Zeichen haben.";
+    const ParsedMoves p = ParseMoves(pastCap);
+    ASSERT_FALSE(p.ok());
+    EXPECT_EQ(p.error->message, message);
+    EXPECT_TRUE(p.moves.empty());
+    const InvertedText inverse = InvertNotation(pastCap);
+    ASSERT_FALSE(inverse.ok());
+    EXPECT_EQ(inverse.error->message, message);
+    // characters, not bytes: four million umlauts are eight million bytes and still allowed
+    std::string umlauts;
+    for (std::size_t k = 0; k < kMaxInputCharacters; ++k) umlauts += "\u00A0";
+    EXPECT_FALSE(InputTooLong(umlauts).has_value());
+    EXPECT_EQ(InputTooLong(umlauts + "\u00A0\u00A0")->message,
+              "Die Eingabe ist zu lang (4.000.002 Zeichen): eine Zugfolge darf höchstens 4.000.000 Zeichen haben.");
+}
+
 TEST(Notation, ErrorMarksTheWholeToken) {
     const ParsedMoves p = ParseMoves("R Rw3 U2'x");  // Rw3 is a wide move turned three times
     ASSERT_FALSE(p.ok());

@@ -430,10 +430,10 @@ private Q_SLOTS:
     // A long history is broken into short lines in the field, never in the copied line.
     void historyLinesStayShort() {
         QVERIFY(StartSolved());
-        Type("(R U F)20");
+        Type("(R U F)60");  // 180 moves, more than one line holds
         Click(Sequence()->runButton());
         QString sixty;
-        for (int k = 0; k < 20; ++k) sixty += k ? " R U F" : "R U F";
+        for (int k = 0; k < 60; ++k) sixty += k ? " R U F" : "R U F";
         QCOMPARE(HistoryShown(), sixty);
         Click(Sequence()->copyButton());
         QCOMPARE(QGuiApplication::clipboard()->text(), sixty);
@@ -445,7 +445,7 @@ private Q_SLOTS:
 
     void undoAndRedoTakeMovesOffAndBack() {
         QVERIFY(StartSolved());
-        Type("(R U)9");  // 18 moves: the history begins its second line
+        Type("(R U)65");  // 130 moves: the history begins its second line
         Click(Sequence()->runButton());
         PressFace(3, 0, 0);  // L'
         Main()->paintModeBox()->setChecked(true);
@@ -455,7 +455,7 @@ private Q_SLOTS:
         Dialog()->distanceField()->Editor()->setText("4");
         Click(Dialog()->turnButton());  // four quarters: a step, but no move
         QString eighteen;
-        for (int k = 0; k < 9; ++k) eighteen += k ? " R U" : "R U";
+        for (int k = 0; k < 65; ++k) eighteen += k ? " R U" : "R U";
         QCOMPARE(HistoryShown(), eighteen + " L'");
 
         Doc().undo();  // the full turn

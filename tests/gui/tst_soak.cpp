@@ -521,8 +521,8 @@ private:
         return Doc().undoCount() != steps ? 1 : 0;
     }
 
-    // Undo and redo write the step's lines again (its name when it wrote
-    // none) and give back exactly the cube of that point of the history.
+    // Undo and redo write one line for the step, whatever it wrote, and give
+    // back exactly the cube of that point of the history.
     int Undo() {
         action_ = QStringLiteral("undo %1").arg(QString::fromStdString(Doc().undoName()));
         if (!Doc().canUndo()) {
@@ -537,7 +537,7 @@ private:
         Main()->undoAction()->trigger();
         ++undone_;
         Expect(history_[at - 1]);
-        return std::max(1, history_[at].lines);
+        return 1;
     }
 
     int Redo() {
@@ -554,7 +554,7 @@ private:
         Main()->redoAction()->trigger();
         --undone_;
         Expect(history_[at]);
-        return std::max(1, history_[at].lines);
+        return 1;
     }
 
     void Expect(const HistoryPoint& point) {

@@ -150,7 +150,8 @@ private Q_SLOTS:
         QCOMPARE(Main()->redoAction()->text(), QString("Wiederholen"));
     }
 
-    // One line per undone turn, a named line for the rest; the net is drawn once.
+    // One line for an undone step of many turns, the turn's own line for a single
+    // turn, a named line for the rest; the net is drawn once.
     void undoLogsAndRedrawsTheNetOnce() {
         Main()->solvedAction()->trigger();
         Main()->scrambleAction(3)->trigger();
@@ -158,19 +159,19 @@ private Q_SLOTS:
         const int linesBefore = LogLines().size();
         const int paintsBefore = Main()->faceGrid(4)->paintCount();
         Main()->undoAction()->trigger();
-        const QStringList added = LogLines().mid(linesBefore);
-        QCOMPARE(added.size(), 30);
-        for (const QString& line : added) QVERIFY2(line.startsWith("Rückgängig: Drehe: Dimension: "), qPrintable(line));
-        // the first scramble's tenth turn, the last of its first ten, comes back 21st
-        QCOMPARE(added[20], QString("Rückgängig: Drehe: Dimension: 1  Spalte: 3  Drehweite: 1  rechts rum"));
+        QCOMPARE(LogLines().mid(linesBefore), QStringList{"Rückgängig: Verdrehen Level 3 (30 Drehungen)"});
         QCOMPARE(Main()->faceGrid(4)->paintCount(), paintsBefore + 1);
         QCOMPARE(Doc().stickers(), Solved());
 
         const int linesBeforeRedo = LogLines().size();
         Main()->redoAction()->trigger();
-        const QStringList redone = LogLines().mid(linesBeforeRedo);
-        QCOMPARE(redone.size(), 30);
-        QCOMPARE(redone[9], QString("Wiederholen: Drehe: Dimension: 1  Spalte: 3  Drehweite: 1  rechts rum"));
+        QCOMPARE(LogLines().mid(linesBeforeRedo), QStringList{"Wiederholen: Verdrehen Level 3 (30 Drehungen)"});
+        Main()->undoAction()->trigger();
+        Main()->turnDialogAction()->trigger();
+        Dialog()->findChild<QPushButton*>("Button2")->click();
+        const int linesBeforeTurn = LogLines().size();
+        Main()->undoAction()->trigger();
+        QCOMPARE(LogLines().mid(linesBeforeTurn), QStringList{"Rückgängig: Drehe: Dimension: 1  Spalte: 1  Drehweite: 1  rechts rum"});
         Main()->undoAction()->trigger();
         Main()->clearAction()->trigger();
         Main()->undoAction()->trigger();
