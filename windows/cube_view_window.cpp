@@ -293,9 +293,9 @@ void CubeViewWindow::documentChanged(const DocumentChange& change) {
     if (!player_.playing()) {
         // The document has made the turns already: take them back on a copy.
         before = document_.stickers();
-        for (auto t = change.turns.rbegin(); t != change.turns.rend(); ++t) TurnSlice(before, InverseTurn(*t));
+        for (std::size_t k = change.turns.size(); k-- > 0;) TurnSlice(before, InverseTurn(change.turns[k]));
     }
-    player_.play(before, change.turns, clock_());
+    player_.play(before, change.turns.toVector(), clock_());
     if (player_.playing()) {
         if (!turnTimer_->isActive()) turnTimer_->start();
         turnTick();

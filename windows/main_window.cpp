@@ -61,10 +61,11 @@ const char* const kTips =
     "Pfeilrichtung umgekehrt.";
 
 // A turn or a sequence as a screen reader says it: its moves, a long sequence by its first few.
-QString SpokenTurns(const std::vector<Turn>& turns) {
+QString SpokenTurns(const TurnRange& turns) {
     constexpr std::size_t kSaid = 8;
-    const std::size_t n = std::min(turns.size(), kSaid);
-    QString said = QString::fromStdString(HistoryLine(std::span<const Turn>(turns.data(), n)));
+    std::vector<Turn> first;
+    for (std::size_t k = 0; k < std::min(turns.size(), kSaid); ++k) first.push_back(turns[k]);
+    QString said = QString::fromStdString(HistoryLine(first));
     if (turns.size() > kSaid) said += QStringLiteral(" … (%1 Drehungen)").arg(turns.size());
     return said.isEmpty() ? QString::fromUtf8("Drehung ohne Wirkung") : said;
 }
