@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <future>
 #include <initializer_list>
 
 namespace methods {
@@ -74,20 +75,30 @@ public:
         distance_.assign(size, kUnknown);
         std::array<std::uint8_t, 4> home{};
         for (std::size_t k = 0; k < ids_.size(); ++k) home[k] = Home(ids_[k]);
+        // [piece k][coordinate][move]: the moved coordinate's share of the index.
+        std::vector<std::array<std::array<std::uint32_t, kMoves>, kCoords>> share(ids_.size());
+        std::uint32_t weight = 1;
+        for (std::size_t k = 0; k < ids_.size(); ++k, weight *= kCoords)
+            for (int c = 0; c < kCoords; ++c)
+                for (int m = 0; m < kMoves; ++m)
+                    share[k][static_cast<std::size_t>(c)][static_cast<std::size_t>(m)] =
+                        Moved(ids_[k], static_cast<std::uint8_t>(c), m) * weight;
+        // Breadth first from home, each state once.
+        std::vector<std::uint32_t> queue;
+        queue.reserve(size);
         distance_[Index(home)] = 0;
-        for (std::uint8_t d = 0;; ++d) {
-            bool grew = false;
-            for (std::size_t i = 0; i < size; ++i) {
-                if (distance_[i] != d) continue;
-                const auto coords = Coords(i);
-                for (int m = 0; m < kMoves; ++m) {
-                    std::array<std::uint8_t, 4> next{};
-                    for (std::size_t k = 0; k < ids_.size(); ++k) next[k] = Moved(ids_[k], coords[k], m);
-                    std::uint8_t& e = distance_[Index(next)];
-                    if (e == kUnknown) e = static_cast<std::uint8_t>(d + 1), grew = true;
-                }
+        queue.push_back(static_cast<std::uint32_t>(Index(home)));
+        for (std::size_t head = 0; head < queue.size(); ++head) {
+            const std::uint32_t i = queue[head];
+            const std::uint8_t next = static_cast<std::uint8_t>(distance_[i] + 1);
+            const auto coords = Coords(i);
+            for (int m = 0; m < kMoves; ++m) {
+                std::uint32_t n = 0;
+                for (std::size_t k = 0; k < ids_.size(); ++k) n += share[k][coords[k]][static_cast<std::size_t>(m)];
+                if (distance_[n] != kUnknown) continue;
+                distance_[n] = next;
+                queue.push_back(n);
             }
-            if (!grew) break;
         }
     }
 
@@ -144,10 +155,15 @@ const std::array<PairTables*, 4>& F2LTables() {
         // D edge ids beside each slot: FR by DF and DR, FL by DF and DL, BL by DL and DB, BR by DB and DR.
         constexpr int beside[4][2]{{1, 0}, {1, 2}, {2, 3}, {3, 0}};
         constexpr int across[4][2]{{2, 3}, {0, 3}, {0, 1}, {1, 2}};
-        std::array<PairTables*, 4> r{};
+        // Built side by side: they are most of the time a first plan takes.
+        std::array<std::future<PairTables*>, 4> made;
         for (int s = 0; s < 4; ++s)
-            r[s] = new PairTables{DistanceTable{4 + s, 8 + s, beside[s][0], beside[s][1]},
-                                  DistanceTable{4 + s, 8 + s, across[s][0], across[s][1]}};
+            made[s] = std::async(std::launch::async, [&, s] {
+                return new PairTables{DistanceTable{4 + s, 8 + s, beside[s][0], beside[s][1]},
+                                      DistanceTable{4 + s, 8 + s, across[s][0], across[s][1]}};
+            });
+        std::array<PairTables*, 4> r{};
+        for (int s = 0; s < 4; ++s) r[s] = made[s].get();
         return r;
     }();
     return t;
@@ -156,9 +172,13 @@ const std::array<PairTables*, 4>& F2LTables() {
 // [slot][slot]: two pairs together (the same table both ways round).
 const std::array<std::array<DistanceTable*, 4>, 4>& TwoPairTables() {
     static const std::array<std::array<DistanceTable*, 4>, 4> t = [] {
+        std::array<std::array<std::future<DistanceTable*>, 4>, 4> made;
+        for (int a = 0; a < 4; ++a)
+            for (int b = a + 1; b < 4; ++b)
+                made[a][b] = std::async(std::launch::async, [a, b] { return new DistanceTable{4 + a, 8 + a, 4 + b, 8 + b}; });
         std::array<std::array<DistanceTable*, 4>, 4> r{};
         for (int a = 0; a < 4; ++a)
-            for (int b = a + 1; b < 4; ++b) r[a][b] = r[b][a] = new DistanceTable{4 + a, 8 + a, 4 + b, 8 + b};
+            for (int b = a + 1; b < 4; ++b) r[a][b] = r[b][a] = made[a][b].get();
         return r;
     }();
     return t;
