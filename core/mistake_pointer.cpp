@@ -4,11 +4,17 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 
 #include "core/methods/stages.h"
 #include "core/solver/solver.h"
 
 namespace {
+
+// What a check may take at most, whatever the cube.
+constexpr std::chrono::milliseconds kCheckLimit{35};
 
 // Within a face's grid as the net shows it: "oben links", "oben", "Mitte" …
 std::string PlaceOnFace(ShownCell c) {
@@ -114,18 +120,32 @@ std::optional<PointedMistake> PointAtMistake(const solver::Tables& tables, const
     std::size_t ties = 0;
     for (PieceRepair& r : candidates)
         if (Solved(r.repaired) && ++ties <= 3) tied.push_back(r);
-    int best = 99;
     if (ties == 0) {
+        // The whole check keeps to a time limit: a watch stops the solver at the deadline, and candidates not
+        // reached by then are left out (they matter on cubes far from solved, where no repair stands out).
+        std::stop_source limit;
+        const std::stop_callback forward(stop, [&limit] { limit.request_stop(); });
+        std::mutex mutex;
+        std::condition_variable_any finished;
+        std::jthread watch([&](std::stop_token done) {
+            std::unique_lock lock(mutex);
+            if (!finished.wait_for(lock, done, kCheckLimit, [] { return false; })) limit.request_stop();
+        });
+        int best = 21;
+        const auto budget = std::chrono::microseconds(200);
         for (PieceRepair& r : candidates) {
-            if (stop.stop_requested()) return std::nullopt;
-            // Only a solution no longer than the best so far matters; a short budget keeps the whole check brisk.
-            const solver::SolveOptions options{.maxLength = std::min(best, 20), .budget = std::chrono::microseconds(300)};
-            const auto moves = solver::Solve(tables, r.repaired, options, stop);
+            if (limit.stop_requested()) break;
+            // The shortest solution found within the budget: taking the first one short enough would judge
+            // the candidates by luck.
+            const solver::SolveOptions options{.maxLength = 0, .budget = budget};
+            const auto moves = solver::Solve(tables, r.repaired, options, limit.get_token());
             if (!moves) continue;
             r.distance = static_cast<int>(moves->size());
             if (r.distance < best) best = r.distance, tied.clear(), ties = 0;
             if (r.distance == best && ++ties <= 3) tied.push_back(std::move(r));
         }
+        watch.request_stop();
+        if (stop.stop_requested()) return std::nullopt;
     }
     if (tied.empty()) return std::nullopt;
     PointedMistake out{std::move(tied), ties, {}};
