@@ -107,6 +107,8 @@ grab "$main" "$out/main-window.png"
   sleep 0.3
   grab "$solution" "$out/solution-stage.png"
   xdotool windowmove --sync "$solution" 700 40
+  # the 3D view stays on top: out of the main window's way
+  xdotool search --onlyvisible --name "3D Ansicht" windowmove --sync %@ 760 560 2>/dev/null || true
   xdotool windowmove --sync "$main" 40 40
   sleep 0.3
   grab "$main" "$out/main-window-stage.png"
