@@ -101,14 +101,17 @@ SolutionWindow::SolutionWindow(CubeDocument& document, SolverTablesLoader& table
 
     stageTitle_ = new QLabel(this);
     stageTitle_->setObjectName("Stufe");
+    stageTitle_->setAccessibleName("Stufe");
     stageTitle_->setTextFormat(Qt::PlainText);
     QFont bold = stageTitle_->font();
     bold.setBold(true);
     stageTitle_->setFont(bold);
     stageSentence_ = new QLabel(this);
     stageSentence_->setObjectName("StufenZiel");
+    stageSentence_->setAccessibleName("Ziel der Stufe");
     why_ = new QLabel(this);
     why_->setObjectName("Warum");
+    why_->setAccessibleName(QString::fromUtf8("Was gespielt wird und warum"));
     for (QLabel* l : {stageTitle_, stageSentence_, why_}) {
         l->setWordWrap(true);
         l->setTextFormat(Qt::PlainText);

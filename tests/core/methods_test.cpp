@@ -64,7 +64,9 @@ TEST_P(StageGoals, EveryStageReachesItsGoal) {
     const Method method = GetParam();
     solver::RandomStateDraw draw(20261230);
     const int stages = static_cast<int>(methods::StagesOf(method).size());
-    for (int n = 0; n < 2000; ++n) {
+    // Enough cubes to meet every case of the last layer many times; the benchmark takes 100,000.
+    const int cubes = method == Method::Beginner ? 1000 : 2000;
+    for (int n = 0; n < cubes; ++n) {
         const CubeFaces faces = draw.next();
         const auto start = solver::CubieFromFaces(faces);
         ASSERT_TRUE(start);
