@@ -107,8 +107,11 @@ grab "$main" "$out/main-window.png"
   sleep 0.3
   grab "$solution" "$out/solution-stage.png"
   xdotool windowmove --sync "$solution" 700 40
-  # the 3D view stays on top: out of the main window's way
-  xdotool search --onlyvisible --name "3D Ansicht" windowmove --sync %@ 760 560 2>/dev/null || true
+  # the about window stays on top: out of the net's way
+  for w in $(xdotool search --onlyvisible --name "^Vardel Cube v" 2>/dev/null || true); do
+    xdotool windowmove "$w" 700 640
+  done
+  sleep 0.3
   xdotool windowmove --sync "$main" 40 40
   sleep 0.3
   grab "$main" "$out/main-window-stage.png"
