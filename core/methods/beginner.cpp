@@ -212,7 +212,7 @@ std::string LeftInsert(int front) {
     return std::string("U' ") + w + "' U " + w + " U " + v + " U' " + v + "'";
 }
 
-Worked PlaceMiddleEdge(const CubieCube& start, int piece, unsigned edgesDone, const Words& words) {
+Worked PlaceMiddleEdge(const CubieCube& start, int piece, const Words& words) {
     Worked w{{}, start, 0};
     const std::string name = "Die Kante " + words.Edge(piece);
     int at = PlaceOfEdge(w.after, piece);
@@ -240,7 +240,6 @@ Worked PlaceMiddleEdge(const CubieCube& start, int piece, unsigned edgesDone, co
                             words.ColourAdjective(side) + " Mitte und gehört " + (right ? "rechts" : "links") +
                             " hinunter zur " + words.ColourAdjective(other) + ": " + insert;
     Add(w, moves, why);
-    (void)edgesDone;
     return w;
 }
 
@@ -251,7 +250,7 @@ std::vector<PlanStep> MiddleEdges(CubieCube& c, const Words& words) {
     const auto result = BestOrder(c, left, [&](const CubieCube& x, int piece, const std::vector<int>& open) {
         unsigned done = 0xf00u;
         for (int i : open) done &= ~(1u << i);
-        Worked w = PlaceMiddleEdge(x, piece, done, words);
+        Worked w = PlaceMiddleEdge(x, piece, words);
         if (!Kept(w.after, 0xf0u, done | 1u << piece)) return std::optional<Worked>();
         return std::optional<Worked>(std::move(w));
     });
@@ -331,8 +330,7 @@ int EdgesAtTheirCentres(const CubieCube& c) {
     return n;
 }
 
-std::vector<PlanStep> LastLayerEdges(CubieCube& c, const Words& words) {
-    (void)words;
+std::vector<PlanStep> LastLayerEdges(CubieCube& c) {
     const char* const names[]{"Sune: R U R' U R U2 R'", "Anti-Sune: R U2 R' U' R U' R'"};
     const std::vector<std::vector<LayerMove>> algorithms{FaceTurnsOf("R U R' U R U2 R'"), FaceTurnsOf("R U2 R' U' R U' R'"),
                                                          {}};
@@ -404,10 +402,9 @@ std::vector<PlanStep> LastLayerCornerPlaces(CubieCube& c, const Words& words) {
     return out;
 }
 
-std::vector<PlanStep> LastLayerCornerTwists(CubieCube& c, const Words& words) {
+std::vector<PlanStep> LastLayerCornerTwists(CubieCube& c) {
     std::vector<PlanStep> out;
     const auto down = FaceTurnsOf("R' D' R D R' D' R D"), back = FaceTurnsOf("D' R' D R D' R' D R");
-    int turned = 0;  // quarters U has turned the last layer so far
     for (int round = 0; round < 4; ++round) {
         int turn = -1;
         for (int t = 0; t < 4 && turn < 0; ++t)
@@ -415,16 +412,12 @@ std::vector<PlanStep> LastLayerCornerTwists(CubieCube& c, const Words& words) {
         if (turn < 0) break;
         std::vector<LayerMove> moves = UTurn(turn);
         const CubieCube at = Applied(c, moves);
-        const bool first = at.co[URF] == 1;
-        CubieCube tryDown = Applied(at, down);
-        const bool useDown = tryDown.co[URF] == 0;
+        const bool useDown = Applied(at, down).co[URF] == 0;
         AppendMerged(moves, useDown ? down : back);
-        (void)first;
         std::string why = turn ? UText(turn) + ": die nächste verdrehte Ecke kommt nach vorn rechts oben; " : "Die Ecke vorn rechts oben ist verdreht; ";
         why += useDown ? "zweimal R' D' R D dreht sie richtig" : "zweimal D' R' D R dreht sie richtig";
         why += " (die unteren Schichten kommen mit der letzten Ecke wieder in Ordnung).";
         Apply(c, moves);
-        turned += turn;
         out.push_back({std::move(moves), std::move(why)});
     }
     for (int t = 1; t < 4; ++t)
@@ -433,9 +426,7 @@ std::vector<PlanStep> LastLayerCornerTwists(CubieCube& c, const Words& words) {
             out.push_back({UTurn(t), UText(t) + ": die letzte Schicht kommt an ihren Platz."});
             break;
         }
-    (void)turned;
     if (out.empty()) out.push_back({{}, "Die oberen Ecken sind schon richtig gedreht."});
-    (void)words;
     return out;
 }
 
@@ -453,9 +444,9 @@ Plan PlanBeginner(const CubieCube& start, const FaceColours& colours) {
     stage(1, FirstLayerCorners(c, words));
     stage(2, MiddleEdges(c, words));
     stage(3, LastLayerCross(c, words));
-    stage(4, LastLayerEdges(c, words));
+    stage(4, LastLayerEdges(c));
     stage(5, LastLayerCornerPlaces(c, words));
-    stage(6, LastLayerCornerTwists(c, words));
+    stage(6, LastLayerCornerTwists(c));
     return plan;
 }
 
