@@ -1,6 +1,8 @@
 // The "Lösung" window teaching a method: "Schicht für Schicht" and CFOP through the real widgets, stage by stage,
 // with the stage's pieces framed in the net; and the check that points at the piece.
+#include <QAbstractButton>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
@@ -159,6 +161,28 @@ private Q_SLOTS:
         SetCube(c);
         QCOMPARE(Status(), QString("Die Ecke an Fläche 3 oben links, Fläche 1 oben rechts und Fläche 5 unten links ist verdreht: "
                                    "einmal im Uhrzeigersinn drehen."));
+    }
+
+    // "Würfel prüfen" with the tables there: two swapped edges are named by their places on the net.
+    void checkNamesTheSwappedEdges() {
+        Main()->solutionAction()->trigger();
+        Main()->solvedAction()->trigger();
+        Main()->scrambleAction(1)->trigger();
+        QVERIFY(WaitForAnswer());
+        CubeFaces c = Solved();
+        std::swap(c(3, 2, 1), c(4, 2, 1));  // the front and right stickers of the top edges above face 3 and face 4
+        SetCube(c);
+        QString text;
+        Main()->activateWindow();
+        QVERIFY(AnswerModal([] { Main()->checkAction()->trigger(); },
+                            [&](QWidget* modal) {
+                                auto* box = qobject_cast<QMessageBox*>(modal);
+                                QVERIFY(box);
+                                text = box->text();
+                                box->buttons().first()->click();
+                            }));
+        QCOMPARE(text, QString("Die Kante an Fläche 5 rechts und Fläche 4 oben und die Kante an Fläche 3 oben und Fläche 5 "
+                               "unten sind vertauscht: gegeneinander tauschen."));
     }
 };
 
