@@ -93,8 +93,8 @@ TEST(StageGoals, ReadThePieces) {
     const CubieCube solved{};
     for (int s = 0; s < 7; ++s) EXPECT_TRUE(methods::StageGoalReached(Method::Beginner, s, solved));
     const CubieCube afterU = methods::Applied({}, methods::FaceTurnsOf("U"));
-    EXPECT_TRUE(methods::StageGoalReached(Method::Beginner, 4 - 1, afterU));   // the U edges still face up
-    EXPECT_FALSE(methods::StageGoalReached(Method::Beginner, 4, afterU));      // but stand beside their centres
+    EXPECT_TRUE(methods::StageGoalReached(Method::Beginner, 3, afterU));  // the U edges still face up
+    EXPECT_FALSE(methods::StageGoalReached(Method::Beginner, 4, afterU));  // but stand beside their centres
     EXPECT_TRUE(methods::StageGoalReached(Method::Cfop, 2, afterU));
     EXPECT_FALSE(methods::StageGoalReached(Method::Cfop, 3, afterU));
     const CubieCube sexy = methods::Applied({}, methods::FaceTurnsOf("R U R' U'"));
