@@ -232,3 +232,26 @@ row "solver: table build (all cores)" "$(sv build_s)" s "goal: at most" 10 s
 row "solver: tables in memory" "$(sv tables_mib)" MiB "goal: at most" 130 MiB
 row "solver: peak memory added while building" "$(sv build_peak_added_mib)" MiB "goal for the tables" 130 MiB
 row "solver: cache file load (checked)" "$(sv cache_load_ms)" ms "goal: at most" 500 ms
+# Methods: "Schicht für Schicht" and CFOP over 100,000 seeded random states (every stage's goal checked), and the
+# check that points at the piece over 1,000 painted cubes of each mistake, from solved to uniformly random.
+cmake --build "$dir" -j "$(nproc)" --target methods_bench >/dev/null
+"$b/methods_bench" 100000 1000 >"$tmp/methods"
+mt() { awk -v k="$1" '$1 == k {print $2}' "$tmp/methods"; }
+echo "methods: $(mt beginner_cubes) random states (seed 20261230); stage goals missed: $(mt beginner_stage_goals_missed) + $(mt cfop_stage_goals_missed)"
+row "Schicht für Schicht: face turns, mean" "$(mt beginner_moves_mean)" mv "goal: at most" 110 mv
+row "Schicht für Schicht: face turns, max" "$(mt beginner_moves_max)" mv "-" 0 mv
+row "Schicht für Schicht: plan, mean" "$(mt beginner_plan_mean_ms)" ms "goal: at most" 5 ms
+row "Schicht für Schicht: plan, p99" "$(mt beginner_plan_p99_ms)" ms "goal: at most" 5 ms
+row "CFOP: face turns, mean" "$(mt cfop_moves_mean)" mv "goal: at most" 60 mv
+row "CFOP: face turns, max" "$(mt cfop_moves_max)" mv "-" 0 mv
+row "CFOP: plan, mean" "$(mt cfop_plan_mean_ms)" ms "goal: at most" 5 ms
+row "CFOP: plan, p99" "$(mt cfop_plan_p99_ms)" ms "goal: at most" 5 ms
+for turns in 0 5 10 15 random; do
+  for kind in twist flip swap; do
+    row "check, $kind, ${turns} turns: painted piece named" "$(mt "check_${turns}_${kind}_named_percent")" % \
+        "among the tied ones named" "$(mt "check_${turns}_${kind}_among_named_percent")" %
+    row "check, $kind, ${turns} turns: time, mean" "$(mt "check_${turns}_${kind}_time_mean_ms")" ms \
+        "goal for p99: at most" 50 ms
+    row "check, $kind, ${turns} turns: time, p99" "$(mt "check_${turns}_${kind}_time_p99_ms")" ms "goal: at most" 50 ms
+  done
+done

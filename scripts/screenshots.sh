@@ -116,7 +116,7 @@ grab "$main" "$out/main-window.png"
   xdotool key --clearmodifiers ctrl+r
   solution=$(wait_window "Lösung")
   # beside the about window, which stays on top
-  xdotool windowmove --sync "$solution" 920 40
+  xdotool windowmove --sync "$solution" 860 40
   sleep 0.5
   read -r sx sy sw sh < <(window_geometry "$solution")
   for _ in 1 2; do
@@ -126,3 +126,23 @@ grab "$main" "$out/main-window.png"
   xdotool mousemove 10 10
   sleep 0.3
   grab "$solution" "$out/solution.png"
+
+  # "Schicht für Schicht", a few moves into its second stage: the window and the net with the stage's pieces framed
+  xdotool mousemove $((sx + 140)) $((sy + 65)) click 1
+  sleep 1
+  for _ in $(seq 9); do
+    xdotool mousemove $((sx + sw / 4)) $((sy + sh - 20)) click 1
+    sleep 0.2
+  done
+  xdotool mousemove 10 10
+  sleep 0.3
+  grab "$solution" "$out/solution-stage.png"
+  xdotool windowmove --sync "$solution" 700 40
+  # the about window stays on top: out of the net's way
+  for w in $(xdotool search --onlyvisible --name "^Vardel Cube v" 2>/dev/null || true); do
+    xdotool windowmove "$w" 700 640
+  done
+  sleep 0.3
+  xdotool windowmove --sync "$main" 40 40
+  sleep 0.3
+  grab "$main" "$out/main-window-stage.png"

@@ -1,6 +1,8 @@
 // The main window's controls, menus, the commands that change the cube, and the net as a view of the document.
 #include "windows/main_window.h"
 
+#include <algorithm>
+
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -435,6 +437,18 @@ void MainWindow::drawFaceCell(DrawGrid& grid, int x, int y, QPainter& painter, c
     const std::int32_t index = ShownSticker(document_.stickers(), FaceOfGrid(grid), x, y);
     painter.fillRect(rect, StickerColour(index));
     if (colourDigits_->isChecked()) DrawColourDigit(painter, rect, index);
+    // A piece the "Lösung" window's stage places: black and white read on every colour.
+    const ShownCell cell{FaceOfGrid(grid), x + 1, y + 1};
+    if (std::find(framed_.begin(), framed_.end(), cell) != framed_.end()) {
+        painter.save();
+        painter.setBrush(Qt::NoBrush);
+        painter.setPen(QPen(Qt::black, 1));
+        painter.drawRect(rect.adjusted(0, 0, -1, -1));
+        painter.drawRect(rect.adjusted(1, 1, -2, -2));
+        painter.setPen(QPen(Qt::white, 1));
+        painter.drawRect(rect.adjusted(2, 2, -3, -3));
+        painter.restore();
+    }
 }
 
 void MainWindow::drawColourBarCell(int x, int y, QPainter& painter, const QRect& rect) {

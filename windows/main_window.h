@@ -5,6 +5,7 @@
 #include <array>
 #include <functional>
 
+#include "core/cube_check.h"
 #include "core/document.h"
 #include "core/solver/solver.h"
 #include "ui/cursors.h"
@@ -122,6 +123,9 @@ public:
     QAction* checkAction() const { return check_; }
     QAction* solutionAction() const { return showSolution_; }
     QAction* randomScrambleAction() const { return randomScramble_; }
+    // The cells the "Lösung" window's current stage places, framed in the net.
+    void setFramedCells(const std::vector<ShownCell>& cells);
+    const std::vector<ShownCell>& framedCells() const { return framed_; }
     SolutionWindow* solutionWindow() const { return solution_; }
     // The random-state scramble's own generator, seeded alike in every run.
     solver::RandomStateDraw& randomStateDraw() { return randomState_; }
@@ -208,6 +212,7 @@ private:
     QAction* check_ = nullptr;
     QAction* showSolution_ = nullptr;
     QAction* randomScramble_ = nullptr;
+    std::vector<ShownCell> framed_;
 };
 
 // The face number of a face grid: the digit after "cubes" in its name.

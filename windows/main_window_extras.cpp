@@ -10,6 +10,7 @@
 
 #include "core/cube_check.h"
 #include "core/face_turns.h"
+#include "core/mistake_pointer.h"
 #include "ui/application_title.h"
 #include "ui/modal.h"
 #include "ui/solver_tables_loader.h"
@@ -37,12 +38,24 @@ void MainWindow::setSolutionTools(SolutionWindow& solution, SolverTablesLoader& 
     solution_ = &solution;
     solverTables_ = &tables;
     connect(&solution, &SolutionWindow::closedByUser, this, [this] { showSolution_->setChecked(false); });
+    connect(&solution, &SolutionWindow::framedCellsChanged, this, [this](const std::vector<ShownCell>& cells) { setFramedCells(cells); });
+}
+
+void MainWindow::setFramedCells(const std::vector<ShownCell>& cells) {
+    if (cells == framed_) return;
+    framed_ = cells;
+    repaintNet();
 }
 
 void MainWindow::checkCube() {
     const CheckResult result = CheckCube(document_.stickers());
-    QMessageBox box(result.valid ? QMessageBox::Information : QMessageBox::Warning, ApplicationTitle(),
-                    QString::fromStdString(result.message), QMessageBox::NoButton, this);
+    QString message = QString::fromStdString(result.message);
+    // With the solver's tables at hand, a twist, a flip or a parity is pinned on the likeliest piece.
+    if (!result.valid && solverTables_ && solverTables_->isReady())
+        if (const auto pointed = PointAtMistake(*solverTables_->tables(), document_.stickers(), result))
+            message = QString::fromStdString(PointedMessage(*pointed));
+    QMessageBox box(result.valid ? QMessageBox::Information : QMessageBox::Warning, ApplicationTitle(), message,
+                    QMessageBox::NoButton, this);
     box.setObjectName("CheckMessage");
     box.setTextFormat(Qt::PlainText);
     box.setDefaultButton(box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole));

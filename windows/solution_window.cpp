@@ -1,9 +1,13 @@
-// The "Lösung" window: the check's verdict or a solution of the cube, kept up to date as the cube changes.
+// The "Lösung" window: the check's verdict or a solution of the cube, the shortest or stage by stage by a method,
+// kept up to date as the cube changes.
 #include "windows/solution_window.h"
 
+#include <QButtonGroup>
 #include <QCloseEvent>
+#include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QRadioButton>
 #include <QMetaObject>
 #include <QProgressBar>
 #include <QPushButton>
@@ -11,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include "core/cube_check.h"
+#include "core/mistake_pointer.h"
 #include "core/solver/solver.h"
 #include "ui/accessibility.h"
 #include "ui/announcer.h"
@@ -25,6 +30,8 @@ const char* const kLoadingText = "Lösungstabellen werden berechnet …";
 const char* const kSolvedText = "Der Würfel ist gelöst.";
 const char* const kStaleText = "Die Lösung passt nicht mehr zum Würfel. Eine neue wird gesucht …";
 const char* const kSearchingText = "Lösung wird gesucht …";
+// "Alle Züge" as one step of the history.
+const char* const kAllMovesStepName = "Lösung";
 
 // Every face one colour: a valid cube that is solved, wherever its centres stand.
 bool IsSolvedCube(const CubeFaces& cube) {
@@ -46,7 +53,7 @@ SolutionWindow::SolutionWindow(CubeDocument& document, SolverTablesLoader& table
     : document_(document), tables_(tables) {
     setObjectName("Form7");
     setWindowTitle("Lösung");
-    MakeToolWindow(*this, {340, 330});
+    MakeToolWindow(*this, {400, 520});
     setFont(WindowsFont("MS Sans Serif", 11));
 
     auto* layout = new QVBoxLayout(this);
@@ -69,6 +76,51 @@ SolutionWindow::SolutionWindow(CubeDocument& document, SolverTablesLoader& table
     progress_->setRange(0, 100);
     progress_->hide();
     layout->addWidget(progress_);
+
+    auto* methodBox = new QGroupBox("Verfahren", this);
+    methodBox->setObjectName("Verfahren");
+    auto* methodRow = new QHBoxLayout(methodBox);
+    methodRow->setContentsMargins(6, 2, 6, 2);
+    choices_ = new QButtonGroup(this);
+    const struct {
+        Choice choice;
+        const char* name;
+        const char* text;
+    } choices[]{{Choice::Shortest, "KuerzesteLoesung", "kürzeste Lösung"},
+                {Choice::Layers, "SchichtFuerSchicht", "Schicht für Schicht"},
+                {Choice::Cfop, "CFOP", "CFOP"}};
+    for (const auto& c : choices) {
+        auto* button = new QRadioButton(QString::fromUtf8(c.text), methodBox);
+        button->setObjectName(c.name);
+        choices_->addButton(button, static_cast<int>(c.choice));
+        methodRow->addWidget(button);
+    }
+    methodRow->addStretch();
+    choices_->button(static_cast<int>(Choice::Shortest))->setChecked(true);
+    connect(choices_, &QButtonGroup::idToggled, this, [this](int, bool checked) {
+        if (checked) RunGuarded([this] { refresh(false); });
+    });
+    layout->addWidget(methodBox);
+
+    stageTitle_ = new QLabel(this);
+    stageTitle_->setObjectName("Stufe");
+    stageTitle_->setAccessibleName("Stufe");
+    stageTitle_->setTextFormat(Qt::PlainText);
+    QFont bold = stageTitle_->font();
+    bold.setBold(true);
+    stageTitle_->setFont(bold);
+    stageSentence_ = new QLabel(this);
+    stageSentence_->setObjectName("StufenZiel");
+    stageSentence_->setAccessibleName("Ziel der Stufe");
+    why_ = new QLabel(this);
+    why_->setObjectName("Warum");
+    why_->setAccessibleName(QString::fromUtf8("Was gespielt wird und warum"));
+    for (QLabel* l : {stageTitle_, stageSentence_, why_}) {
+        l->setWordWrap(true);
+        l->setTextFormat(Qt::PlainText);
+        l->hide();
+        layout->addWidget(l);
+    }
 
     moves_ = new QTableWidget(0, 5, this);
     moves_->setObjectName("Zuege");
@@ -155,7 +207,11 @@ void SolutionWindow::compute(bool outsideChange) {
     const CheckResult check = CheckCube(cube);
     if (!check.valid) {
         progress_->hide();
-        setAnswer(QString::fromStdString(check.message));
+        QString text = QString::fromStdString(check.message);
+        // With the solver's tables at hand, the check can say which piece is most likely painted wrong.
+        if (tables_.isReady())
+            if (const auto pointed = PointAtMistake(*tables_.tables(), cube, check)) text = QString::fromStdString(PointedMessage(*pointed));
+        setAnswer(text);
         return;
     }
     if (IsSolvedCube(cube)) {
@@ -163,7 +219,8 @@ void SolutionWindow::compute(bool outsideChange) {
         setAnswer(kSolvedText);
         return;
     }
-    if (!tables_.isReady()) {
+    const Choice chosen = choice();
+    if (chosen == Choice::Shortest && !tables_.isReady()) {
         showLoading();
         return;
     }
@@ -171,10 +228,23 @@ void SolutionWindow::compute(bool outsideChange) {
     status_->setText(outsideChange && hadMovesLeft ? kStaleText : kSearchingText);
     searching_ = true;
     const std::uint64_t generation = generation_;
+    if (chosen != Choice::Shortest) {
+        // A method's plan takes a few milliseconds; the first builds its search tables, which takes longer.
+        const methods::Method method = chosen == Choice::Layers ? methods::Method::Beginner : methods::Method::Cfop;
+        search_ = std::jthread([this, generation, method, cube](std::stop_token stop) {
+            auto plan = methods::PlanSolution(method, cube);
+            if (stop.stop_requested()) return;
+            std::optional<std::vector<LayerMove>> moves;
+            if (plan) moves = plan->allMoves();
+            QMetaObject::invokeMethod(this, [this, generation, moves, plan] { showSolution(generation, moves, plan); },
+                                      Qt::QueuedConnection);
+        });
+        return;
+    }
     search_ = std::jthread([this, generation, tables = tables_.tables(), cube](std::stop_token stop) {
         auto moves = solver::Solve(*tables, cube, solver::SolveOptions{}, stop);
         if (stop.stop_requested()) return;
-        QMetaObject::invokeMethod(this, [this, generation, moves] { showSolution(generation, moves); },
+        QMetaObject::invokeMethod(this, [this, generation, moves] { showSolution(generation, moves, std::nullopt); },
                                   Qt::QueuedConnection);
     });
 }
@@ -187,7 +257,8 @@ void SolutionWindow::showLoading() {
     tables_.start();
 }
 
-void SolutionWindow::showSolution(std::uint64_t generation, const std::optional<std::vector<LayerMove>>& moves) {
+void SolutionWindow::showSolution(std::uint64_t generation, const std::optional<std::vector<LayerMove>>& moves,
+                                  const std::optional<methods::Plan>& plan) {
     if (generation != generation_) return;
     searching_ = false;
     if (search_.joinable()) search_.join();  // it has posted this answer and is ending
@@ -200,11 +271,11 @@ void SolutionWindow::showSolution(std::uint64_t generation, const std::optional<
         return;
     }
     solution_ = *moves;
-    moves_->setRowCount(static_cast<int>(solution_.size()));
-    for (std::size_t i = 0; i < solution_.size(); ++i) {
-        const LayerMove m = solution_[i];
+    plan_ = plan;
+    const auto addMoveRow = [this](LayerMove m) {
         const Turn t = *LayerTurn(m.layer, m.quarters);
-        const int row = static_cast<int>(i);
+        const int row = moves_->rowCount();
+        moves_->insertRow(row);
         auto* move = new QTableWidgetItem(QString::fromStdString(solver::SolverMoveText(m)));
         // A mark the user cannot set: done or not is the buttons' to say.
         move->setFlags(Qt::ItemIsEnabled);
@@ -217,25 +288,82 @@ void SolutionWindow::showSolution(std::uint64_t generation, const std::optional<
             item->setTextAlignment(Qt::AlignCenter);
             moves_->setItem(row, k + 1, item);
         }
+        return row;
+    };
+    if (!plan_) {
+        for (const LayerMove m : solution_) places_.push_back({addMoveRow(m), -1, -1});
+    } else {
+        // Grouped by stage: a row with the stage's title, then its moves.
+        const auto stages = methods::StagesOf(plan_->method);
+        for (const methods::PlanStage& stage : plan_->stages) {
+            const int row = moves_->rowCount();
+            moves_->insertRow(row);
+            std::size_t count = 0;
+            for (const auto& step : stage.steps) count += step.moves.size();
+            QString title = QStringLiteral("%1. %2").arg(stage.stage + 1).arg(QString::fromUtf8(stages[static_cast<std::size_t>(stage.stage)].title));
+            title += count == 0 ? QString::fromUtf8(" (steht schon)") : QStringLiteral(" (%1)").arg(count);
+            auto* header = new QTableWidgetItem(title);
+            header->setFlags(Qt::ItemIsEnabled);
+            QFont bold = header->font();
+            bold.setBold(true);
+            header->setFont(bold);
+            moves_->setItem(row, 0, header);
+            moves_->setSpan(row, 0, 1, moves_->columnCount());
+            for (std::size_t k = 0; k < stage.steps.size(); ++k)
+                for (const LayerMove m : stage.steps[k].moves)
+                    places_.push_back({addMoveRow(m), stage.stage, static_cast<int>(k)});
+        }
     }
     next_->setEnabled(true);
     all_->setEnabled(true);
+    showStage();
     setAnswer(MovesLeftText(solution_.size(), solution_.size()));
 }
+
+void SolutionWindow::showStage() {
+    const bool under = plan_ && done_ < places_.size();
+    for (QLabel* l : {stageTitle_, stageSentence_, why_}) l->setVisible(under);
+    if (!under) {
+        setFramed({});
+        return;
+    }
+    const MovePlace& p = places_[done_];
+    const auto stages = methods::StagesOf(plan_->method);
+    const methods::StageInfo& info = stages[static_cast<std::size_t>(p.stage)];
+    stageTitle_->setText(QStringLiteral("Stufe %1 von %2: %3").arg(p.stage + 1).arg(stages.size()).arg(QString::fromUtf8(info.title)));
+    stageSentence_->setText(QString::fromUtf8(info.sentence));
+    for (const auto& stage : plan_->stages)
+        if (stage.stage == p.stage) why_->setText(QString::fromStdString(stage.steps[static_cast<std::size_t>(p.step)].why));
+    std::vector<ShownCell> cells;
+    for (const StickerAddress& s : methods::StageStickers(plan_->method, p.stage)) cells.push_back(ShownCellOf(s));
+    setFramed(std::move(cells));
+}
+
+void SolutionWindow::setFramed(std::vector<ShownCell> cells) {
+    if (cells == framed_) return;
+    framed_ = std::move(cells);
+    Q_EMIT framedCellsChanged(framed_);
+}
+
+namespace {
+
+struct OwnMove {
+    bool& flag;
+    explicit OwnMove(bool& f) : flag(f) { flag = true; }
+    ~OwnMove() { flag = false; }
+};
+
+}  // namespace
 
 void SolutionWindow::nextMove() {
     if (done_ >= solution_.size()) return;
     const LayerMove m = solution_[done_];
-    struct OwnMove {
-        bool& flag;
-        explicit OwnMove(bool& f) : flag(f) { flag = true; }
-        ~OwnMove() { flag = false; }
-    };
     {
         const OwnMove own(ownMove_);
         document_.turn(*LayerTurn(m.layer, m.quarters));
     }
     markDone(done_++);
+    showStage();
     if (done_ == solution_.size()) {
         // A disabled button would leave the keyboard nowhere.
         if (next_->hasFocus() || all_->hasFocus()) status_->setFocus(Qt::OtherFocusReason);
@@ -249,8 +377,21 @@ void SolutionWindow::nextMove() {
 }
 
 void SolutionWindow::allMoves() {
+    if (done_ >= solution_.size()) return;
+    std::vector<Turn> turns;
+    for (std::size_t i = done_; i < solution_.size(); ++i) turns.push_back(*LayerTurn(solution_[i].layer, solution_[i].quarters));
     allMoves_ = true;
-    while (done_ < solution_.size()) nextMove();
+    {
+        const OwnMove own(ownMove_);
+        document_.turnSequence(turns, kAllMovesStepName);
+    }
+    while (done_ < solution_.size()) markDone(done_++);
+    showStage();
+    // A disabled button would leave the keyboard nowhere.
+    if (next_->hasFocus() || all_->hasFocus()) status_->setFocus(Qt::OtherFocusReason);
+    next_->setEnabled(false);
+    all_->setEnabled(false);
+    setAnswer(kSolvedText);
     allMoves_ = false;
     announceStatus();
 }
@@ -260,8 +401,16 @@ void SolutionWindow::announceStatus() {
     if (isActiveWindow() && !allMoves_) Announce(status_->text(), this);
 }
 
-void SolutionWindow::markDone(std::size_t row) {
-    const int r = static_cast<int>(row);
+SolutionWindow::Choice SolutionWindow::choice() const { return static_cast<Choice>(choices_->checkedId()); }
+
+void SolutionWindow::choose(Choice c) { choices_->button(static_cast<int>(c))->setChecked(true); }
+
+QRadioButton* SolutionWindow::choiceButton(Choice c) const {
+    return static_cast<QRadioButton*>(choices_->button(static_cast<int>(c)));
+}
+
+void SolutionWindow::markDone(std::size_t move) {
+    const int r = places_[move].row;
     for (int k = 0; k < moves_->columnCount(); ++k)
         if (QTableWidgetItem* item = moves_->item(r, k)) item->setForeground(palette().color(QPalette::Disabled, QPalette::Text));
     moves_->item(r, 0)->setCheckState(Qt::Checked);
@@ -270,7 +419,10 @@ void SolutionWindow::markDone(std::size_t row) {
 
 void SolutionWindow::clearSolution() {
     solution_.clear();
+    plan_.reset();
+    places_.clear();
     done_ = 0;
+    showStage();
     moves_->setRowCount(0);
     next_->setEnabled(false);
     all_->setEnabled(false);

@@ -1,4 +1,5 @@
-// The "Lösung" window: a solution of the cube in face turns, performed one move at a time or all at once.
+// The "Lösung" window: a solution of the cube in face turns, the shortest or by a method a person can follow,
+// performed one move at a time or all at once.
 #pragma once
 
 #include <QWidget>
@@ -7,10 +8,14 @@
 #include <thread>
 #include <vector>
 
+#include "core/cube_check.h"
 #include "core/document.h"
 #include "core/face_turns.h"
+#include "core/methods/plan.h"
 
+class QButtonGroup;
 class QLabel;
+class QRadioButton;
 class QProgressBar;
 class QPushButton;
 class QTableWidget;
@@ -22,10 +27,15 @@ public:
     SolutionWindow(CubeDocument& document, SolverTablesLoader& tables);
     ~SolutionWindow() override;
 
-    // The buttons' commands: the next move of the solution, and all the moves
-    // left, each an ordinary turn of its own.
+    // The buttons' commands: the next move of the solution, an ordinary turn of
+    // its own, and all the moves left, one step.
     void nextMove();
     void allMoves();
+
+    // "Verfahren": the shortest solution, or one of the methods a person can follow.
+    enum class Choice { Shortest, Layers, Cfop };
+    Choice choice() const;
+    void choose(Choice choice);
 
     const std::vector<LayerMove>& solution() const { return solution_; }
     std::size_t movesDone() const { return done_; }
@@ -37,6 +47,14 @@ public:
     QTableWidget* movesTable() const { return moves_; }
     QPushButton* nextButton() const { return next_; }
     QPushButton* allButton() const { return all_; }
+    QRadioButton* choiceButton(Choice choice) const;
+    QLabel* stageTitleLabel() const { return stageTitle_; }
+    QLabel* stageSentenceLabel() const { return stageSentence_; }
+    QLabel* whyLabel() const { return why_; }
+    // The plan being shown, for a method; none for the shortest solution.
+    const std::optional<methods::Plan>& plan() const { return plan_; }
+    // The cells of the pieces the current stage places (none when no stage is under way).
+    const std::vector<ShownCell>& framedCells() const { return framed_; }
 
     void documentChanged(const DocumentChange& change) override;
 
@@ -45,6 +63,8 @@ Q_SIGNALS:
     void closedByUser();
     // The window shows what it has to say about the cube as it is now.
     void answered();
+    // The pieces the current stage places, to be framed in the net; empty for none.
+    void framedCellsChanged(const std::vector<ShownCell>& cells);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -55,11 +75,15 @@ private:
     // out when it is shown next.
     void refresh(bool outsideChange);
     void compute(bool outsideChange);
-    void showSolution(std::uint64_t generation, const std::optional<std::vector<LayerMove>>& moves);
+    void showSolution(std::uint64_t generation, const std::optional<std::vector<LayerMove>>& moves,
+                      const std::optional<methods::Plan>& plan);
+    // The stage and step of the next move, and the frames of its pieces.
+    void showStage();
+    void setFramed(std::vector<ShownCell> cells);
     void showLoading();
     void stopSearch();
     void clearSolution();
-    void markDone(std::size_t row);
+    void markDone(std::size_t move);
     void setAnswer(const QString& text);
     void announceStatus();
 
@@ -70,8 +94,18 @@ private:
     QTableWidget* moves_ = nullptr;
     QPushButton* next_ = nullptr;
     QPushButton* all_ = nullptr;
+    QButtonGroup* choices_ = nullptr;
+    QLabel* stageTitle_ = nullptr;
+    QLabel* stageSentence_ = nullptr;
+    QLabel* why_ = nullptr;
 
     std::vector<LayerMove> solution_;
+    std::optional<methods::Plan> plan_;
+    struct MovePlace {
+        int row, stage, step;  // the table row; the plan's stage and step (-1 without a plan)
+    };
+    std::vector<MovePlace> places_;
+    std::vector<ShownCell> framed_;
     std::size_t done_ = 0;
     bool allMoves_ = false;    // "Alle Züge" runs: its state is said once, at its end
     bool ownMove_ = false;     // the change being reported is this window's own move

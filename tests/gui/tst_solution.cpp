@@ -275,7 +275,9 @@ private Q_SLOTS:
         QTest::mouseClick(Solution()->allButton(), Qt::LeftButton);
         QVERIFY(EveryFaceOneColour(Doc().stickers()));
         QVERIFY(IsValidCube(Doc().stickers()));
-        QCOMPARE(Doc().undoCount(), steps + length);
+        // All the moves are one step: one undo takes them back.
+        QCOMPARE(Doc().undoCount(), steps + 1);
+        QCOMPARE(QString::fromStdString(Doc().undoName()), QString("Lösung"));
         const QStringList added = LinesSince(lines);
         QCOMPARE(added.size(), static_cast<int>(length));
         for (int row = 0; row < table->rowCount(); ++row) {
@@ -288,6 +290,8 @@ private Q_SLOTS:
         // Its own moves are no outside change: the done solution stays on show.
         QCOMPARE(Solution()->solution().size(), length);
         QCOMPARE(Solution()->movesDone(), length);
+        Doc().undo();
+        QVERIFY(Doc().stickers() == scrambled);
     }
 
     void nextMoveIsOneTurnWithItsLineAndUndoStep() {

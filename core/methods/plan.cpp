@@ -1,0 +1,38 @@
+// A plan's totals, and reading stickers into pieces and centre colours for the planners.
+#include "core/methods/plan.h"
+
+#include "core/cube_check.h"
+
+namespace methods {
+
+Plan PlanBeginner(const solver::CubieCube& c, const FaceColours& colours);
+Plan PlanCfop(const solver::CubieCube& c, const FaceColours& colours);
+
+std::size_t Plan::moveCount() const {
+    std::size_t n = 0;
+    for (const auto& s : stages)
+        for (const auto& p : s.steps) n += p.moves.size();
+    return n;
+}
+
+std::vector<LayerMove> Plan::allMoves() const {
+    std::vector<LayerMove> out;
+    for (const auto& s : stages)
+        for (const auto& p : s.steps) out.insert(out.end(), p.moves.begin(), p.moves.end());
+    return out;
+}
+
+Plan PlanSolution(Method method, const solver::CubieCube& c, const FaceColours& colours) {
+    return method == Method::Beginner ? PlanBeginner(c, colours) : PlanCfop(c, colours);
+}
+
+std::optional<Plan> PlanSolution(Method method, const CubeFaces& cube) {
+    if (!IsValidCube(cube)) return std::nullopt;
+    const auto pieces = solver::CubieFromFaces(cube);
+    if (!pieces) return std::nullopt;
+    FaceColours colours{};
+    for (int f = 1; f <= 6; ++f) colours[static_cast<std::size_t>(f)] = cube(f, 2, 2);
+    return PlanSolution(method, *pieces, colours);
+}
+
+}  // namespace methods

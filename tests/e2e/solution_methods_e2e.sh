@@ -1,0 +1,72 @@
+#!/usr/bin/env bash
+# The "Lösung" window's methods through the real program on Xvfb: "Schicht für Schicht" stepped move by move frames
+# the cross's edges in the net and ends solved; CFOP with "Alle Züge" solves a level-3 scramble.
+source "$(dirname "$0")/lib.sh"
+app=${1:?path to vardel-cube}
+export XDG_CACHE_HOME=${VARDEL_TEST_CACHE:-$(dirname "$(realpath "$app")")/test-cache}
+
+start_program "$app"
+read -r mx _ _ _ < <(window_geometry "$main")
+net() {
+  screenshot "$E2E_TMP/s.png"
+  convert "$E2E_TMP/s.png" -crop "436x371+$mx+$top" +repage "$1"
+}
+uniform_faces() {
+  local left top c ref
+  for corner in "120 31" "23 128" "120 128" "216 128" "313 128" "120 225"; do
+    read -r left top <<<"$corner"
+    ref=""
+    for cx in 0 1 2; do
+      for cy in 0 1 2; do
+        c=$(pixel "$1" $((left + 17 + 30 * cx)) $((top + 17 + 30 * cy)))
+        [ -z "$ref" ] && ref=$c
+        [ "$c" = "$ref" ] || return 1
+      done
+    done
+  done
+}
+# Whether cell (cx, cy) of the face grid at (left, top) of the net shows the stage's frame: black just inside its left edge (cells of 30 pixels and a 1-pixel line).
+framed() { [ "$(pixel "$1" $(($2 + 3 + 31 * $4)) $(($3 + 17 + 31 * $5)))" = "0,0,0" ]; }
+
+xdotool windowfocus --sync "$main"
+xdotool key --clearmodifiers ctrl+d ctrl+F3
+sleep 0.3
+net "$E2E_TMP/scrambled.png"
+uniform_faces "$E2E_TMP/scrambled.png" && fail "Strg+F3 did not scramble"
+xdotool key --clearmodifiers ctrl+r
+solution=$(wait_window "Lösung")
+sleep 0.3
+xdotool windowmove --sync "$solution" 860 100
+sleep 0.3
+read -r sx sy sw sh < <(window_geometry "$solution")
+# "Schicht für Schicht": the second of the three choices near the top
+xdotool mousemove $((sx + 138)) $((sy + 65)) click 1
+sleep 1
+# Face 2's four edge cells are framed while the cross is built; its corners are not.
+net "$E2E_TMP/cross.png"
+for cell in "1 0" "0 1" "2 1" "1 2"; do
+  framed "$E2E_TMP/cross.png" 120 225 $cell || fail "the cross's edge at face 2 cell ($cell) is not framed"
+done
+framed "$E2E_TMP/cross.png" 120 225 0 0 && fail "a corner of face 2 is framed during the cross"
+# more clicks than the longest plan has moves; once solved the button does nothing
+for _ in $(seq 180); do
+  xdotool mousemove $((sx + sw / 4)) $((sy + sh - 20)) click 1
+  sleep 0.02
+done
+sleep 0.5
+net "$E2E_TMP/layers.png"
+uniform_faces "$E2E_TMP/layers.png" || fail "stepping through 'Schicht für Schicht' did not solve the cube"
+framed "$E2E_TMP/layers.png" 120 225 1 0 && fail "a frame stayed after the last stage"
+
+# CFOP: the third choice, then "Alle Züge"
+xdotool windowfocus --sync "$main"
+xdotool key --clearmodifiers ctrl+F3
+sleep 0.5
+xdotool mousemove $((sx + 258)) $((sy + 65)) click 1
+sleep 1
+xdotool mousemove $((sx + sw * 3 / 4)) $((sy + sh - 20)) click 1
+sleep 0.5
+net "$E2E_TMP/cfop.png"
+uniform_faces "$E2E_TMP/cfop.png" || fail "'Alle Züge' of CFOP did not solve the cube"
+kill -0 "$APP_PID" 2>/dev/null || fail "the program ended"
+echo "solution methods: ok"
