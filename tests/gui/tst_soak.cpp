@@ -210,8 +210,9 @@ private:
         QTest::mouseClick(bar, Qt::LeftButton, {}, CellCentre(bar, (colour - 1) % 3, (colour - 1) / 3));
         DrawGrid* grid = Main()->faceGrid(face);
         QTest::mouseClick(grid, button, AnyModifiers(), CellCentre(grid, x, y));
-        // Off the cell's middle, where the colour digits may be written.
-        if (PixelOf(grid, CellCentre(grid, x, y) - QPoint(9, 9)) != Palette(colour))
+        // Off the cell's middle, where the colour digits may be written, and
+        // inside the focus frame, which the clicked grid now draws.
+        if (PixelOf(grid, CellCentre(grid, x, y) - QPoint(7, 7)) != Palette(colour))
             fault_ = QStringLiteral("the cell does not show the colour painted");
         QTest::mouseClick(Main()->paintModeBox(), Qt::LeftButton, {}, QPoint(6, Main()->paintModeBox()->height() / 2));
         if (Main()->paintModeBox()->isChecked()) fault_ = QStringLiteral("\"Farbe wählen\" did not untick");
