@@ -1,7 +1,11 @@
 // Two-phase search: phase 1 into <U, D, R2, L2, F2, B2>, phase 2 to solved, from six start points on worker threads.
+#include <linux/futex.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <atomic>
-#include <condition_variable>
+#include <climits>
 #include <mutex>
 #include <thread>
 
@@ -34,17 +38,22 @@ struct Child {
 struct StartPoint {
     int rotation;
     bool inverse;
+    bool mirrorsEarlier;  // a symmetry of the U-D axis turns an earlier start point into this one: same search
     CubieCube cube;
     int twist, flip, slice, corners, distance;
 };
 
 struct Shared {
-    Shared(const Tables& tables, int max, Clock::time_point end, std::stop_token token)
-        : t(tables), maxLength(max), deadline(end), stop(std::move(token)) {}
+    Shared(const Tables& tables, const SolveOptions& options, Clock::time_point end, std::stop_token token)
+        : t(tables), maxLength(options.maxLength), deadline(end), nodeBudget(options.nodeBudget),
+          overBudget(options.overBudget), stop(std::move(token)) {}
     const Tables& t;
     int maxLength;
     Clock::time_point deadline;
+    std::uint64_t nodeBudget;
+    const std::function<void()>& overBudget;
     std::stop_token stop;
+    std::atomic<bool> overBudgetSeen{false};
     std::atomic<int> best{kNoSolution};
     // Read at every node by every worker: a cache line of its own.
     alignas(64) std::atomic<bool> done{false};
@@ -54,6 +63,9 @@ struct Shared {
     std::array<StartPoint, 6> points{};
     int firstLength = 0;
     alignas(64) std::atomic<int> nextTask{0};
+    // Added to in steps of 64 nodes: often enough for a node budget, rarely enough to stay off the bus.
+    alignas(64) std::atomic<std::uint64_t> nodes{0};
+    std::atomic<std::uint64_t> phase1Nodes{0}, lookups{0};
 };
 
 class Worker {
@@ -63,6 +75,14 @@ public:
     // Tasks are (phase-1 length, start point, first move), taken in that order by
     // whichever worker is free, so shorter phase-1 lengths come first on any number of threads.
     void Run() {
+        Tasks();
+        s_.nodes.fetch_add(nodes_ & 63, std::memory_order_relaxed);
+        s_.phase1Nodes.fetch_add(phase1Nodes_, std::memory_order_relaxed);
+        s_.lookups.fetch_add(lookups_, std::memory_order_relaxed);
+    }
+
+private:
+    void Tasks() {
         constexpr int kTasksPerLength = 6 * kMoveCount;
         for (;;) {
             if (s_.done.load(std::memory_order_relaxed)) return;
@@ -71,7 +91,7 @@ public:
             if (togo >= s_.best.load(std::memory_order_relaxed)) return;
             const StartPoint& p = s_.points[static_cast<std::size_t>(task % kTasksPerLength / kMoveCount)];
             const int first = task % kMoveCount;
-            if (togo < p.distance) continue;
+            if (togo < p.distance || p.mirrorsEarlier) continue;
             point_ = &p;
             edgesAt_[0] = p.cube.ep;
             valid_ = 0;
@@ -83,18 +103,26 @@ public:
         }
     }
 
-private:
     bool Done() {
         // The clock is cheap next to 64 nodes, and a budget of a few milliseconds wants a close look.
-        if ((++nodes_ & 63) == 0) {
-            if (s_.stop.stop_requested()) {
-                s_.stopped = true;
-                s_.done = true;
-            } else if (s_.best.load(std::memory_order_relaxed) < kNoSolution && Clock::now() >= s_.deadline) {
-                s_.done = true;
-            }
-        }
+        if ((++nodes_ & 63) == 0) Check();
         return s_.done.load(std::memory_order_relaxed);
+    }
+
+    void Check() {
+        const std::uint64_t all = s_.nodes.fetch_add(64, std::memory_order_relaxed) + 64;
+        if (s_.stop.stop_requested()) {
+            s_.stopped = true;
+            s_.done = true;
+            return;
+        }
+        const bool spent = s_.nodeBudget > 0 ? all >= s_.nodeBudget : Clock::now() >= s_.deadline;
+        if (!spent) return;
+        if (s_.best.load(std::memory_order_relaxed) < kNoSolution) {
+            s_.done = true;
+        } else if (!s_.overBudgetSeen.exchange(true) && s_.overBudget) {
+            s_.overBudget();
+        }
     }
 
     bool Allowed(int m, int depth) const {
@@ -108,9 +136,11 @@ private:
     // along for phase 2; its row of the move table is fetched while the children are looked at.
     void Phase1(int twist, int flip, int slice, int corners, int dist, int togo, int depth, int only = -1) {
         if (Done()) return;
+        ++phase1Nodes_;
         if (togo == 0) {
-            // Only an already solved phase 1 arrives here; deeper ones end at togo 1.
-            Phase2Start(slice, corners, depth);
+            // Only an already solved phase 1 arrives here; deeper ones end at togo 1. Damaged
+            // tables could send any other state: phase 2 is defined inside the subgroup only.
+            if (twist == 0 && flip == 0 && slice < kSlicePermCount) Phase2Start(slice, corners, depth);
             return;
         }
         const std::uint16_t* cornerRow = t_.cornersMove + corners * kMoveCount;
@@ -174,9 +204,11 @@ private:
             __builtin_prefetch(t_.phase1Prune + (k.index >> 4));
         }
         n = kept;
+        lookups_ += static_cast<std::uint32_t>(n);
         for (int i = 0; i < n; ++i) {
             const Child& c = children[static_cast<std::size_t>(i)];
-            const int d = dist + kDelta[dist % 3][Tables::Entry(t_.phase1Prune, c.index)];
+            // Never below 0, whatever the table says: a damaged one must not index outside kDelta.
+            const int d = std::max(0, dist + kDelta[dist % 3][Tables::Entry(t_.phase1Prune, c.index)]);
             if (d >= togo) continue;
             SetPath(depth, c.move);
             Phase1(c.twist, c.flip, c.slice, cornerRow[c.move], d, togo - 1, depth + 1);
@@ -255,97 +287,108 @@ private:
     std::array<std::array<std::uint8_t, kEdgeCount>, kMaxDepth> edgesAt_{};
     std::size_t valid_ = 0;
     std::uint32_t nodes_ = 0;
+    std::uint64_t phase1Nodes_ = 0, lookups_ = 0;
 };
 
+// Waits while *word holds `seen`, asleep in the kernel: an idle pool costs nothing.
+void FutexWait(std::atomic<std::uint32_t>& word, std::uint32_t seen) {
+    ::syscall(SYS_futex, reinterpret_cast<std::uint32_t*>(&word), FUTEX_WAIT_PRIVATE, seen, nullptr, nullptr, 0);
+}
+void FutexWake(std::atomic<std::uint32_t>& word, int count) {
+    ::syscall(SYS_futex, reinterpret_cast<std::uint32_t*>(&word), FUTEX_WAKE_PRIVATE, count, nullptr, nullptr, 0);
+}
+static_assert(sizeof(std::atomic<std::uint32_t>) == sizeof(std::uint32_t));
+
 // Threads kept between solves: starting a dozen threads costs more than a typical solve.
+// They are started as solves ask for them, and between solves they sleep.
 class SearchPool {
 public:
     static SearchPool& Instance() {
-        static SearchPool pool(std::max(1u, std::thread::hardware_concurrency()) - 1);
+        static SearchPool pool;
         return pool;
     }
-
-    int Size() const { return static_cast<int>(threads_.size()); }
 
     // Runs `job` on up to `helpers` pool threads and on the caller; returns when all
     // that started have finished. Threads that wake after the caller is done skip it.
     void Run(int helpers, const std::function<void()>& job) {
         std::lock_guard one(runMutex_);
-        {
-            std::lock_guard lock(mutex_);
-            job_ = &job;
-            open_ = std::min(helpers, Size());
-            generation_.fetch_add(1, std::memory_order_release);
-        }
-        wake_.notify_all();
+        helpers = std::min(helpers, kMaxHelpers);
+        // A new thread waits for the generation after this one, as the others do.
+        const std::uint32_t now = generation_.load(std::memory_order_relaxed);
+        while (static_cast<int>(threads_.size()) < helpers) threads_.emplace_back([this, now] { Loop(now); });
+        job_ = &job;
+        open_.store(helpers, std::memory_order_release);
+        generation_.fetch_add(1, std::memory_order_release);
+        // Only as many as asked for wake; the others sleep on.
+        FutexWake(generation_, helpers);
         job();
-        std::unique_lock lock(mutex_);
-        open_ = 0;
-        finished_.wait(lock, [&] { return running_ == 0; });
+        // From here on no thread takes the job; wait for those that have it.
+        open_.store(0, std::memory_order_release);
+        for (std::uint32_t r; (r = running_.load(std::memory_order_acquire)) != 0;) FutexWait(running_, r);
         job_ = nullptr;
     }
 
     ~SearchPool() {
-        {
-            std::lock_guard lock(mutex_);
-            quit_ = true;
-            generation_.fetch_add(1, std::memory_order_release);
-        }
-        wake_.notify_all();
+        quit_.store(true, std::memory_order_release);
+        generation_.fetch_add(1, std::memory_order_release);
+        FutexWake(generation_, INT_MAX);
     }
 
 private:
-    explicit SearchPool(unsigned n) {
-        for (unsigned i = 0; i < n; ++i) threads_.emplace_back([this] { Loop(); });
-    }
+    static constexpr int kMaxHelpers = 255;
 
-    void Loop() {
-        std::uint64_t seen = 0;
+    void Loop(std::uint32_t seen) {
         for (;;) {
-            // Solves often come one after another: look for the next one a little while before sleeping.
-            for (int spin = 0; spin < 20000 && generation_.load(std::memory_order_acquire) == seen; ++spin)
-                std::this_thread::yield();
-            std::unique_lock lock(mutex_);
-            wake_.wait(lock, [&] { return generation_.load(std::memory_order_relaxed) != seen; });
-            seen = generation_.load(std::memory_order_relaxed);
-            if (quit_) return;
-            if (open_ == 0) continue;
-            --open_;
-            ++running_;
-            const std::function<void()>* job = job_;
-            lock.unlock();
-            (*job)();
-            lock.lock();
-            if (--running_ == 0) finished_.notify_all();
+            // Woken without a job (another thread took the last place), or spuriously: sleep again.
+            for (std::uint32_t g; (g = generation_.load(std::memory_order_acquire)) == seen;) FutexWait(generation_, g);
+            seen = generation_.load(std::memory_order_acquire);
+            if (quit_.load(std::memory_order_acquire)) return;
+            // Counted as running before taking a place, so the caller cannot miss a thread that has one.
+            running_.fetch_add(1, std::memory_order_acq_rel);
+            if (open_.fetch_sub(1, std::memory_order_acq_rel) > 0) (*job_)();
+            if (running_.fetch_sub(1, std::memory_order_acq_rel) == 1) FutexWake(running_, 1);
         }
     }
 
     std::mutex runMutex_;  // one solve at a time has the pool
-    std::mutex mutex_;
-    std::condition_variable wake_, finished_;
-    std::atomic<std::uint64_t> generation_{0};
+    alignas(64) std::atomic<std::uint32_t> generation_{0};
+    std::atomic<std::uint32_t> running_{0};
+    std::atomic<int> open_{0};
+    std::atomic<bool> quit_{false};
     const std::function<void()>* job_ = nullptr;
-    int open_ = 0, running_ = 0;
-    bool quit_ = false;
     std::vector<std::jthread> threads_;
 };
 
 }  // namespace
 
+// Whether a symmetry S of the U-D axis gives b = S⁻¹ · a · S. Such start points have the same
+// phase-1 and phase-2 distances everywhere, and their searches find the same solutions turned.
+bool MirrorEachOther(const Tables& t, const StartPoint& a, const StartPoint& b) {
+    if (a.distance != b.distance || t.cornerClass[a.corners] != t.cornerClass[b.corners]) return false;
+    const auto fs = [](const StartPoint& p) { return p.slice / kSlicePermCount * kFlipCount + p.flip; };
+    if (t.flipSliceClass[fs(a)] != t.flipSliceClass[fs(b)]) return false;
+    for (int s = 0; s < kSymCount; ++s)
+        if (Conjugate(a.cube, s) == b.cube) return true;
+    return false;
+}
+
 std::optional<std::vector<LayerMove>> Solve(const Tables& tables, const CubeFaces& cube, const SolveOptions& options,
                                             std::stop_token stop) {
     const auto start = Clock::now();
+    if (options.stats) *options.stats = SolveStats{};
     const auto pieces = CubieFromFaces(cube);
     if (!pieces) return std::nullopt;
     if (*pieces == CubieCube{}) return std::vector<LayerMove>{};
 
-    Shared shared(tables, options.maxLength, start + options.budget, stop);
+    Shared shared(tables, options, start + options.budget, stop);
     shared.firstLength = kNoSolution;
+    int distinct = 0;
     for (int k = 0; k < 3; ++k) {
         const CubieCube& r = tables.rotation[static_cast<std::size_t>(k)];
         const CubieCube turned = Multiply(Multiply(Inverse(r), *pieces), r);
         for (int inv = 0; inv < 2; ++inv) {
-            StartPoint& p = shared.points[static_cast<std::size_t>(2 * k + inv)];
+            const std::size_t i = static_cast<std::size_t>(2 * k + inv);
+            StartPoint& p = shared.points[i];
             p.rotation = k;
             p.inverse = inv == 1;
             p.cube = inv ? Inverse(turned) : turned;
@@ -354,6 +397,10 @@ std::optional<std::vector<LayerMove>> Solve(const Tables& tables, const CubeFace
             p.slice = SliceSorted(p.cube);
             p.corners = Corners(p.cube);
             p.distance = tables.Phase1Distance(p.twist, p.flip, p.slice);
+            p.mirrorsEarlier = false;
+            for (std::size_t j = 0; j < i && !p.mirrorsEarlier; ++j)
+                p.mirrorsEarlier = !shared.points[j].mirrorsEarlier && MirrorEachOther(tables, shared.points[j], p);
+            distinct += !p.mirrorsEarlier;
             shared.firstLength = std::min(shared.firstLength, p.distance);
         }
     }
@@ -366,7 +413,19 @@ std::optional<std::vector<LayerMove>> Solve(const Tables& tables, const CubeFace
         const std::function<void()> job = [&shared] { Worker(shared).Run(); };
         SearchPool::Instance().Run(threads - 1, job);
     }
+    if (options.stats) {
+        options.stats->nodes = shared.nodes.load();
+        options.stats->phase1Nodes = shared.phase1Nodes.load();
+        options.stats->lookups = shared.lookups.load();
+        options.stats->startPoints = distinct;
+        options.stats->overBudget = shared.overBudgetSeen.load();
+    }
     if (shared.stopped || shared.best >= kNoSolution) return std::nullopt;
+    // Checked on the pieces: whatever the tables hold, no wrong solution leaves here.
+    CubieCube check = *pieces;
+    for (const LayerMove& m : shared.solution)
+        check = Multiply(check, MoveCube(static_cast<int>(m.layer) * 3 + m.quarters - 1));
+    if (check != CubieCube{} || shared.solution.size() > 20) return std::nullopt;
     return std::move(shared.solution);
 }
 

@@ -367,15 +367,18 @@ void Tables::SetUpRotations() {
 int Tables::Phase1Distance(int twist, int flip, int sliceSorted) const {
     int v = Phase1Value(twist, flip, sliceSorted), d = 0;
     while (twist != 0 || flip != 0 || sliceSorted >= kSlicePermCount) {
+        if (d == kPhase1MaxDepth) return d;
         const int want = (v + 2) % 3;
-        for (int m = 0; m < kMoveCount; ++m) {
+        bool down = false;
+        for (int m = 0; m < kMoveCount && !down; ++m) {
             const int t2 = twistMove[twist * kMoveCount + m], f2 = flipMove[flip * kMoveCount + m],
                       s2 = sliceSortedMove[sliceSorted * kMoveCount + m];
             if (Phase1Value(t2, f2, s2) == want) {
                 twist = t2, flip = f2, sliceSorted = s2, v = want;
-                break;
+                down = true;
             }
         }
+        if (!down) return kPhase1MaxDepth;
         ++d;
     }
     return d;
@@ -513,7 +516,147 @@ std::unique_ptr<Tables> Tables::Build(const std::function<void(double)>& progres
     return t;
 }
 
-std::unique_ptr<Tables> Tables::Load(const std::filesystem::path& file) {
+namespace {
+
+// A fixed sequence for the content checks' samples: the same entries on every load.
+struct SampleDraw {
+    std::uint64_t x = 0x9E3779B97F4A7C15ull;
+    std::uint32_t below(std::uint32_t n) {
+        x += 0x9E3779B97F4A7C15ull;
+        std::uint64_t z = x;
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+        return static_cast<std::uint32_t>(((z ^ (z >> 31)) >> 32) * n >> 32);
+    }
+};
+
+constexpr int kContentSamples = 4096;
+
+// Every entry a coordinate, and each move undone by its inverse.
+bool MoveTableRight(const std::uint16_t* move, int count, bool phase2Only) {
+    for (int x = 0; x < count; ++x)
+        for (int m = 0; m < kMoveCount; ++m) {
+            if (phase2Only && std::find(kPhase2Moves.begin(), kPhase2Moves.end(), m) == kPhase2Moves.end()) continue;
+            const int y = move[x * kMoveCount + m];
+            if (y >= count || move[y * kMoveCount + InverseMove(m)] != x) return false;
+        }
+    return true;
+}
+
+// Exact distances: 0 at entry 0 only, else one more than the nearest neighbour (sampled).
+template <class Moves, class Neighbour>
+bool ExactDepthsRight(const std::uint8_t* d, int n, const Moves& moves, const Neighbour& neighbour) {
+    if (d[0] != 0) return false;
+    for (int i = 0; i < n; ++i)
+        if (d[i] > 20) return false;
+    SampleDraw draw;
+    for (int k = 0; k < kContentSamples; ++k) {
+        const int i = static_cast<int>(draw.below(static_cast<std::uint32_t>(n)));
+        int nearest = 255;
+        for (int m : moves) nearest = std::min<int>(nearest, d[neighbour(i, m)]);
+        if (i != 0 && d[i] != nearest + 1) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool Tables::ContentLooksRight() const {
+    if (!MoveTableRight(twistMove, kTwistCount, false) || !MoveTableRight(flipMove, kFlipCount, false) ||
+        !MoveTableRight(sliceSortedMove, kSliceSortedCount, false) || !MoveTableRight(cornersMove, kCornersCount, false) ||
+        !MoveTableRight(udEdgesMove, kUdEdgesCount, true))
+        return false;
+    // Classes: in range, and each representative of its own class by the identity.
+    for (int x = 0; x < kSliceCount * kFlipCount; ++x)
+        if (flipSliceClass[x] >= kFlipSliceClassCount || flipSliceSym[x] >= kSymCount) return false;
+    for (int c = 0; c < kFlipSliceClassCount; ++c)
+        if (flipSliceRep[c] >= std::uint32_t{kSliceCount} * kFlipCount || flipSliceClass[flipSliceRep[c]] != c ||
+            flipSliceSym[flipSliceRep[c]] != 0 || (flipSliceStab[c] & 1) == 0)
+            return false;
+    for (int x = 0; x < kCornersCount; ++x)
+        if (cornerClass[x] >= kCornerClassCount || cornerSym[x] >= kSymCount) return false;
+    for (int c = 0; c < kCornerClassCount; ++c)
+        if (cornerRep[c] >= kCornersCount || cornerClass[cornerRep[c]] != c || cornerSym[cornerRep[c]] != 0 ||
+            (cornerStab[c] & 1) == 0)
+            return false;
+    for (int x = 0; x < kTwistCount; ++x)
+        for (int s = 0; s < kSymCount; ++s)
+            if (twistConj[x * kSymCount + s] >= kTwistCount || (s == 0 && twistConj[x * kSymCount] != x)) return false;
+    for (int x = 0; x < kUdEdgesCount; ++x)
+        for (int s = 0; s < kSymCount; ++s)
+            if (udEdgesConj[x * kSymCount + s] >= kUdEdgesCount || (s == 0 && udEdgesConj[x * kSymCount] != x)) return false;
+
+    const auto orders = [&](const std::uint16_t* move) {
+        return [this, move](int i, int m) {
+            const int c = i / kSlicePermCount, s = i % kSlicePermCount;
+            return move[c * kMoveCount + m] * kSlicePermCount + sliceSortedMove[s * kMoveCount + m];
+        };
+    };
+    const auto places = [&](const std::uint16_t* move) {
+        return [this, move](int i, int m) {
+            const int x = i / kSliceCount, s = i % kSliceCount;
+            return move[x * kMoveCount + m] * kSliceCount + sliceSortedMove[s * kSlicePermCount * kMoveCount + m] / kSlicePermCount;
+        };
+    };
+    const auto all = std::views::iota(0, kMoveCount);
+    if (!ExactDepthsRight(cornerSliceDepth, kCornersCount * kSlicePermCount, kPhase2Moves, orders(cornersMove)) ||
+        !ExactDepthsRight(edgeSliceDepth, kUdEdgesCount * kSlicePermCount, kPhase2Moves, orders(udEdgesMove)) ||
+        !ExactDepthsRight(twistSliceDepth, kTwistCount * kSliceCount, all, places(twistMove)) ||
+        !ExactDepthsRight(flipSliceDepth, kFlipCount * kSliceCount, all, places(flipMove)))
+        return false;
+
+    // Phase 1: distance mod 3 has no fourth value; sampled entries have a neighbour one nearer,
+    // and some walk all the way down within 12 moves.
+    const std::size_t words1 = (kPhase1PruneEntries + 15) / 16;
+    for (std::size_t w = 0; w + 1 < words1; ++w)
+        if (phase1Prune[w] & (phase1Prune[w] >> 1) & 0x55555555u) return false;
+    SampleDraw draw;
+    for (int k = 0; k < kContentSamples; ++k) {
+        const std::uint32_t fs = flipSliceRep[draw.below(kFlipSliceClassCount)];
+        const int twist = static_cast<int>(draw.below(kTwistCount)), flip = static_cast<int>(fs % kFlipCount);
+        const int slice = static_cast<int>(fs / kFlipCount) * kSlicePermCount;
+        if (twist == 0 && flip == 0 && slice == 0) continue;
+        const int want = (Phase1Value(twist, flip, slice) + 2) % 3;
+        bool down = false;
+        for (int m = 0; m < kMoveCount && !down; ++m)
+            down = Phase1Value(twistMove[twist * kMoveCount + m], flipMove[flip * kMoveCount + m],
+                               sliceSortedMove[slice * kMoveCount + m]) == want;
+        if (!down) return false;
+        if (k % 16 == 0) {
+            // The walk stops at 12 moves: a state that is still outside the subgroup there was misled.
+            int tw = twist, fl = flip, sl = slice, v = Phase1Value(tw, fl, sl);
+            for (int d = 0; d < kPhase1MaxDepth && (tw != 0 || fl != 0 || sl >= kSlicePermCount); ++d) {
+                const int next = (v + 2) % 3;
+                for (int m = 0; m < kMoveCount; ++m) {
+                    const int t2 = twistMove[tw * kMoveCount + m], f2 = flipMove[fl * kMoveCount + m],
+                              s2 = sliceSortedMove[sl * kMoveCount + m];
+                    if (Phase1Value(t2, f2, s2) == next) {
+                        tw = t2, fl = f2, sl = s2, v = next;
+                        break;
+                    }
+                }
+            }
+            if (tw != 0 || fl != 0 || sl >= kSlicePermCount) return false;
+        }
+    }
+    // Phase 2: no nibble above 14, sampled entries exact below 14.
+    const std::size_t words2 = (kPhase2PruneEntries + 7) / 8;
+    for (std::size_t w = 0; w < words2; ++w)
+        if (phase2Prune[w] & (phase2Prune[w] >> 1) & (phase2Prune[w] >> 2) & (phase2Prune[w] >> 3) & 0x11111111u) return false;
+    if (Phase2Bound(0, 0) != 0) return false;
+    for (int k = 0; k < kContentSamples; ++k) {
+        const int corners = static_cast<int>(draw.below(kCornersCount)), ud = static_cast<int>(draw.below(kUdEdgesCount));
+        const int d = Phase2Bound(corners, ud);
+        int nearest = 99;
+        for (int m : kPhase2Moves)
+            nearest = std::min(nearest, Phase2Bound(cornersMove[corners * kMoveCount + m], udEdgesMove[ud * kMoveCount + m]));
+        if (corners == 0 && ud == 0) continue;
+        if (d == 0 || (d < kPhase2Saturated ? d != nearest + 1 : nearest + 1 < kPhase2Saturated)) return false;
+    }
+    return true;
+}
+
+std::unique_ptr<Tables> Tables::Load(const std::filesystem::path& file, Check check) {
     const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return nullptr;
     struct Closer {
@@ -541,6 +684,7 @@ std::unique_ptr<Tables> Tables::Load(const std::filesystem::path& file) {
     std::unique_ptr<Tables> t(new Tables());
     if (!readAll(t->blob_.data(), payload)) return nullptr;
     if (Checksum(t->blob_.data(), t->blob_.size()) != h.checksum) return nullptr;
+    if (check == Check::Content && !t->ContentLooksRight()) return nullptr;
     return t;
 }
 

@@ -22,6 +22,7 @@ inline constexpr int kPhase2MoveCount = 10;
 inline constexpr std::array<int, kPhase2MoveCount> kPhase2Moves{0, 1, 2, 4, 7, 9, 10, 11, 13, 16};
 inline constexpr std::uint64_t kPhase1PruneEntries = std::uint64_t{kFlipSliceClassCount} * kTwistCount;
 inline constexpr int kPhase2Saturated = 14;
+inline constexpr int kPhase1MaxDepth = 12;  // phase 1 never needs more
 inline constexpr std::uint64_t kPhase2PruneEntries = std::uint64_t{kCornerClassCount} * kUdEdgesCount;
 
 // The 16 symmetries as piece states: index = 8 * f2 + 2 * u4 + lr2 for
@@ -37,8 +38,16 @@ public:
     // All tables filled from scratch on `threads` workers; null if stopped.
     static std::unique_ptr<Tables> Build(const std::function<void(double)>& progress, std::stop_token stop,
                                          unsigned threads = 0);
-    // Null unless the file holds this format's tables, whole and unchanged.
-    static std::unique_ptr<Tables> Load(const std::filesystem::path& file);
+    // What a load checks: the checksum alone finds damage after the file was written; the content
+    // checks find tables that were wrong when written (or written with a matching checksum).
+    enum class Check { ChecksumOnly, Content };
+    // Null unless the file holds this format's tables, whole and unchanged, and (by default)
+    // their content passes ContentLooksRight.
+    static std::unique_ptr<Tables> Load(const std::filesystem::path& file, Check check = Check::Content);
+    // Structural checks of the tables' defining properties: every index in range, move tables that
+    // undo with the inverse move, classes whose representatives are their own, exact distance tables
+    // one more than their nearest neighbour, and samples of the pruning tables that lead to the goal.
+    bool ContentLooksRight() const;
     // Writes atomically (temporary file, then rename); false on any error.
     bool Save(const std::filesystem::path& file) const;
 
@@ -87,7 +96,8 @@ public:
     }
     // The phase-2 distance of corners and U/D edges: exact below 14, else 14.
     int Phase2Bound(int corners, int udEdges) const { return Nibble(phase2Prune, Phase2Index(corners, udEdges)); }
-    // The exact phase-1 distance, walked down the mod-3 table.
+    // The exact phase-1 distance, walked down the mod-3 table; at most 12 (the walk
+    // gives up there, and where it finds no way down, on damaged tables).
     int Phase1Distance(int twist, int flip, int sliceSorted) const;
 
     // [rotation 0..2][move]: the move m' = R^k · m · R^-k for R the 120° turn about a
