@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <climits>
 #include <mutex>
 #include <thread>
@@ -29,6 +30,23 @@ constexpr bool IsPhase2Move(int m) {
     const int f = MoveFace(m);
     return f == 0 || f == 3 || MoveQuarters(m) == 2;
 }
+
+// [face of the last move]: the moves that may follow it. The same face twice is one move; of
+// two opposite faces, which commute, one order is enough.
+constexpr std::array<std::uint32_t, 6> kAllowedAfter = [] {
+    std::array<std::uint32_t, 6> r{};
+    for (int last = 0; last < 6; ++last)
+        for (int m = 0; m < kMoveCount; ++m)
+            if (MoveFace(m) != last && MoveFace(m) != last - 3) r[static_cast<std::size_t>(last)] |= 1u << m;
+    return r;
+}();
+
+constexpr std::uint32_t kPhase2MoveMask = [] {
+    std::uint32_t r = 0;
+    for (int m = 0; m < kMoveCount; ++m)
+        if (IsPhase2Move(m)) r |= 1u << m;
+    return r;
+}();
 
 struct Child {
     int move, twist, flip, slice;
@@ -145,22 +163,37 @@ private:
         }
         const std::uint16_t* cornerRow = t_.cornersMove + corners * kMoveCount;
         __builtin_prefetch(cornerRow);
-        if (togo == 1) {
-            // The last phase-1 move must reach the subgroup itself: no table is needed to see that.
-            for (int m = 0; m < kMoveCount; ++m) {
-                if ((only >= 0 && m != only) || !Allowed(m, depth) || IsPhase2Move(m)) continue;
-                if (t_.twistMove[twist * kMoveCount + m] != 0 || t_.flipMove[flip * kMoveCount + m] != 0) continue;
+        if (togo <= Tables::kNearDepth) {
+            // This state was let in as within togo moves of the subgroup: its own entry in that set
+            // says which moves go one nearer, so no child needs a look of its own.
+            std::uint32_t moves = t_.NearDownMoves(togo, twist, flip, slice / kSlicePermCount);
+            if (only >= 0) moves &= 1u << only;
+            if (depth > 0) moves &= kAllowedAfter[static_cast<std::size_t>(MoveFace(path_[depth - 1]))];
+            // A phase-2 move last would mean a shorter phase 1 reached the subgroup already; R, F, L, B quarter turns remain.
+            if (togo == 1) {
+                moves &= ~kPhase2MoveMask;
+                // Phase 2 starts with the corner order's bound: ask for all of them before waiting on one.
+                for (std::uint32_t ms = moves; ms != 0; ms &= ms - 1) {
+                    const int m = std::countr_zero(ms);
+                    __builtin_prefetch(t_.cornerSliceDepth + cornerRow[m] * kSlicePermCount +
+                                       t_.sliceSortedMove[slice * kMoveCount + m]);
+                }
+            }
+            for (; moves != 0; moves &= moves - 1) {
+                const int m = std::countr_zero(moves);
                 const int sl = t_.sliceSortedMove[slice * kMoveCount + m];
-                if (sl >= kSlicePermCount) continue;
                 SetPath(depth, m);
-                // A phase-2 move last would mean a shorter phase 1 reached the subgroup already; R, F, L, B quarter turns remain.
-                Phase2Start(sl, cornerRow[m], depth + 1);
+                if (togo == 1)
+                    Phase2Start(sl, cornerRow[m], depth + 1);
+                else
+                    Phase1(t_.twistMove[twist * kMoveCount + m], t_.flipMove[flip * kMoveCount + m], sl, cornerRow[m],
+                           togo - 1, togo - 1, depth + 1);
                 if (s_.done.load(std::memory_order_relaxed)) return;
             }
             return;
         }
-        if (togo <= Tables::kNearDepth + 1) {
-            // Children must be within togo - 1 moves of the subgroup: a few dozen states, no big table needed.
+        if (togo == Tables::kNearDepth + 1) {
+            // Children must be within togo - 1 moves of the subgroup: a few thousand states, no big table needed.
             for (int m = 0; m < kMoveCount; ++m) {
                 if ((only >= 0 && m != only) || !Allowed(m, depth)) continue;
                 const int tw = t_.twistMove[twist * kMoveCount + m];
@@ -230,8 +263,11 @@ private:
         CubieCube c;
         c.ep = edgesAt_[end];
         const int ud = UdEdges(c);
+        // Both lie far apart in big tables: the second is asked for before the first is read.
+        const std::uint64_t index = t_.Phase2Index(corners, ud);
+        __builtin_prefetch(t_.phase2Prune + (index >> 3));
         if (t_.edgeSliceDepth[ud * kSlicePermCount + slice] > remaining) return;
-        const int d2 = t_.Phase2Bound(corners, ud);
+        const int d2 = Tables::Nibble(t_.phase2Prune, index);
         for (int togo = std::max(cs, d2); togo <= remaining; ++togo)
             if (Phase2(corners, ud, slice, togo, depth)) return;
     }

@@ -48,7 +48,7 @@ struct SolveOptions {
     std::uint64_t nodeBudget = 0;
     // Called once, on a search thread, when the budget has run out and no solution of at most
     // 20 moves is known yet; the search goes on until it finds one (or is stopped).
-    std::function<void()> overBudget;
+    std::function<void()> overBudget{};
     SolveStats* stats = nullptr;                 // filled in when given
 };
 

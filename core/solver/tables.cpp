@@ -2,12 +2,15 @@
 #include "core/solver/tables.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <bit>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 #include <ranges>
 #include <stdexcept>
 #include <string>
@@ -222,6 +225,18 @@ struct Phase2Shape {
 
 }  // namespace
 
+void* HugePageMemory::Allocate(std::size_t bytes) {
+    constexpr std::size_t kPage = std::size_t{2} << 20;
+    const std::size_t whole = (bytes + kPage - 1) / kPage * kPage;
+    void* p = std::aligned_alloc(kPage, whole);
+    if (!p) throw std::bad_alloc();
+    // Asked for before the first touch, so the pages are faulted in large; a refusal only costs speed.
+    ::madvise(p, whole, MADV_HUGEPAGE);
+    return p;
+}
+
+void HugePageMemory::Free(void* p) noexcept { std::free(p); }
+
 const std::array<CubieCube, kSymCount>& SymmetryCubes() {
     static const std::array<CubieCube, kSymCount> syms = [] {
         const CubieCube id;
@@ -360,6 +375,25 @@ void Tables::SetUpRotations() {
             std::size_t i = set.Slot(key);
             while (set.slots[i] != ~0u) i = (i + 1) & (capacity - 1);
             set.slots[i] = key;
+        }
+    }
+    // Each state's moves one set nearer, read from a state with its coordinates turned by each move.
+    for (std::size_t d = 1; d <= kNearDepth; ++d) {
+        KeySet& set = nearSubgroup[d];
+        set.downMoves.assign(set.slots.size(), 0);
+        for (std::size_t i = 0; i < set.slots.size(); ++i) {
+            const std::uint32_t key = set.slots[i];
+            if (key == ~0u) continue;
+            CubieCube c;
+            SetTwist(c, static_cast<int>(key / kSliceCount / kFlipCount));
+            SetFlip(c, static_cast<int>(key / kSliceCount % kFlipCount));
+            SetSliceSorted(c, static_cast<int>(key % kSliceCount) * kSlicePermCount);
+            std::uint32_t mask = 0;
+            for (int m = 0; m < kMoveCount; ++m) {
+                const std::uint32_t child = keyOf(Multiply(c, MoveCube(m)));
+                if (d == 1 ? child == keyOf(CubieCube{}) : nearSubgroup[d - 1].Contains(child)) mask |= 1u << m;
+            }
+            set.downMoves[i] = mask;
         }
     }
 }

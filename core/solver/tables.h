@@ -33,6 +33,23 @@ const std::array<int, kSymCount>& SymmetryInverses();
 // S⁻¹ · c · S for symmetry s.
 CubieCube Conjugate(const CubieCube& c, int s);
 
+// Memory for the tables in 2 MB pages where the system gives them: lookups jump about
+// 100 MB at random, and with 4 KB pages nearly every one would also miss the address cache.
+struct HugePageMemory {
+    static void* Allocate(std::size_t bytes);
+    static void Free(void* p) noexcept;
+};
+template <class T>
+struct HugePageAllocator {
+    using value_type = T;
+    HugePageAllocator() = default;
+    template <class U>
+    HugePageAllocator(const HugePageAllocator<U>&) {}
+    T* allocate(std::size_t n) { return static_cast<T*>(HugePageMemory::Allocate(n * sizeof(T))); }
+    void deallocate(T* p, std::size_t) noexcept { HugePageMemory::Free(p); }
+    bool operator==(const HugePageAllocator&) const = default;
+};
+
 class Tables {
 public:
     // All tables filled from scratch on `threads` workers; null if stopped.
@@ -117,13 +134,18 @@ public:
         std::array<std::uint64_t, (kTwistCount + 63) / 64> twists{};
         std::array<std::uint64_t, kFlipCount / 64> flips{};
         std::vector<std::uint32_t> slots;
+        // [slot]: the moves that take the state one set nearer (into the set of d - 1): a state
+        // known to be within d looks up its own moves once instead of each child's.
+        std::vector<std::uint32_t> downMoves;
         std::size_t size = 0;
         unsigned shift = 32;
         std::size_t Slot(std::uint32_t key) const { return (key * 0x9E3779B1u) >> shift; }
-        bool Contains(std::uint32_t key) const {
+        bool Contains(std::uint32_t key) const { return Find(key) != ~std::size_t{0}; }
+        // The slot of the key, or all ones.
+        std::size_t Find(std::uint32_t key) const {
             for (std::size_t i = Slot(key);; i = (i + 1) & (slots.size() - 1)) {
-                if (slots[i] == key) return true;
-                if (slots[i] == ~0u) return false;
+                if (slots[i] == key) return i;
+                if (slots[i] == ~0u) return ~std::size_t{0};
             }
         }
     };
@@ -135,12 +157,19 @@ public:
         if (!((set.flips[static_cast<std::size_t>(flip) >> 6] >> (flip & 63)) & 1)) return false;
         return set.Contains(NearKey(twist, flip, place));
     }
+    // For a state within `within` moves (1..kNearDepth) of the subgroup: bit m set when move m
+    // leads to a state within within - 1. Zero for a state that is not within that far.
+    std::uint32_t NearDownMoves(int within, int twist, int flip, int place) const {
+        const KeySet& set = nearSubgroup[static_cast<std::size_t>(within)];
+        const std::size_t slot = set.Find(NearKey(twist, flip, place));
+        return slot == ~std::size_t{0} ? 0u : set.downMoves[slot];
+    }
 
 private:
     Tables();
     void Layout();
     void SetUpRotations();
-    std::vector<std::uint64_t> blob_;
+    std::vector<std::uint64_t, HugePageAllocator<std::uint64_t>> blob_;
 };
 
 }  // namespace solver

@@ -1,5 +1,6 @@
 // "Würfel prüfen", the "Lösung" window and "Verdrehen zufällig" through the real widgets.
 #include <QAction>
+#include <QElapsedTimer>
 #include <QCheckBox>
 #include <QLabel>
 #include <QMenu>
@@ -333,6 +334,29 @@ private Q_SLOTS:
         QVERIFY(WaitForAnswer());
         QVERIFY(!Solution()->solution().empty());
         QVERIFY(Solution()->solution().size() <= 20);
+        QTest::mouseClick(Solution()->allButton(), Qt::LeftButton);
+        QVERIFY(EveryFaceOneColour(Doc().stickers()));
+    }
+
+    // The superflip takes the search well past its budget before a solution of 20 moves turns
+    // up: meanwhile the window says it is still searching, then shows the solution.
+    void pastTheBudgetSaysStillSearchingThenShowsTheSolution() {
+        ShowSolutionFor(SolvedThen("R U"));
+        const CubeFaces superflip = SolvedThen("U R2 F B R B2 R U2 L B2 R U' D' R2 F R' L B2 U2 F2");
+        QSignalSpy answered(Solution(), &SolutionWindow::answered);
+        SetCube(superflip);
+        bool toldStillSearching = false;
+        QElapsedTimer waited;
+        waited.start();
+        while (answered.isEmpty() && waited.elapsed() < kTablesTimeoutMs) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            toldStillSearching |=
+                Status() == QStringLiteral("Noch keine Lösung in höchstens 20 Zügen gefunden. Die Suche geht weiter …");
+        }
+        QVERIFY(toldStillSearching);
+        QCOMPARE(answered.count(), 1);
+        QCOMPARE(Solution()->solution().size(), std::size_t{20});
+        QCOMPARE(Status(), QStringLiteral("Lösung in 20 Zügen:"));
         QTest::mouseClick(Solution()->allButton(), Qt::LeftButton);
         QVERIFY(EveryFaceOneColour(Doc().stickers()));
     }
