@@ -342,60 +342,57 @@ void Tables::SetUpRotations() {
             rotatedMove[k][static_cast<std::size_t>(n)] = static_cast<std::uint8_t>(found);
         }
     }
-    // Breadth first from the solved cube; one state stands for all with its phase-1 coordinates.
-    const auto keyOf = [](const CubieCube& c) { return NearKey(Twist(c), Flip(c), SliceSorted(c) / kSlicePermCount); };
-    std::vector<std::uint32_t> within{keyOf(CubieCube{})};  // sorted
-    std::vector<CubieCube> frontier{CubieCube{}};
-    for (std::size_t d = 1; d <= kNearDepth; ++d) {
-        std::vector<std::pair<std::uint32_t, CubieCube>> found;
-        for (const CubieCube& c : frontier)
-            for (int m = 0; m < kMoveCount; ++m) {
-                const CubieCube n = Multiply(c, MoveCube(m));
-                const std::uint32_t key = keyOf(n);
-                if (!std::binary_search(within.begin(), within.end(), key)) found.emplace_back(key, n);
-            }
-        std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-        frontier.clear();
-        for (std::size_t i = 0; i < found.size(); ++i)
-            if (i == 0 || found[i].first != found[i - 1].first) {
-                frontier.push_back(found[i].second);
-                within.push_back(found[i].first);
-            }
-        std::sort(within.begin(), within.end());
-        KeySet& set = nearSubgroup[d];
+}
+
+void Tables::SetUpNearSets() {
+    // Breadth first from the subgroup over (twist, flip, slice place), by the move tables.
+    const auto child = [this](std::uint32_t key, int m) {
+        const int twist = static_cast<int>(key / kSliceCount / kFlipCount), flip = static_cast<int>(key / kSliceCount % kFlipCount);
+        const int place = static_cast<int>(key % kSliceCount);
+        return NearKey(twistMove[twist * kMoveCount + m], flipMove[flip * kMoveCount + m],
+                       sliceSortedMove[place * kSlicePermCount * kMoveCount + m] / kSlicePermCount);
+    };
+    // Published: 1, 4, 50, 592, 7156 and 87236 states at distances 0..5. Damaged move tables
+    // (kept out by the content checks, but loaded for tests) could make the sets grow without end.
+    constexpr std::size_t kMost = 200000;
+    std::vector<std::uint32_t> within{NearKey(0, 0, 0)}, frontier = within;
+    const auto fill = [](KeySet& set, const std::vector<std::uint32_t>& keys) {
+        set = KeySet{};
         std::size_t capacity = 16;
-        while (capacity < 2 * within.size()) capacity *= 2;
-        set.slots.assign(capacity, ~0u);
+        while (capacity < 2 * keys.size()) capacity *= 2;
+        set.slots.assign(capacity, KeySet::Entry{~0u, 0});
         set.shift = 32 - static_cast<unsigned>(std::countr_zero(capacity));
-        set.size = within.size();
-        for (const std::uint32_t key : within) {
+        set.size = keys.size();
+        for (const std::uint32_t key : keys) {
             const std::uint32_t twist = key / kSliceCount / kFlipCount, flip = key / kSliceCount % kFlipCount;
             set.twists[twist >> 6] |= std::uint64_t{1} << (twist & 63);
             set.flips[flip >> 6] |= std::uint64_t{1} << (flip & 63);
             std::size_t i = set.Slot(key);
-            while (set.slots[i] != ~0u) i = (i + 1) & (capacity - 1);
-            set.slots[i] = key;
+            while (set.slots[i].key != ~0u) i = (i + 1) & (capacity - 1);
+            set.slots[i].key = key;
         }
-    }
-    // Each state's moves one set nearer, read from a state with its coordinates turned by each move.
+    };
+    fill(nearSubgroup[0], within);
     for (std::size_t d = 1; d <= kNearDepth; ++d) {
-        KeySet& set = nearSubgroup[d];
-        set.downMoves.assign(set.slots.size(), 0);
-        for (std::size_t i = 0; i < set.slots.size(); ++i) {
-            const std::uint32_t key = set.slots[i];
-            if (key == ~0u) continue;
-            CubieCube c;
-            SetTwist(c, static_cast<int>(key / kSliceCount / kFlipCount));
-            SetFlip(c, static_cast<int>(key / kSliceCount % kFlipCount));
-            SetSliceSorted(c, static_cast<int>(key % kSliceCount) * kSlicePermCount);
-            std::uint32_t mask = 0;
+        std::vector<std::uint32_t> found;
+        for (const std::uint32_t key : frontier)
             for (int m = 0; m < kMoveCount; ++m) {
-                const std::uint32_t child = keyOf(Multiply(c, MoveCube(m)));
-                if (d == 1 ? child == keyOf(CubieCube{}) : nearSubgroup[d - 1].Contains(child)) mask |= 1u << m;
+                const std::uint32_t next = child(key, m);
+                if (!nearSubgroup[d - 1].Contains(next)) found.push_back(next);
             }
-            set.downMoves[i] = mask;
-        }
+        std::sort(found.begin(), found.end());
+        found.erase(std::unique(found.begin(), found.end()), found.end());
+        frontier = found;
+        within.insert(within.end(), found.begin(), found.end());
+        if (within.size() > kMost) within.resize(kMost), frontier.clear();
+        fill(nearSubgroup[d], within);
     }
+    for (std::size_t d = 1; d <= kNearDepth; ++d)
+        for (KeySet::Entry& e : nearSubgroup[d].slots) {
+            if (e.key == ~0u) continue;
+            for (int m = 0; m < kMoveCount; ++m)
+                if (nearSubgroup[d - 1].Contains(child(e.key, m))) e.downMoves |= 1u << m;
+        }
 }
 
 int Tables::Phase1Distance(int twist, int flip, int sliceSorted) const {
@@ -449,6 +446,7 @@ std::unique_ptr<Tables> Tables::Build(const std::function<void(double)>& progres
     moveTable(mut(t->cornersMove), kCornersCount, SetCorners, Corners, false);
     moveTable(mut(t->udEdgesMove), kUdEdgesCount, SetUdEdges, UdEdges, true);
     if (stop.stop_requested()) return nullptr;
+    t->SetUpNearSets();
     report(0.02);
 
     const auto conjTable = [&](std::uint16_t* out, int count, auto set, auto get) {
@@ -719,6 +717,7 @@ std::unique_ptr<Tables> Tables::Load(const std::filesystem::path& file, Check ch
     if (!readAll(t->blob_.data(), payload)) return nullptr;
     if (Checksum(t->blob_.data(), t->blob_.size()) != h.checksum) return nullptr;
     if (check == Check::Content && !t->ContentLooksRight()) return nullptr;
+    t->SetUpNearSets();
     return t;
 }
 

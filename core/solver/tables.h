@@ -133,19 +133,21 @@ public:
         // Which twists and flips occur at all: most states are turned away by these bits alone.
         std::array<std::uint64_t, (kTwistCount + 63) / 64> twists{};
         std::array<std::uint64_t, kFlipCount / 64> flips{};
-        std::vector<std::uint32_t> slots;
-        // [slot]: the moves that take the state one set nearer (into the set of d - 1): a state
-        // known to be within d looks up its own moves once instead of each child's.
-        std::vector<std::uint32_t> downMoves;
+        // Beside each key the moves that take its state one set nearer (into the set of d - 1):
+        // a state known to be within d looks up its own moves once instead of each child's.
+        struct Entry {
+            std::uint32_t key, downMoves;
+        };
+        std::vector<Entry> slots;
         std::size_t size = 0;
         unsigned shift = 32;
         std::size_t Slot(std::uint32_t key) const { return (key * 0x9E3779B1u) >> shift; }
-        bool Contains(std::uint32_t key) const { return Find(key) != ~std::size_t{0}; }
-        // The slot of the key, or all ones.
-        std::size_t Find(std::uint32_t key) const {
+        bool Contains(std::uint32_t key) const { return Find(key) != nullptr; }
+        const Entry* Find(std::uint32_t key) const {
+            if (slots.empty()) return nullptr;
             for (std::size_t i = Slot(key);; i = (i + 1) & (slots.size() - 1)) {
-                if (slots[i] == key) return i;
-                if (slots[i] == ~0u) return ~std::size_t{0};
+                if (slots[i].key == key) return &slots[i];
+                if (slots[i].key == ~0u) return nullptr;
             }
         }
     };
@@ -161,14 +163,16 @@ public:
     // leads to a state within within - 1. Zero for a state that is not within that far.
     std::uint32_t NearDownMoves(int within, int twist, int flip, int place) const {
         const KeySet& set = nearSubgroup[static_cast<std::size_t>(within)];
-        const std::size_t slot = set.Find(NearKey(twist, flip, place));
-        return slot == ~std::size_t{0} ? 0u : set.downMoves[slot];
+        const KeySet::Entry* e = set.Find(NearKey(twist, flip, place));
+        return e ? e->downMoves : 0u;
     }
 
 private:
     Tables();
     void Layout();
     void SetUpRotations();
+    // The near-subgroup sets, from the move tables (so once these are filled).
+    void SetUpNearSets();
     std::vector<std::uint64_t, HugePageAllocator<std::uint64_t>> blob_;
 };
 

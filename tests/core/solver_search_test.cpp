@@ -166,8 +166,19 @@ TEST_F(SolverTables, StatesNearTheSubgroupAsPublished) {
         for (int k = static_cast<int>(draw.below(7)); k > 0; --k) c = Multiply(c, MoveCube(static_cast<int>(draw.below(kMoveCount))));
         const int d = T().Phase1Distance(Twist(c), Flip(c), SliceSorted(c));
         if (d <= 5) ++byDistance[static_cast<std::size_t>(d)];
-        for (int within = 1; within <= Tables::kNearDepth; ++within)
+        for (int within = 1; within <= Tables::kNearDepth; ++within) {
             ASSERT_EQ(T().NearSubgroup(within, Twist(c), Flip(c), SliceSorted(c) / kSlicePermCount), d <= within);
+            // A state's moves one nearer are exactly those to a state within one move less.
+            const std::uint32_t down = T().NearDownMoves(within, Twist(c), Flip(c), SliceSorted(c) / kSlicePermCount);
+            if (d > within) {
+                ASSERT_EQ(down, 0u);
+                continue;
+            }
+            for (int m = 0; m < kMoveCount; ++m) {
+                const CubieCube n = Multiply(c, MoveCube(m));
+                ASSERT_EQ((down >> m) & 1, T().Phase1Distance(Twist(n), Flip(n), SliceSorted(n)) <= within - 1) << m;
+            }
+        }
     }
     for (int n : byDistance) EXPECT_GT(n, 20);
 }
