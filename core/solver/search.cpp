@@ -61,6 +61,17 @@ struct StartPoint {
     int twist, flip, slice, corners, distance;
 };
 
+// Waits while *word holds `seen`, asleep in the kernel: an idle pool costs nothing.
+void FutexWait(std::atomic<std::uint32_t>& word, std::uint32_t seen) {
+    ::syscall(SYS_futex, reinterpret_cast<std::uint32_t*>(&word), FUTEX_WAIT_PRIVATE, seen, nullptr, nullptr, 0);
+}
+void FutexWake(std::atomic<std::uint32_t>& word, int count) {
+    ::syscall(SYS_futex, reinterpret_cast<std::uint32_t*>(&word), FUTEX_WAKE_PRIVATE, count, nullptr, nullptr, 0);
+}
+static_assert(sizeof(std::atomic<std::uint32_t>) == sizeof(std::uint32_t));
+
+// What the workers of one solve share. Held by each of them: a helper that is still finishing
+// its last few nodes when the answer is given ends on its own, after Solve has returned.
 struct Shared {
     Shared(const Tables& tables, const SolveOptions& options, Clock::time_point end, std::stop_token token)
         : t(tables), maxLength(options.maxLength), deadline(end), nodeBudget(options.nodeBudget),
@@ -69,7 +80,7 @@ struct Shared {
     int maxLength;
     Clock::time_point deadline;
     std::uint64_t nodeBudget;
-    const std::function<void()>& overBudget;
+    std::function<void()> overBudget;
     std::stop_token stop;
     std::atomic<bool> overBudgetSeen{false};
     std::atomic<int> best{kNoSolution};
@@ -77,6 +88,7 @@ struct Shared {
     alignas(64) std::atomic<bool> done{false};
     std::atomic<bool> stopped{false};
     std::mutex mutex;
+    bool closed = false;  // the answer is given: nothing is recorded or told any more (under mutex)
     std::vector<LayerMove> solution;
     std::array<StartPoint, 6> points{};
     int firstLength = 0;
@@ -84,11 +96,25 @@ struct Shared {
     // Added to in steps of 64 nodes: often enough for a node budget, rarely enough to stay off the bus.
     alignas(64) std::atomic<std::uint64_t> nodes{0};
     std::atomic<std::uint64_t> phase1Nodes{0}, lookups{0};
+    // Workers still searching (the caller counts as one to the end), helpers that have come in;
+    // `changed` counts every change of those or of done, for the caller to sleep on.
+    std::atomic<int> active{0}, entered{0};
+    std::atomic<std::uint32_t> changed{0};
+
+    void Finish() {
+        done.store(true);
+        Changed();
+    }
+    void Changed() {
+        changed.fetch_add(1);
+        FutexWake(changed, INT_MAX);
+    }
 };
 
 class Worker {
 public:
     explicit Worker(Shared& shared) : s_(shared), t_(shared.t) {}
+    explicit Worker(const std::shared_ptr<Shared>& shared) : Worker(*shared) {}
 
     // Tasks are (phase-1 length, start point, first move), taken in that order by
     // whichever worker is free, so shorter phase-1 lengths come first on any number of threads.
@@ -129,17 +155,20 @@ private:
 
     void Check() {
         const std::uint64_t all = s_.nodes.fetch_add(64, std::memory_order_relaxed) + 64;
+        if (s_.done.load(std::memory_order_relaxed)) return;
         if (s_.stop.stop_requested()) {
             s_.stopped = true;
-            s_.done = true;
+            s_.Finish();
             return;
         }
         const bool spent = s_.nodeBudget > 0 ? all >= s_.nodeBudget : Clock::now() >= s_.deadline;
         if (!spent) return;
         if (s_.best.load(std::memory_order_relaxed) < kNoSolution) {
-            s_.done = true;
-        } else if (!s_.overBudgetSeen.exchange(true) && s_.overBudget) {
-            s_.overBudget();
+            s_.Finish();
+        } else if (!s_.overBudgetSeen.load(std::memory_order_relaxed)) {
+            // Told under the lock, so never after the answer is given.
+            std::lock_guard lock(s_.mutex);
+            if (!s_.closed && !s_.overBudgetSeen.exchange(true) && s_.overBudget) s_.overBudget();
         }
     }
 
@@ -294,7 +323,7 @@ private:
 
     void Record(int length) {
         std::lock_guard lock(s_.mutex);
-        if (length >= s_.best.load()) return;
+        if (s_.closed || length >= s_.best.load()) return;
         std::vector<int> moves(path_.begin(), path_.begin() + length);
         if (point_->inverse) {
             std::reverse(moves.begin(), moves.end());
@@ -306,7 +335,7 @@ private:
             s_.solution.push_back(LayerMove{static_cast<Layer>(MoveFace(r)), MoveQuarters(r)});
         }
         s_.best = length;
-        if (length <= s_.maxLength) s_.done = true;
+        if (length <= s_.maxLength) s_.Finish();
     }
 
     void SetPath(int depth, int move) {
@@ -326,46 +355,44 @@ private:
     std::uint64_t phase1Nodes_ = 0, lookups_ = 0;
 };
 
-// Waits while *word holds `seen`, asleep in the kernel: an idle pool costs nothing.
-void FutexWait(std::atomic<std::uint32_t>& word, std::uint32_t seen) {
-    ::syscall(SYS_futex, reinterpret_cast<std::uint32_t*>(&word), FUTEX_WAIT_PRIVATE, seen, nullptr, nullptr, 0);
-}
-void FutexWake(std::atomic<std::uint32_t>& word, int count) {
-    ::syscall(SYS_futex, reinterpret_cast<std::uint32_t*>(&word), FUTEX_WAKE_PRIVATE, count, nullptr, nullptr, 0);
-}
-static_assert(sizeof(std::atomic<std::uint32_t>) == sizeof(std::uint32_t));
-
 // Threads kept between solves: starting a dozen threads costs more than a typical solve.
 // They are started as solves ask for them, and between solves they sleep.
 class SearchPool {
 public:
+    // One solve's job and its places: a thread takes a place before it runs the job.
+    struct Ticket {
+        Ticket(std::function<void()> f, int places) : job(std::move(f)), open(places) {}
+        std::function<void()> job;
+        std::atomic<int> open;
+    };
+
     static SearchPool& Instance() {
         static SearchPool pool;
         return pool;
     }
 
-    // Runs `job` on up to `helpers` pool threads and on the caller; returns when all
-    // that started have finished. Threads that wake after the caller is done skip it.
-    void Run(int helpers, const std::function<void()>& job) {
-        std::lock_guard one(runMutex_);
-        helpers = std::min(helpers, kMaxHelpers);
+    // Hands the job to up to `helpers` pool threads and returns at once.
+    std::shared_ptr<Ticket> Start(int helpers, std::function<void()> job) {
+        auto ticket = std::make_shared<Ticket>(std::move(job), std::min(helpers, kMaxHelpers));
+        std::lock_guard lock(mutex_);
         // A new thread waits for the generation after this one, as the others do.
         const std::uint32_t now = generation_.load(std::memory_order_relaxed);
-        while (static_cast<int>(threads_.size()) < helpers) threads_.emplace_back([this, now] { Loop(now); });
-        job_ = &job;
-        open_.store(helpers, std::memory_order_release);
+        while (static_cast<int>(threads_.size()) < ticket->open.load()) threads_.emplace_back([this, now] { Loop(now); });
+        current_ = ticket;
         generation_.fetch_add(1, std::memory_order_release);
         // Only as many as asked for wake; the others sleep on.
-        FutexWake(generation_, helpers);
-        job();
-        // From here on no thread takes the job; wait for those that have it.
-        open_.store(0, std::memory_order_release);
-        for (std::uint32_t r; (r = running_.load(std::memory_order_acquire)) != 0;) FutexWait(running_, r);
-        job_ = nullptr;
+        FutexWake(generation_, ticket->open.load());
+        return ticket;
     }
 
+    // No thread takes a place from now on; the number of places nobody took.
+    static int Close(Ticket& ticket) { return std::max(0, ticket.open.exchange(0)); }
+
     ~SearchPool() {
-        quit_.store(true, std::memory_order_release);
+        {
+            std::lock_guard lock(mutex_);
+            quit_ = true;
+        }
         generation_.fetch_add(1, std::memory_order_release);
         FutexWake(generation_, INT_MAX);
     }
@@ -375,23 +402,23 @@ private:
 
     void Loop(std::uint32_t seen) {
         for (;;) {
-            // Woken without a job (another thread took the last place), or spuriously: sleep again.
+            // Woken without a place (others took them all), or spuriously: sleep again.
             for (std::uint32_t g; (g = generation_.load(std::memory_order_acquire)) == seen;) FutexWait(generation_, g);
             seen = generation_.load(std::memory_order_acquire);
-            if (quit_.load(std::memory_order_acquire)) return;
-            // Counted as running before taking a place, so the caller cannot miss a thread that has one.
-            running_.fetch_add(1, std::memory_order_acq_rel);
-            if (open_.fetch_sub(1, std::memory_order_acq_rel) > 0) (*job_)();
-            if (running_.fetch_sub(1, std::memory_order_acq_rel) == 1) FutexWake(running_, 1);
+            std::shared_ptr<Ticket> ticket;
+            {
+                std::lock_guard lock(mutex_);
+                if (quit_) return;
+                ticket = current_;
+            }
+            if (ticket && ticket->open.fetch_sub(1, std::memory_order_acq_rel) > 0) ticket->job();
         }
     }
 
-    std::mutex runMutex_;  // one solve at a time has the pool
+    std::mutex mutex_;  // the threads, the current ticket, quitting
+    std::shared_ptr<Ticket> current_;
+    bool quit_ = false;
     alignas(64) std::atomic<std::uint32_t> generation_{0};
-    std::atomic<std::uint32_t> running_{0};
-    std::atomic<int> open_{0};
-    std::atomic<bool> quit_{false};
-    const std::function<void()>* job_ = nullptr;
     std::vector<std::jthread> threads_;
 };
 
@@ -416,7 +443,8 @@ std::optional<std::vector<LayerMove>> Solve(const Tables& tables, const CubeFace
     if (!pieces) return std::nullopt;
     if (*pieces == CubieCube{}) return std::vector<LayerMove>{};
 
-    Shared shared(tables, options, start + options.budget, stop);
+    const auto held = std::make_shared<Shared>(tables, options, start + options.budget, stop);
+    Shared& shared = *held;
     shared.firstLength = kNoSolution;
     int distinct = 0;
     for (int k = 0; k < 3; ++k) {
@@ -443,11 +471,41 @@ std::optional<std::vector<LayerMove>> Solve(const Tables& tables, const CubeFace
 
     const int threads =
         options.threads > 0 ? options.threads : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    shared.active.store(threads);
     if (threads == 1) {
         Worker(shared).Run();
     } else {
-        const std::function<void()> job = [&shared] { Worker(shared).Run(); };
-        SearchPool::Instance().Run(threads - 1, job);
+        const auto ticket = SearchPool::Instance().Start(threads - 1, [held] {
+            // Counted in before anything else: the caller gives its answer only after every helper
+            // that took a place is in (and so holds the tables) or has left.
+            held->t.searchers.fetch_add(1);
+            held->entered.fetch_add(1);
+            held->Changed();
+            if (!held->done.load()) Worker(held).Run();
+            held->t.searchers.fetch_sub(1);
+            held->active.fetch_sub(1);
+            held->Changed();
+        });
+        Worker(shared).Run();
+        // The caller's tasks ran out or the search is done: a helper coming now would find nothing to do.
+        const int places = threads - 1, unclaimed = SearchPool::Close(*ticket);
+        shared.active.fetch_sub(unclaimed);
+        shared.entered.fetch_add(unclaimed);
+        // The answer is there once every helper has left, or once a worker says done and every
+        // helper that took a place is in (and so holds the tables): those still finishing their
+        // last nodes, or late to wake, end on their own.
+        for (;;) {
+            const std::uint32_t seen = shared.changed.load();
+            if (shared.active.load() == 1) break;
+            if (shared.done.load() && shared.entered.load() == places) break;
+            FutexWait(shared.changed, seen);
+        }
+    }
+    std::vector<LayerMove> solution;
+    {
+        std::lock_guard lock(shared.mutex);
+        shared.closed = true;
+        solution = shared.solution;
     }
     if (options.stats) {
         options.stats->nodes = shared.nodes.load();
@@ -456,13 +514,12 @@ std::optional<std::vector<LayerMove>> Solve(const Tables& tables, const CubeFace
         options.stats->startPoints = distinct;
         options.stats->overBudget = shared.overBudgetSeen.load();
     }
-    if (shared.stopped || shared.best >= kNoSolution) return std::nullopt;
+    if (shared.stopped.load() || solution.empty()) return std::nullopt;
     // Checked on the pieces: whatever the tables hold, no wrong solution leaves here.
     CubieCube check = *pieces;
-    for (const LayerMove& m : shared.solution)
-        check = Multiply(check, MoveCube(static_cast<int>(m.layer) * 3 + m.quarters - 1));
-    if (check != CubieCube{} || shared.solution.size() > 20) return std::nullopt;
-    return std::move(shared.solution);
+    for (const LayerMove& m : solution) check = Multiply(check, MoveCube(static_cast<int>(m.layer) * 3 + m.quarters - 1));
+    if (check != CubieCube{} || solution.size() > 20) return std::nullopt;
+    return solution;
 }
 
 }  // namespace solver

@@ -311,6 +311,10 @@ constexpr std::size_t BlobWords() {
 
 Tables::Tables() : blob_(BlobWords()) { Layout(); SetUpRotations(); }
 
+Tables::~Tables() {
+    while (searchers.load() != 0) std::this_thread::sleep_for(std::chrono::microseconds(50));
+}
+
 void Tables::Layout() {
     std::uint64_t* at = blob_.data();
     std::size_t k = 0;

@@ -68,6 +68,11 @@ public:
     // Writes atomically (temporary file, then rename); false on any error.
     bool Save(const std::filesystem::path& file) const;
 
+    // Waits for searches that are still finishing their last few nodes after their answer was given.
+    ~Tables();
+    // Search threads in these tables right now.
+    mutable std::atomic<int> searchers{0};
+
     std::size_t Bytes() const { return blob_.size() * sizeof(std::uint64_t); }
 
     // Move tables: [coordinate * 18 + move].

@@ -10,6 +10,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include "core/face_turns.h"
@@ -315,6 +316,38 @@ TEST_F(SolverTables, DuplicateStartPointsAreSearchedOnce) {
         EXPECT_EQ(stats.startPoints, k.startPoints);
         EXPECT_GT(stats.nodes, 0u);
     }
+}
+
+int ThreadsOfThisProcess() {
+    int n = 0;
+    for ([[maybe_unused]] const auto& e : fs::directory_iterator("/proc/self/task")) ++n;
+    return n;
+}
+
+double ProcessCpuMs() {
+    rusage u{};
+    ::getrusage(RUSAGE_SELF, &u);
+    return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3 + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e3;
+}
+
+// A solve on three threads starts at most two besides the caller, and uses the same ones again.
+// Between solves they sleep: the process uses next to no CPU while it waits.
+TEST_F(SolverTables, PoolStartsOnlyTheThreadsAskedForAndSleepsBetweenSolves) {
+    RandomStateDraw draw(606);
+    const int before = ThreadsOfThisProcess();
+    ASSERT_TRUE(Solve(T(), draw.next(), SolveOptions{.threads = 3}));
+    const int after = ThreadsOfThisProcess();
+    EXPECT_LE(after, before + 2);
+    ASSERT_TRUE(Solve(T(), draw.next(), SolveOptions{.threads = 3}));
+    EXPECT_EQ(ThreadsOfThisProcess(), after);
+    ASSERT_TRUE(Solve(T(), draw.next(), SolveOptions{.threads = 1}));
+    EXPECT_EQ(ThreadsOfThisProcess(), after);
+
+    ASSERT_TRUE(Solve(T(), draw.next(), SolveOptions{.threads = 0}));
+    const double cpu = ProcessCpuMs();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    // Threads that spun or polled while waiting would use a good part of those 300 ms each.
+    EXPECT_LT(ProcessCpuMs() - cpu, 30.0);
 }
 
 // A stop asked for while searching ends the search within one round of 64 nodes per thread.
