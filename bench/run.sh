@@ -197,8 +197,8 @@ row "solver: all nodes, one thread (M)" "$(sv one_nodes_m)" M "all nodes, all co
 row "solver: CPU in the second after a solve" "$(sv idle_after_all_cpu_ms)" ms "the second before any solve" "$(sv idle_before_cpu_ms)" ms
 row "solver: the same after a 2-thread solve" "$(sv idle_after_two_cpu_ms)" ms "that solve's own CPU" "$(svn idle_solve_two_wall_ms 4)" ms
 for k in superflip checkerboard cube_in_cube; do
-  row "solver: $k, one thread ($(sv ${k}_moves) mv, $(sv ${k}_start_points) start pt)" "$(sv ${k}_one_ms)" ms \
-      "one thread, mean" "$(sv one_time_mean_ms)" ms
+  row "solver: $k, one thread" "$(sv ${k}_one_ms)" ms "one thread, mean" "$(sv one_time_mean_ms)" ms
+  echo "solver: $k: $(sv ${k}_moves) moves, right: $(sv ${k}_right), $(sv ${k}_start_points) of 6 start points searched, $(sv ${k}_nodes_m) M nodes"
 done
 row "solver: 10 ms budget, answer p99 (all cores)" "$(sv budget10_answer_p99_ms)" ms "the budget" 10 ms
 row "solver: 10 ms budget, answer p99 (one thread)" "$(sv budget10one_answer_p99_ms)" ms "the budget" 10 ms
