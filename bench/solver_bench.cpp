@@ -192,7 +192,7 @@ int main(int argc, char** argv) {
     const double buildMs = Ms(Clock::now() - buildStart);
     std::printf("build_s %.2f\n", buildMs / 1000);
     std::printf("build_threads %u\n", std::thread::hardware_concurrency());
-    std::printf("tables_mib %.1f\n", static_cast<double>(built->Bytes()) / (1 << 20));
+    std::printf("tables_mib %.1f\n", static_cast<double>(built->MemoryBytes()) / (1 << 20));
     std::printf("build_peak_added_mib %.1f\n", static_cast<double>(PeakKib() - peakBefore) / 1024);
     built->Save(solver::TablesFile(dir));
     std::printf("cache_file_mib %.1f\n", static_cast<double>(fs::file_size(solver::TablesFile(dir))) / (1 << 20));

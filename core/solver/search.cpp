@@ -249,20 +249,18 @@ private:
             c.slice = t_.sliceSortedMove[slice * kMoveCount + m];
             const int place = c.slice / kSlicePermCount;
             __builtin_prefetch(t_.twistSliceDepth + c.twist * kSliceCount + place);
-            __builtin_prefetch(t_.flipSliceDepth + c.flip * kSliceCount + place);
-            __builtin_prefetch(t_.flipSliceClass + place * kFlipCount + c.flip);
-            __builtin_prefetch(t_.flipSliceSym + place * kFlipCount + c.flip);
+            __builtin_prefetch(t_.flipSliceInfo.data() + place * kFlipCount + c.flip);
         }
         int kept = 0;
         for (int i = 0; i < n; ++i) {
             const Child c = children[static_cast<std::size_t>(i)];
             const int place = c.slice / kSlicePermCount;
-            const int bound = std::max(t_.twistSliceDepth[c.twist * kSliceCount + place],
-                                       t_.flipSliceDepth[c.flip * kSliceCount + place]);
+            const std::uint32_t info = t_.flipSliceInfo[static_cast<std::size_t>(place * kFlipCount + c.flip)];
+            const int bound = std::max<int>(t_.twistSliceDepth[c.twist * kSliceCount + place], info >> 20);
             if (bound >= togo) continue;
             Child& k = children[static_cast<std::size_t>(kept++)];
             k = c;
-            k.index = t_.Phase1Index(c.twist, c.flip, c.slice);
+            k.index = std::uint64_t{info & 0xFFFF} * kTwistCount + t_.twistConj[c.twist * kSymCount + ((info >> 16) & 15)];
             __builtin_prefetch(t_.phase1Prune + (k.index >> 4));
         }
         n = kept;

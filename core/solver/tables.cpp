@@ -348,6 +348,16 @@ void Tables::SetUpRotations() {
     }
 }
 
+void Tables::SetUpFlipSliceInfo() {
+    flipSliceInfo.resize(std::size_t{kSliceCount} * kFlipCount);
+    for (int place = 0; place < kSliceCount; ++place)
+        for (int flip = 0; flip < kFlipCount; ++flip) {
+            const int fs = place * kFlipCount + flip;
+            flipSliceInfo[static_cast<std::size_t>(fs)] = std::uint32_t{flipSliceClass[fs]} | std::uint32_t{flipSliceSym[fs] & 15u} << 16 |
+                                                          std::uint32_t{flipSliceDepth[flip * kSliceCount + place]} << 20;
+        }
+}
+
 void Tables::SetUpNearSets() {
     // Breadth first from the subgroup over (twist, flip, slice place), by the move tables.
     const auto child = [this](std::uint32_t key, int m) {
@@ -542,6 +552,7 @@ std::unique_ptr<Tables> Tables::Build(const std::function<void(double)>& progres
         std::jthread flips([&] { phase1Depth(mut(t->flipSliceDepth), kFlipCount, t->flipMove); });
         depthTable(mut(t->cornerSliceDepth), t->cornersMove);
     }
+    t->SetUpFlipSliceInfo();
     report(0.08);
 
     if (!FillPruneTable<2>(Phase1Shape{*t}, mut(t->phase1Prune), threads, stop, [&](double f) { report(0.08 + 0.62 * f); }))
@@ -722,6 +733,7 @@ std::unique_ptr<Tables> Tables::Load(const std::filesystem::path& file, Check ch
     if (Checksum(t->blob_.data(), t->blob_.size()) != h.checksum) return nullptr;
     if (check == Check::Content && !t->ContentLooksRight()) return nullptr;
     t->SetUpNearSets();
+    t->SetUpFlipSliceInfo();
     return t;
 }
 

@@ -74,6 +74,12 @@ public:
     mutable std::atomic<int> searchers{0};
 
     std::size_t Bytes() const { return blob_.size() * sizeof(std::uint64_t); }
+    // All the tables take in memory: those of the file and those made at load.
+    std::size_t MemoryBytes() const {
+        std::size_t n = Bytes() + flipSliceInfo.size() * sizeof(std::uint32_t);
+        for (const KeySet& set : nearSubgroup) n += set.slots.size() * sizeof(KeySet::Entry);
+        return n;
+    }
 
     // Move tables: [coordinate * 18 + move].
     const std::uint16_t* twistMove;
@@ -99,6 +105,10 @@ public:
     const std::uint32_t* phase2Prune;       // 4 bits an entry: distance, 14 for 14 or more; [corner class * 40320 + udEdges]
     const std::uint8_t* twistSliceDepth;    // [twist * 495 + slice]: exact phase-1 distance of these two alone
     const std::uint8_t* flipSliceDepth;     // [flip * 495 + slice]
+    // Not in the file: made from the three above at load, one word for each flip and slice place,
+    // so the search reads one cache line where it read three. [slice * 2048 + flip] -> class,
+    // symmetry << 16, flipSliceDepth << 20.
+    std::vector<std::uint32_t, HugePageAllocator<std::uint32_t>> flipSliceInfo;
 
     static int Entry(const std::uint32_t* table, std::uint64_t i) {
         return static_cast<int>((table[i >> 4] >> ((i & 15) * 2)) & 3);
@@ -178,6 +188,8 @@ private:
     void SetUpRotations();
     // The near-subgroup sets, from the move tables (so once these are filled).
     void SetUpNearSets();
+    // flipSliceInfo, once the classes and the flip depths are filled.
+    void SetUpFlipSliceInfo();
     std::vector<std::uint64_t, HugePageAllocator<std::uint64_t>> blob_;
 };
 
