@@ -175,7 +175,6 @@ fi
 cmake --build "$dir" -j "$(nproc)" --target solver_bench >/dev/null
 "$b/solver_bench" >"$tmp/solver"
 sv() { awk -v k="$1" '$1 == k {print $2}' "$tmp/solver"; }
-svn() { awk -v k="$1" -v n="$2" '$1 == k {print $n}' "$tmp/solver"; }
 echo "solver: $(sv build_threads) cores; 1,000 random-state cubes (seed 20261230); wrong or longer than 20: $(( $(sv one_wrong) + $(sv all_wrong) + $(sv two_wrong) + $(sv four_wrong) + $(sv budget10_wrong) + $(sv budget10one_wrong) ))"
 walk=$(sv walk_time_mean_ms)
 row "solver: moves, mean / max (one thread)" "$(sv one_moves_mean)" mv "max" "$(sv one_moves_max)" mv
@@ -194,8 +193,9 @@ for t in one two four all; do
 done
 row "solver: phase-1 nodes, one thread (M)" "$(sv one_phase1_nodes_m)" M "phase-1 table lookups (M)" "$(sv one_lookups_m)" M
 row "solver: all nodes, one thread (M)" "$(sv one_nodes_m)" M "all nodes, all cores (M)" "$(sv all_nodes_m)" M
-row "solver: CPU in the second after a solve" "$(sv idle_after_all_cpu_ms)" ms "the second before any solve" "$(sv idle_before_cpu_ms)" ms
-row "solver: the same after a 2-thread solve" "$(sv idle_after_two_cpu_ms)" ms "that solve's own CPU" "$(svn idle_solve_two_wall_ms 4)" ms
+row "solver: CPU in the second after a solve (med.)" "$(sv idle_after_all_cpu_ms)" ms "the second before any solve" "$(sv idle_before_cpu_ms)" ms
+row "solver: the same, largest of five" "$(sv idle_after_all_cpu_max_ms)" ms "that solve's own CPU" "$(sv idle_solve_all_cpu_ms)" ms
+row "solver: the same after a 2-thread solve" "$(sv idle_after_two_cpu_ms)" ms "that solve's own CPU" "$(sv idle_solve_two_cpu_ms)" ms
 for k in superflip checkerboard cube_in_cube; do
   row "solver: $k, one thread" "$(sv ${k}_one_ms)" ms "one thread, mean" "$(sv one_time_mean_ms)" ms
   echo "solver: $k: $(sv ${k}_moves) moves, right: $(sv ${k}_right), $(sv ${k}_start_points) of 6 start points searched, $(sv ${k}_nodes_m) M nodes"

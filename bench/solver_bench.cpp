@@ -130,8 +130,9 @@ void Run(const solver::Tables& tables, const std::vector<CubeFaces>& cubes, cons
     std::fflush(stdout);
 }
 
-// The process's CPU in the second after one solve, beside the same second before any solve.
-void Idle(const solver::Tables& tables, const CubeFaces& cube) {
+// The process's CPU in the second after one solve, beside the same second before any solve;
+// five solves on all cores and five on two, each followed by its second: medians and the largest.
+void Idle(const solver::Tables& tables, const std::vector<CubeFaces>& cubes) {
     const auto second = [] {
         const double before = CpuMs();
         std::this_thread::sleep_for(std::chrono::seconds(1));
@@ -139,13 +140,17 @@ void Idle(const solver::Tables& tables, const CubeFaces& cube) {
     };
     std::printf("idle_before_cpu_ms %.2f\n", second());
     for (int threads : {0, 2}) {
-        const double before = CpuMs();
-        const auto start = Clock::now();
-        solver::Solve(tables, cube, solver::SolveOptions{.threads = threads});
-        const double wall = Ms(Clock::now() - start);
-        const double solveCpu = CpuMs() - before;
-        std::printf("idle_after_%s_cpu_ms %.2f\n", threads == 0 ? "all" : "two", second());
-        std::printf("idle_solve_%s_wall_ms %.3f cpu_ms %.3f\n", threads == 0 ? "all" : "two", wall, solveCpu);
+        std::vector<double> after, solveCpu;
+        for (std::size_t k = 0; k < 5; ++k) {
+            const double before = CpuMs();
+            solver::Solve(tables, cubes[k], solver::SolveOptions{.threads = threads});
+            solveCpu.push_back(CpuMs() - before);
+            after.push_back(second());
+        }
+        const char* name = threads == 0 ? "all" : "two";
+        std::printf("idle_after_%s_cpu_ms %.2f\n", name, At(Sorted(after), 0.5));
+        std::printf("idle_after_%s_cpu_max_ms %.2f\n", name, Sorted(after).back());
+        std::printf("idle_solve_%s_cpu_ms %.3f\n", name, At(Sorted(solveCpu), 0.5));
     }
     std::fflush(stdout);
 }
@@ -217,7 +222,7 @@ int main(int argc, char** argv) {
     Run(*tables, cubes, solver::SolveOptions{.threads = 0}, "all");
     Run(*tables, cubes, solver::SolveOptions{.threads = 2}, "two");
     Run(*tables, cubes, solver::SolveOptions{.threads = 4}, "four");
-    Idle(*tables, cubes[0]);
+    Idle(*tables, cubes);
     Symmetric(*tables);
     if (!quick) {
         const solver::SolveOptions budget{.maxLength = 0, .budget = std::chrono::milliseconds(10)};

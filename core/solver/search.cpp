@@ -467,8 +467,9 @@ std::optional<std::vector<LayerMove>> Solve(const Tables& tables, const CubeFace
         }
     }
 
-    const int threads =
-        options.threads > 0 ? options.threads : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    // The pool gives at most 255 helpers.
+    const int threads = std::min(
+        256, options.threads > 0 ? options.threads : static_cast<int>(std::max(1u, std::thread::hardware_concurrency())));
     shared.active.store(threads);
     if (threads == 1) {
         Worker(shared).Run();
