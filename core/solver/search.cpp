@@ -208,12 +208,17 @@ private:
                                        t_.sliceSortedMove[slice * kMoveCount + m]);
                 }
             }
+            // How far the phase-2 bounds lay beyond the room after the quarter turn of each face.
+            std::array<int, 6> beyond{};
             for (; moves != 0; moves &= moves - 1) {
                 const int m = std::countr_zero(moves);
+                // The quarter turn the other way ends in the state one half turn (a phase-2 move) from the
+                // first, whose distances differ by at most one: two beyond there is still one beyond here.
+                if (togo == 1 && m % 3 == 2 && beyond[static_cast<std::size_t>(MoveFace(m))] >= 2) continue;
                 const int sl = t_.sliceSortedMove[slice * kMoveCount + m];
                 SetPath(depth, m);
                 if (togo == 1)
-                    Phase2Start(sl, cornerRow[m], depth + 1);
+                    beyond[static_cast<std::size_t>(MoveFace(m))] = Phase2Start(sl, cornerRow[m], depth + 1);
                 else
                     Phase1(t_.twistMove[twist * kMoveCount + m], t_.flipMove[flip * kMoveCount + m], sl, cornerRow[m],
                            togo - 1, togo - 1, depth + 1);
@@ -276,11 +281,12 @@ private:
         }
     }
 
-    void Phase2Start(int slice, int corners, int depth) {
+    // How far the first failing bound lay beyond the room left (0 if phase 2 was searched).
+    int Phase2Start(int slice, int corners, int depth) {
         const int remaining = s_.best.load(std::memory_order_relaxed) - 1 - depth;
-        if (remaining < 0) return;
+        if (remaining < 0) return 0;
         const int cs = t_.cornerSliceDepth[corners * kSlicePermCount + slice];
-        if (cs > remaining) return;
+        if (cs > remaining) return cs - remaining;
         // Siblings share all but their last moves: the edges are turned on from the deepest state still valid.
         const auto end = static_cast<std::size_t>(depth);
         for (; valid_ < end; ++valid_) {
@@ -293,10 +299,13 @@ private:
         // Both lie far apart in big tables: the second is asked for before the first is read.
         const std::uint64_t index = t_.Phase2Index(corners, ud);
         __builtin_prefetch(t_.phase2Prune + (index >> 3));
-        if (t_.edgeSliceDepth[ud * kSlicePermCount + slice] > remaining) return;
+        const int es = t_.edgeSliceDepth[ud * kSlicePermCount + slice];
+        if (es > remaining) return es - remaining;
         const int d2 = Tables::Nibble(t_.phase2Prune, index);
+        if (d2 > remaining) return d2 - remaining;
         for (int togo = std::max(cs, d2); togo <= remaining; ++togo)
-            if (Phase2(corners, ud, slice, togo, depth)) return;
+            if (Phase2(corners, ud, slice, togo, depth)) break;
+        return 0;
     }
 
     bool Phase2(int corners, int ud, int slice, int togo, int depth) {
