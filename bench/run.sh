@@ -212,26 +212,47 @@ if command -v Xvfb >/dev/null; then
       "the still spin, same speeds" "$(awk '/^CPU use/ {print $3}' "$tmp/rate")" %
   echo "bench: turns played during the scramble run: $(awk '/^turn frames per second/ {print $5}' "$tmp/rate_turns") frames/s with a layer turning"
 fi
-# Solver: 1,000 fixed seeded random-state cubes; each figure beside its goal.
+# Solver: 1,000 fixed seeded random-state cubes, each figure beside a yardstick measured in
+# this same run: the bare walk down the phase-1 table from the six start points of the same
+# cubes (what every solve does before it searches), one thread beside more, the second
+# before any solve beside the second after one, a bare read beside the cache load.
 cmake --build "$dir" -j "$(nproc)" --target solver_bench >/dev/null
 "$b/solver_bench" >"$tmp/solver"
 sv() { awk -v k="$1" '$1 == k {print $2}' "$tmp/solver"; }
-echo "solver: $(sv build_threads) threads for the tables; 1,000 random-state cubes (seed 20261230), wrong solutions: $(sv all_wrong) + $(sv one_wrong)"
-row "solver: moves, mean (all cores)" "$(sv all_moves_mean)" mv "goal: at most" 20 mv
-row "solver: moves, max (all cores)" "$(sv all_moves_max)" mv "goal: at most" 20 mv
-row "solver: moves, max (one thread)" "$(sv one_moves_max)" mv "goal: at most" 20 mv
-row "solver: time per cube, mean (all cores)" "$(sv all_time_mean_ms)" ms "goal: at most" 0.4 ms
-row "solver: time per cube, median (all cores)" "$(sv all_time_median_ms)" ms "best peer's median" 0.24 ms
-row "solver: time per cube, p99 (all cores)" "$(sv all_time_p99_ms)" ms "goal: at most" 3 ms
-row "solver: time per cube, mean (one thread)" "$(sv one_time_mean_ms)" ms "goal: at most" 1.9 ms
-row "solver: time per cube, median (one thread)" "$(sv one_time_median_ms)" ms "-" 0 ms
-row "solver: time per cube, p99 (one thread)" "$(sv one_time_p99_ms)" ms "-" 0 ms
-row "solver: moves, mean with a 10 ms budget" "$(sv budget10_moves_mean)" mv "goal: at most" 19 mv
-row "solver: moves, max with a 10 ms budget" "$(sv budget10_moves_max)" mv "goal: at most" 20 mv
-row "solver: table build (all cores)" "$(sv build_s)" s "goal: at most" 10 s
-row "solver: tables in memory" "$(sv tables_mib)" MiB "goal: at most" 130 MiB
-row "solver: peak memory added while building" "$(sv build_peak_added_mib)" MiB "goal for the tables" 130 MiB
-row "solver: cache file load (checked)" "$(sv cache_load_ms)" ms "goal: at most" 500 ms
+echo "solver: $(sv build_threads) cores; 1,000 random-state cubes (seed 20261230); wrong or longer than 20: $(( $(sv one_wrong) + $(sv all_wrong) + $(sv two_wrong) + $(sv four_wrong) + $(sv budget10_wrong) + $(sv budget10one_wrong) ))"
+walk=$(sv walk_time_mean_ms)
+row "solver: moves, mean / max (one thread)" "$(sv one_moves_mean)" mv "max" "$(sv one_moves_max)" mv
+row "solver: moves, mean / max (all cores)" "$(sv all_moves_mean)" mv "max" "$(sv all_moves_max)" mv
+row "solver: one thread, mean" "$(sv one_time_mean_ms)" ms "bare phase-1 walk, same cubes" "$walk" ms
+row "solver: one thread, median" "$(sv one_time_median_ms)" ms "bare phase-1 walk, same cubes" "$walk" ms
+row "solver: one thread, p99" "$(sv one_time_p99_ms)" ms "bare phase-1 walk, same cubes" "$walk" ms
+row "solver: one thread, max" "$(sv one_time_max_ms)" ms "bare phase-1 walk, same cubes" "$walk" ms
+row "solver: all cores, mean" "$(sv all_time_mean_ms)" ms "one thread, mean" "$(sv one_time_mean_ms)" ms
+row "solver: all cores, median" "$(sv all_time_median_ms)" ms "bare phase-1 walk, same cubes" "$walk" ms
+row "solver: all cores, p99" "$(sv all_time_p99_ms)" ms "one thread, p99" "$(sv one_time_p99_ms)" ms
+row "solver: 2 threads, mean" "$(sv two_time_mean_ms)" ms "one thread, mean" "$(sv one_time_mean_ms)" ms
+row "solver: 4 threads, mean" "$(sv four_time_mean_ms)" ms "one thread, mean" "$(sv one_time_mean_ms)" ms
+for t in one two four all; do
+  row "solver: CPU / wall while solving, $t" "$(sv ${t}_cpu_per_wall)" x "CPU per solve" "$(sv ${t}_cpu_per_solve_ms)" ms
+done
+row "solver: phase-1 nodes, one thread (M)" "$(sv one_phase1_nodes_m)" M "phase-1 table lookups (M)" "$(sv one_lookups_m)" M
+row "solver: all nodes, one thread (M)" "$(sv one_nodes_m)" M "all nodes, all cores (M)" "$(sv all_nodes_m)" M
+row "solver: CPU in the second after a solve (med.)" "$(sv idle_after_all_cpu_ms)" ms "the second before any solve" "$(sv idle_before_cpu_ms)" ms
+row "solver: the same, largest of five" "$(sv idle_after_all_cpu_max_ms)" ms "that solve's own CPU" "$(sv idle_solve_all_cpu_ms)" ms
+row "solver: the same after a 2-thread solve" "$(sv idle_after_two_cpu_ms)" ms "that solve's own CPU" "$(sv idle_solve_two_cpu_ms)" ms
+for k in superflip checkerboard cube_in_cube; do
+  row "solver: $k, one thread" "$(sv ${k}_one_ms)" ms "one thread, mean" "$(sv one_time_mean_ms)" ms
+  echo "solver: $k: $(sv ${k}_moves) moves, right: $(sv ${k}_right), $(sv ${k}_start_points) of 6 start points searched, $(sv ${k}_nodes_m) M nodes"
+done
+row "solver: 10 ms budget, answer p99 (all cores)" "$(sv budget10_answer_p99_ms)" ms "the budget" 10 ms
+row "solver: 10 ms budget, answer p99 (one thread)" "$(sv budget10one_answer_p99_ms)" ms "the budget" 10 ms
+row "solver: 10 ms budget, answer max (one thread)" "$(sv budget10one_answer_max_ms)" ms "the budget" 10 ms
+row "solver: 10 ms budget, moves mean (all cores)" "$(sv budget10_moves_mean)" mv "no budget, all cores" "$(sv all_moves_mean)" mv
+row "solver: none <= 20 within the 10 ms (one thr.)" "$(sv budget10one_over_budget)" "" "of cubes" 1000 ""
+row "solver: table build, all cores" "$(sv build_s)" s "one thread" "$(sv build_one_s)" s
+row "solver: tables in memory" "$(sv tables_mib)" MiB "peak added while building" "$(sv build_peak_added_mib)" MiB
+read -r rv ru <<<"$(field "$tmp/load" BM_ReadBare100MB/iterations:5)"
+row "solver: cache file load (checksum, checks)" "$(sv cache_load_ms)" ms "bare read of 100 MB" "$(to_us "$rv" "$ru" | awk '{printf "%.1f", $1 / 1000}')" ms
 # Methods: "Schicht für Schicht" and CFOP over 100,000 seeded random states (every stage's goal checked), and the
 # check that points at the piece over 1,000 painted cubes of each mistake, from solved to uniformly random.
 cmake --build "$dir" -j "$(nproc)" --target methods_bench >/dev/null

@@ -32,6 +32,7 @@ const char* const kStaleText = "Die Lösung passt nicht mehr zum Würfel. Eine n
 const char* const kSearchingText = "Lösung wird gesucht …";
 // "Alle Züge" as one step of the history.
 const char* const kAllMovesStepName = "Lösung";
+const char* const kStillSearchingText = "Noch keine Lösung in höchstens 20 Zügen gefunden. Die Suche geht weiter …";
 
 // Every face one colour: a valid cube that is solved, wherever its centres stand.
 bool IsSolvedCube(const CubeFaces& cube) {
@@ -242,7 +243,14 @@ void SolutionWindow::compute(bool outsideChange) {
         return;
     }
     search_ = std::jthread([this, generation, tables = tables_.tables(), cube](std::stop_token stop) {
-        auto moves = solver::Solve(*tables, cube, solver::SolveOptions{}, stop);
+        solver::SolveOptions options;
+        // Past the budget the search goes on for a solution of at most 20 moves: the window says so meanwhile.
+        options.overBudget = [this, generation] {
+            QMetaObject::invokeMethod(this, [this, generation] {
+                if (generation == generation_ && searching_) status_->setText(kStillSearchingText);
+            }, Qt::QueuedConnection);
+        };
+        auto moves = solver::Solve(*tables, cube, options, stop);
         if (stop.stop_requested()) return;
         QMetaObject::invokeMethod(this, [this, generation, moves] { showSolution(generation, moves, std::nullopt); },
                                   Qt::QueuedConnection);

@@ -1,7 +1,12 @@
 // Two-phase search: phase 1 into <U, D, R2, L2, F2, B2>, phase 2 to solved, from six start points on worker threads.
+#include <linux/futex.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <atomic>
-#include <condition_variable>
+#include <bit>
+#include <climits>
 #include <mutex>
 #include <thread>
 
@@ -26,6 +31,23 @@ constexpr bool IsPhase2Move(int m) {
     return f == 0 || f == 3 || MoveQuarters(m) == 2;
 }
 
+// [face of the last move]: the moves that may follow it. The same face twice is one move; of
+// two opposite faces, which commute, one order is enough.
+constexpr std::array<std::uint32_t, 6> kAllowedAfter = [] {
+    std::array<std::uint32_t, 6> r{};
+    for (int last = 0; last < 6; ++last)
+        for (int m = 0; m < kMoveCount; ++m)
+            if (MoveFace(m) != last && MoveFace(m) != last - 3) r[static_cast<std::size_t>(last)] |= 1u << m;
+    return r;
+}();
+
+constexpr std::uint32_t kPhase2MoveMask = [] {
+    std::uint32_t r = 0;
+    for (int m = 0; m < kMoveCount; ++m)
+        if (IsPhase2Move(m)) r |= 1u << m;
+    return r;
+}();
+
 struct Child {
     int move, twist, flip, slice;
     std::uint64_t index;
@@ -34,35 +56,77 @@ struct Child {
 struct StartPoint {
     int rotation;
     bool inverse;
+    bool mirrorsEarlier;  // a symmetry of the U-D axis turns an earlier start point into this one: same search
     CubieCube cube;
     int twist, flip, slice, corners, distance;
 };
 
+// Waits while *word holds `seen`, asleep in the kernel: an idle pool costs nothing.
+void FutexWait(std::atomic<std::uint32_t>& word, std::uint32_t seen) {
+    ::syscall(SYS_futex, reinterpret_cast<std::uint32_t*>(&word), FUTEX_WAIT_PRIVATE, seen, nullptr, nullptr, 0);
+}
+void FutexWake(std::atomic<std::uint32_t>& word, int count) {
+    ::syscall(SYS_futex, reinterpret_cast<std::uint32_t*>(&word), FUTEX_WAKE_PRIVATE, count, nullptr, nullptr, 0);
+}
+static_assert(sizeof(std::atomic<std::uint32_t>) == sizeof(std::uint32_t));
+
+// What the workers of one solve share. Held by each of them: a helper that is still finishing
+// its last few nodes when the answer is given ends on its own, after Solve has returned.
 struct Shared {
-    Shared(const Tables& tables, int max, Clock::time_point end, std::stop_token token)
-        : t(tables), maxLength(max), deadline(end), stop(std::move(token)) {}
+    Shared(const Tables& tables, const SolveOptions& options, Clock::time_point end, std::stop_token token)
+        : t(tables), maxLength(options.maxLength), deadline(end), nodeBudget(options.nodeBudget),
+          overBudget(options.overBudget), stop(std::move(token)) {}
     const Tables& t;
     int maxLength;
     Clock::time_point deadline;
+    std::uint64_t nodeBudget;
+    std::function<void()> overBudget;
     std::stop_token stop;
+    std::atomic<bool> overBudgetSeen{false};
     std::atomic<int> best{kNoSolution};
     // Read at every node by every worker: a cache line of its own.
     alignas(64) std::atomic<bool> done{false};
     std::atomic<bool> stopped{false};
     std::mutex mutex;
+    bool closed = false;  // the answer is given: nothing is recorded or told any more (under mutex)
     std::vector<LayerMove> solution;
     std::array<StartPoint, 6> points{};
     int firstLength = 0;
     alignas(64) std::atomic<int> nextTask{0};
+    // Added to in steps of 64 nodes: often enough for a node budget, rarely enough to stay off the bus.
+    alignas(64) std::atomic<std::uint64_t> nodes{0};
+    std::atomic<std::uint64_t> phase1Nodes{0}, lookups{0};
+    // Workers still searching (the caller counts as one to the end), helpers that have come in;
+    // `changed` counts every change of those or of done, for the caller to sleep on.
+    std::atomic<int> active{0}, entered{0};
+    std::atomic<std::uint32_t> changed{0};
+
+    void Finish() {
+        done.store(true);
+        Changed();
+    }
+    void Changed() {
+        changed.fetch_add(1);
+        FutexWake(changed, INT_MAX);
+    }
 };
 
 class Worker {
 public:
     explicit Worker(Shared& shared) : s_(shared), t_(shared.t) {}
+    explicit Worker(const std::shared_ptr<Shared>& shared) : Worker(*shared) {}
 
     // Tasks are (phase-1 length, start point, first move), taken in that order by
     // whichever worker is free, so shorter phase-1 lengths come first on any number of threads.
     void Run() {
+        Tasks();
+        s_.nodes.fetch_add(nodes_ & 63, std::memory_order_relaxed);
+        s_.phase1Nodes.fetch_add(phase1Nodes_, std::memory_order_relaxed);
+        s_.lookups.fetch_add(lookups_, std::memory_order_relaxed);
+    }
+
+private:
+    void Tasks() {
         constexpr int kTasksPerLength = 6 * kMoveCount;
         for (;;) {
             if (s_.done.load(std::memory_order_relaxed)) return;
@@ -71,7 +135,7 @@ public:
             if (togo >= s_.best.load(std::memory_order_relaxed)) return;
             const StartPoint& p = s_.points[static_cast<std::size_t>(task % kTasksPerLength / kMoveCount)];
             const int first = task % kMoveCount;
-            if (togo < p.distance) continue;
+            if (togo < p.distance || p.mirrorsEarlier) continue;
             point_ = &p;
             edgesAt_[0] = p.cube.ep;
             valid_ = 0;
@@ -83,18 +147,29 @@ public:
         }
     }
 
-private:
     bool Done() {
         // The clock is cheap next to 64 nodes, and a budget of a few milliseconds wants a close look.
-        if ((++nodes_ & 63) == 0) {
-            if (s_.stop.stop_requested()) {
-                s_.stopped = true;
-                s_.done = true;
-            } else if (s_.best.load(std::memory_order_relaxed) < kNoSolution && Clock::now() >= s_.deadline) {
-                s_.done = true;
-            }
-        }
+        if ((++nodes_ & 63) == 0) Check();
         return s_.done.load(std::memory_order_relaxed);
+    }
+
+    void Check() {
+        const std::uint64_t all = s_.nodes.fetch_add(64, std::memory_order_relaxed) + 64;
+        if (s_.done.load(std::memory_order_relaxed)) return;
+        if (s_.stop.stop_requested()) {
+            s_.stopped = true;
+            s_.Finish();
+            return;
+        }
+        const bool spent = s_.nodeBudget > 0 ? all >= s_.nodeBudget : Clock::now() >= s_.deadline;
+        if (!spent) return;
+        if (s_.best.load(std::memory_order_relaxed) < kNoSolution) {
+            s_.Finish();
+        } else if (!s_.overBudgetSeen.load(std::memory_order_relaxed)) {
+            // Told under the lock, so never after the answer is given.
+            std::lock_guard lock(s_.mutex);
+            if (!s_.closed && !s_.overBudgetSeen.exchange(true) && s_.overBudget) s_.overBudget();
+        }
     }
 
     bool Allowed(int m, int depth) const {
@@ -108,29 +183,51 @@ private:
     // along for phase 2; its row of the move table is fetched while the children are looked at.
     void Phase1(int twist, int flip, int slice, int corners, int dist, int togo, int depth, int only = -1) {
         if (Done()) return;
+        ++phase1Nodes_;
         if (togo == 0) {
-            // Only an already solved phase 1 arrives here; deeper ones end at togo 1.
-            Phase2Start(slice, corners, depth);
+            // Only an already solved phase 1 arrives here; deeper ones end at togo 1. Damaged
+            // tables could send any other state: phase 2 is defined inside the subgroup only.
+            if (twist == 0 && flip == 0 && slice < kSlicePermCount) Phase2Start(slice, corners, depth);
             return;
         }
         const std::uint16_t* cornerRow = t_.cornersMove + corners * kMoveCount;
         __builtin_prefetch(cornerRow);
-        if (togo == 1) {
-            // The last phase-1 move must reach the subgroup itself: no table is needed to see that.
-            for (int m = 0; m < kMoveCount; ++m) {
-                if ((only >= 0 && m != only) || !Allowed(m, depth) || IsPhase2Move(m)) continue;
-                if (t_.twistMove[twist * kMoveCount + m] != 0 || t_.flipMove[flip * kMoveCount + m] != 0) continue;
+        if (togo <= Tables::kNearDepth) {
+            // This state was let in as within togo moves of the subgroup: its own entry in that set
+            // says which moves go one nearer, so no child needs a look of its own.
+            std::uint32_t moves = t_.NearDownMoves(togo, twist, flip, slice / kSlicePermCount);
+            if (only >= 0) moves &= 1u << only;
+            if (depth > 0) moves &= kAllowedAfter[static_cast<std::size_t>(MoveFace(path_[depth - 1]))];
+            // A phase-2 move last would mean a shorter phase 1 reached the subgroup already; R, F, L, B quarter turns remain.
+            if (togo == 1) {
+                moves &= ~kPhase2MoveMask;
+                // Phase 2 starts with the corner order's bound: ask for all of them before waiting on one.
+                for (std::uint32_t ms = moves; ms != 0; ms &= ms - 1) {
+                    const int m = std::countr_zero(ms);
+                    __builtin_prefetch(t_.cornerSliceDepth + cornerRow[m] * kSlicePermCount +
+                                       t_.sliceSortedMove[slice * kMoveCount + m]);
+                }
+            }
+            // How far the phase-2 bounds lay beyond the room after the quarter turn of each face.
+            std::array<int, 6> beyond{};
+            for (; moves != 0; moves &= moves - 1) {
+                const int m = std::countr_zero(moves);
+                // The quarter turn the other way ends in the state one half turn (a phase-2 move) from the
+                // first, whose distances differ by at most one: two beyond there is still one beyond here.
+                if (togo == 1 && m % 3 == 2 && beyond[static_cast<std::size_t>(MoveFace(m))] >= 2) continue;
                 const int sl = t_.sliceSortedMove[slice * kMoveCount + m];
-                if (sl >= kSlicePermCount) continue;
                 SetPath(depth, m);
-                // A phase-2 move last would mean a shorter phase 1 reached the subgroup already; R, F, L, B quarter turns remain.
-                Phase2Start(sl, cornerRow[m], depth + 1);
+                if (togo == 1)
+                    beyond[static_cast<std::size_t>(MoveFace(m))] = Phase2Start(sl, cornerRow[m], depth + 1);
+                else
+                    Phase1(t_.twistMove[twist * kMoveCount + m], t_.flipMove[flip * kMoveCount + m], sl, cornerRow[m],
+                           togo - 1, togo - 1, depth + 1);
                 if (s_.done.load(std::memory_order_relaxed)) return;
             }
             return;
         }
-        if (togo <= Tables::kNearDepth + 1) {
-            // Children must be within togo - 1 moves of the subgroup: a few dozen states, no big table needed.
+        if (togo == Tables::kNearDepth + 1) {
+            // Children must be within togo - 1 moves of the subgroup: a few thousand states, no big table needed.
             for (int m = 0; m < kMoveCount; ++m) {
                 if ((only >= 0 && m != only) || !Allowed(m, depth)) continue;
                 const int tw = t_.twistMove[twist * kMoveCount + m];
@@ -157,26 +254,26 @@ private:
             c.slice = t_.sliceSortedMove[slice * kMoveCount + m];
             const int place = c.slice / kSlicePermCount;
             __builtin_prefetch(t_.twistSliceDepth + c.twist * kSliceCount + place);
-            __builtin_prefetch(t_.flipSliceDepth + c.flip * kSliceCount + place);
-            __builtin_prefetch(t_.flipSliceClass + place * kFlipCount + c.flip);
-            __builtin_prefetch(t_.flipSliceSym + place * kFlipCount + c.flip);
+            __builtin_prefetch(t_.flipSliceInfo.data() + place * kFlipCount + c.flip);
         }
         int kept = 0;
         for (int i = 0; i < n; ++i) {
             const Child c = children[static_cast<std::size_t>(i)];
             const int place = c.slice / kSlicePermCount;
-            const int bound = std::max(t_.twistSliceDepth[c.twist * kSliceCount + place],
-                                       t_.flipSliceDepth[c.flip * kSliceCount + place]);
+            const std::uint32_t info = t_.flipSliceInfo[static_cast<std::size_t>(place * kFlipCount + c.flip)];
+            const int bound = std::max<int>(t_.twistSliceDepth[c.twist * kSliceCount + place], info >> 20);
             if (bound >= togo) continue;
             Child& k = children[static_cast<std::size_t>(kept++)];
             k = c;
-            k.index = t_.Phase1Index(c.twist, c.flip, c.slice);
+            k.index = std::uint64_t{info & 0xFFFF} * kTwistCount + t_.twistConj[c.twist * kSymCount + ((info >> 16) & 15)];
             __builtin_prefetch(t_.phase1Prune + (k.index >> 4));
         }
         n = kept;
+        lookups_ += static_cast<std::uint32_t>(n);
         for (int i = 0; i < n; ++i) {
             const Child& c = children[static_cast<std::size_t>(i)];
-            const int d = dist + kDelta[dist % 3][Tables::Entry(t_.phase1Prune, c.index)];
+            // Never below 0, whatever the table says: a damaged one must not index outside kDelta.
+            const int d = std::max(0, dist + kDelta[dist % 3][Tables::Entry(t_.phase1Prune, c.index)]);
             if (d >= togo) continue;
             SetPath(depth, c.move);
             Phase1(c.twist, c.flip, c.slice, cornerRow[c.move], d, togo - 1, depth + 1);
@@ -184,11 +281,12 @@ private:
         }
     }
 
-    void Phase2Start(int slice, int corners, int depth) {
+    // How far the first failing bound lay beyond the room left (0 if phase 2 was searched).
+    int Phase2Start(int slice, int corners, int depth) {
         const int remaining = s_.best.load(std::memory_order_relaxed) - 1 - depth;
-        if (remaining < 0) return;
+        if (remaining < 0) return 0;
         const int cs = t_.cornerSliceDepth[corners * kSlicePermCount + slice];
-        if (cs > remaining) return;
+        if (cs > remaining) return cs - remaining;
         // Siblings share all but their last moves: the edges are turned on from the deepest state still valid.
         const auto end = static_cast<std::size_t>(depth);
         for (; valid_ < end; ++valid_) {
@@ -198,10 +296,16 @@ private:
         CubieCube c;
         c.ep = edgesAt_[end];
         const int ud = UdEdges(c);
-        if (t_.edgeSliceDepth[ud * kSlicePermCount + slice] > remaining) return;
-        const int d2 = t_.Phase2Bound(corners, ud);
+        // Both lie far apart in big tables: the second is asked for before the first is read.
+        const std::uint64_t index = t_.Phase2Index(corners, ud);
+        __builtin_prefetch(t_.phase2Prune + (index >> 3));
+        const int es = t_.edgeSliceDepth[ud * kSlicePermCount + slice];
+        if (es > remaining) return es - remaining;
+        const int d2 = Tables::Nibble(t_.phase2Prune, index);
+        if (d2 > remaining) return d2 - remaining;
         for (int togo = std::max(cs, d2); togo <= remaining; ++togo)
-            if (Phase2(corners, ud, slice, togo, depth)) return;
+            if (Phase2(corners, ud, slice, togo, depth)) break;
+        return 0;
     }
 
     bool Phase2(int corners, int ud, int slice, int togo, int depth) {
@@ -226,7 +330,7 @@ private:
 
     void Record(int length) {
         std::lock_guard lock(s_.mutex);
-        if (length >= s_.best.load()) return;
+        if (s_.closed || length >= s_.best.load()) return;
         std::vector<int> moves(path_.begin(), path_.begin() + length);
         if (point_->inverse) {
             std::reverse(moves.begin(), moves.end());
@@ -238,7 +342,7 @@ private:
             s_.solution.push_back(LayerMove{static_cast<Layer>(MoveFace(r)), MoveQuarters(r)});
         }
         s_.best = length;
-        if (length <= s_.maxLength) s_.done = true;
+        if (length <= s_.maxLength) s_.Finish();
     }
 
     void SetPath(int depth, int move) {
@@ -255,97 +359,107 @@ private:
     std::array<std::array<std::uint8_t, kEdgeCount>, kMaxDepth> edgesAt_{};
     std::size_t valid_ = 0;
     std::uint32_t nodes_ = 0;
+    std::uint64_t phase1Nodes_ = 0, lookups_ = 0;
 };
 
 // Threads kept between solves: starting a dozen threads costs more than a typical solve.
+// They are started as solves ask for them, and between solves they sleep.
 class SearchPool {
 public:
+    // One solve's job and its places: a thread takes a place before it runs the job.
+    struct Ticket {
+        Ticket(std::function<void()> f, int places) : job(std::move(f)), open(places) {}
+        std::function<void()> job;
+        std::atomic<int> open;
+    };
+
     static SearchPool& Instance() {
-        static SearchPool pool(std::max(1u, std::thread::hardware_concurrency()) - 1);
+        static SearchPool pool;
         return pool;
     }
 
-    int Size() const { return static_cast<int>(threads_.size()); }
-
-    // Runs `job` on up to `helpers` pool threads and on the caller; returns when all
-    // that started have finished. Threads that wake after the caller is done skip it.
-    void Run(int helpers, const std::function<void()>& job) {
-        std::lock_guard one(runMutex_);
-        {
-            std::lock_guard lock(mutex_);
-            job_ = &job;
-            open_ = std::min(helpers, Size());
-            generation_.fetch_add(1, std::memory_order_release);
-        }
-        wake_.notify_all();
-        job();
-        std::unique_lock lock(mutex_);
-        open_ = 0;
-        finished_.wait(lock, [&] { return running_ == 0; });
-        job_ = nullptr;
+    // Hands the job to up to `helpers` pool threads and returns at once.
+    std::shared_ptr<Ticket> Start(int helpers, std::function<void()> job) {
+        auto ticket = std::make_shared<Ticket>(std::move(job), std::min(helpers, kMaxHelpers));
+        std::lock_guard lock(mutex_);
+        // A new thread waits for the generation after this one, as the others do.
+        const std::uint32_t now = generation_.load(std::memory_order_relaxed);
+        while (static_cast<int>(threads_.size()) < ticket->open.load()) threads_.emplace_back([this, now] { Loop(now); });
+        current_ = ticket;
+        generation_.fetch_add(1, std::memory_order_release);
+        // Only as many as asked for wake; the others sleep on.
+        FutexWake(generation_, ticket->open.load());
+        return ticket;
     }
+
+    // No thread takes a place from now on; the number of places nobody took.
+    static int Close(Ticket& ticket) { return std::max(0, ticket.open.exchange(0)); }
 
     ~SearchPool() {
         {
             std::lock_guard lock(mutex_);
             quit_ = true;
-            generation_.fetch_add(1, std::memory_order_release);
         }
-        wake_.notify_all();
+        generation_.fetch_add(1, std::memory_order_release);
+        FutexWake(generation_, INT_MAX);
     }
 
 private:
-    explicit SearchPool(unsigned n) {
-        for (unsigned i = 0; i < n; ++i) threads_.emplace_back([this] { Loop(); });
-    }
+    static constexpr int kMaxHelpers = 255;
 
-    void Loop() {
-        std::uint64_t seen = 0;
+    void Loop(std::uint32_t seen) {
         for (;;) {
-            // Solves often come one after another: look for the next one a little while before sleeping.
-            for (int spin = 0; spin < 20000 && generation_.load(std::memory_order_acquire) == seen; ++spin)
-                std::this_thread::yield();
-            std::unique_lock lock(mutex_);
-            wake_.wait(lock, [&] { return generation_.load(std::memory_order_relaxed) != seen; });
-            seen = generation_.load(std::memory_order_relaxed);
-            if (quit_) return;
-            if (open_ == 0) continue;
-            --open_;
-            ++running_;
-            const std::function<void()>* job = job_;
-            lock.unlock();
-            (*job)();
-            lock.lock();
-            if (--running_ == 0) finished_.notify_all();
+            // Woken without a place (others took them all), or spuriously: sleep again.
+            for (std::uint32_t g; (g = generation_.load(std::memory_order_acquire)) == seen;) FutexWait(generation_, g);
+            seen = generation_.load(std::memory_order_acquire);
+            std::shared_ptr<Ticket> ticket;
+            {
+                std::lock_guard lock(mutex_);
+                if (quit_) return;
+                ticket = current_;
+            }
+            if (ticket && ticket->open.fetch_sub(1, std::memory_order_acq_rel) > 0) ticket->job();
         }
     }
 
-    std::mutex runMutex_;  // one solve at a time has the pool
-    std::mutex mutex_;
-    std::condition_variable wake_, finished_;
-    std::atomic<std::uint64_t> generation_{0};
-    const std::function<void()>* job_ = nullptr;
-    int open_ = 0, running_ = 0;
+    std::mutex mutex_;  // the threads, the current ticket, quitting
+    std::shared_ptr<Ticket> current_;
     bool quit_ = false;
+    alignas(64) std::atomic<std::uint32_t> generation_{0};
     std::vector<std::jthread> threads_;
 };
 
 }  // namespace
 
+// Whether a symmetry S of the U-D axis gives b = S⁻¹ · a · S. Such start points have the same
+// phase-1 and phase-2 distances everywhere, and their searches find the same solutions turned.
+bool MirrorEachOther(const Tables& t, const StartPoint& a, const StartPoint& b) {
+    if (a.distance != b.distance || t.cornerClass[a.corners] != t.cornerClass[b.corners]) return false;
+    const auto fs = [](const StartPoint& p) { return p.slice / kSlicePermCount * kFlipCount + p.flip; };
+    if (t.flipSliceClass[fs(a)] != t.flipSliceClass[fs(b)]) return false;
+    for (int s = 0; s < kSymCount; ++s)
+        if (Conjugate(a.cube, s) == b.cube) return true;
+    return false;
+}
+
 std::optional<std::vector<LayerMove>> Solve(const Tables& tables, const CubeFaces& cube, const SolveOptions& options,
                                             std::stop_token stop) {
     const auto start = Clock::now();
+    if (options.stats) *options.stats = SolveStats{};
     const auto pieces = CubieFromFaces(cube);
     if (!pieces) return std::nullopt;
     if (*pieces == CubieCube{}) return std::vector<LayerMove>{};
 
-    Shared shared(tables, options.maxLength, start + options.budget, stop);
+    const auto held = std::make_shared<Shared>(tables, options, start + options.budget, stop);
+    Shared& shared = *held;
     shared.firstLength = kNoSolution;
+    int distinct = 0;
     for (int k = 0; k < 3; ++k) {
         const CubieCube& r = tables.rotation[static_cast<std::size_t>(k)];
         const CubieCube turned = Multiply(Multiply(Inverse(r), *pieces), r);
         for (int inv = 0; inv < 2; ++inv) {
-            StartPoint& p = shared.points[static_cast<std::size_t>(2 * k + inv)];
+            const std::size_t i = static_cast<std::size_t>(2 * k + inv);
+            StartPoint& p = shared.points[i];
             p.rotation = k;
             p.inverse = inv == 1;
             p.cube = inv ? Inverse(turned) : turned;
@@ -354,20 +468,66 @@ std::optional<std::vector<LayerMove>> Solve(const Tables& tables, const CubeFace
             p.slice = SliceSorted(p.cube);
             p.corners = Corners(p.cube);
             p.distance = tables.Phase1Distance(p.twist, p.flip, p.slice);
+            p.mirrorsEarlier = false;
+            for (std::size_t j = 0; j < i && !p.mirrorsEarlier; ++j)
+                p.mirrorsEarlier = !shared.points[j].mirrorsEarlier && MirrorEachOther(tables, shared.points[j], p);
+            distinct += !p.mirrorsEarlier;
             shared.firstLength = std::min(shared.firstLength, p.distance);
         }
     }
 
-    const int threads =
-        options.threads > 0 ? options.threads : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    // The pool gives at most 255 helpers.
+    const int threads = std::min(
+        256, options.threads > 0 ? options.threads : static_cast<int>(std::max(1u, std::thread::hardware_concurrency())));
+    shared.active.store(threads);
     if (threads == 1) {
         Worker(shared).Run();
     } else {
-        const std::function<void()> job = [&shared] { Worker(shared).Run(); };
-        SearchPool::Instance().Run(threads - 1, job);
+        const auto ticket = SearchPool::Instance().Start(threads - 1, [held] {
+            // Counted in before anything else: the caller gives its answer only after every helper
+            // that took a place is in (and so holds the tables) or has left.
+            held->t.searchers.fetch_add(1);
+            held->entered.fetch_add(1);
+            held->Changed();
+            if (!held->done.load()) Worker(held).Run();
+            held->t.searchers.fetch_sub(1);
+            held->active.fetch_sub(1);
+            held->Changed();
+        });
+        Worker(shared).Run();
+        // The caller's tasks ran out or the search is done: a helper coming now would find nothing to do.
+        const int places = threads - 1, unclaimed = SearchPool::Close(*ticket);
+        shared.active.fetch_sub(unclaimed);
+        shared.entered.fetch_add(unclaimed);
+        // The answer is there once every helper has left, or once a worker says done and every
+        // helper that took a place is in (and so holds the tables): those still finishing their
+        // last nodes, or late to wake, end on their own.
+        for (;;) {
+            const std::uint32_t seen = shared.changed.load();
+            if (shared.active.load() == 1) break;
+            if (shared.done.load() && shared.entered.load() == places) break;
+            FutexWait(shared.changed, seen);
+        }
     }
-    if (shared.stopped || shared.best >= kNoSolution) return std::nullopt;
-    return std::move(shared.solution);
+    std::vector<LayerMove> solution;
+    {
+        std::lock_guard lock(shared.mutex);
+        shared.closed = true;
+        solution = shared.solution;
+    }
+    if (options.stats) {
+        options.stats->nodes = shared.nodes.load();
+        options.stats->phase1Nodes = shared.phase1Nodes.load();
+        options.stats->lookups = shared.lookups.load();
+        options.stats->startPoints = distinct;
+        options.stats->overBudget = shared.overBudgetSeen.load();
+    }
+    if (shared.stopped.load() || solution.empty()) return std::nullopt;
+    // Checked on the pieces: whatever the tables hold, no wrong solution leaves here.
+    CubieCube check = *pieces;
+    for (const LayerMove& m : solution) check = Multiply(check, MoveCube(static_cast<int>(m.layer) * 3 + m.quarters - 1));
+    if (check != CubieCube{} || solution.size() > 20) return std::nullopt;
+    return solution;
 }
 
 }  // namespace solver

@@ -32,10 +32,25 @@ std::filesystem::path DefaultCacheDir();
 // The cache file's name inside the cache folder.
 std::filesystem::path TablesFile(const std::filesystem::path& cacheDir);
 
+// What one solve did: counts that compare search effort on any machine and any load.
+struct SolveStats {
+    std::uint64_t nodes = 0;          // phase-1 and phase-2 nodes visited
+    std::uint64_t phase1Nodes = 0;
+    std::uint64_t lookups = 0;        // entries read from the big phase-1 pruning table
+    int startPoints = 0;              // distinct start points searched, of the six (the others mirror one of them)
+    bool overBudget = false;          // the budget ran out before any solution of at most 20 moves
+};
+
 struct SolveOptions {
     int maxLength = 20;                          // done as soon as a solution this short is found
     std::chrono::microseconds budget{10000};     // then the shortest found; never one above 20 moves
     int threads = 0;                             // 0: all cores
+    // When not 0, the budget is this many nodes instead of the time: the same effort on any machine.
+    std::uint64_t nodeBudget = 0;
+    // Called once, on a search thread, when the budget has run out and no solution of at most
+    // 20 moves is known yet; the search goes on until it finds one (or is stopped).
+    std::function<void()> overBudget{};
+    SolveStats* stats = nullptr;                 // filled in when given
 };
 
 // Face moves that solve the cube (empty if it is solved); none for stickers that

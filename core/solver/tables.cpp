@@ -2,12 +2,15 @@
 #include "core/solver/tables.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <bit>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 #include <ranges>
 #include <stdexcept>
 #include <string>
@@ -222,6 +225,18 @@ struct Phase2Shape {
 
 }  // namespace
 
+void* HugePageMemory::Allocate(std::size_t bytes) {
+    constexpr std::size_t kPage = std::size_t{2} << 20;
+    const std::size_t whole = (bytes + kPage - 1) / kPage * kPage;
+    void* p = std::aligned_alloc(kPage, whole);
+    if (!p) throw std::bad_alloc();
+    // Asked for before the first touch, so the pages are faulted in large; a refusal only costs speed.
+    ::madvise(p, whole, MADV_HUGEPAGE);
+    return p;
+}
+
+void HugePageMemory::Free(void* p) noexcept { std::free(p); }
+
 const std::array<CubieCube, kSymCount>& SymmetryCubes() {
     static const std::array<CubieCube, kSymCount> syms = [] {
         const CubieCube id;
@@ -296,6 +311,10 @@ constexpr std::size_t BlobWords() {
 
 Tables::Tables() : blob_(BlobWords()) { Layout(); SetUpRotations(); }
 
+Tables::~Tables() {
+    while (searchers.load() != 0) std::this_thread::sleep_for(std::chrono::microseconds(50));
+}
+
 void Tables::Layout() {
     std::uint64_t* at = blob_.data();
     std::size_t k = 0;
@@ -327,55 +346,84 @@ void Tables::SetUpRotations() {
             rotatedMove[k][static_cast<std::size_t>(n)] = static_cast<std::uint8_t>(found);
         }
     }
-    // Breadth first from the solved cube; one state stands for all with its phase-1 coordinates.
-    const auto keyOf = [](const CubieCube& c) { return NearKey(Twist(c), Flip(c), SliceSorted(c) / kSlicePermCount); };
-    std::vector<std::uint32_t> within{keyOf(CubieCube{})};  // sorted
-    std::vector<CubieCube> frontier{CubieCube{}};
-    for (std::size_t d = 1; d <= kNearDepth; ++d) {
-        std::vector<std::pair<std::uint32_t, CubieCube>> found;
-        for (const CubieCube& c : frontier)
-            for (int m = 0; m < kMoveCount; ++m) {
-                const CubieCube n = Multiply(c, MoveCube(m));
-                const std::uint32_t key = keyOf(n);
-                if (!std::binary_search(within.begin(), within.end(), key)) found.emplace_back(key, n);
-            }
-        std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-        frontier.clear();
-        for (std::size_t i = 0; i < found.size(); ++i)
-            if (i == 0 || found[i].first != found[i - 1].first) {
-                frontier.push_back(found[i].second);
-                within.push_back(found[i].first);
-            }
-        std::sort(within.begin(), within.end());
-        KeySet& set = nearSubgroup[d];
+}
+
+void Tables::SetUpFlipSliceInfo() {
+    flipSliceInfo.resize(std::size_t{kSliceCount} * kFlipCount);
+    for (int place = 0; place < kSliceCount; ++place)
+        for (int flip = 0; flip < kFlipCount; ++flip) {
+            const int fs = place * kFlipCount + flip;
+            flipSliceInfo[static_cast<std::size_t>(fs)] = std::uint32_t{flipSliceClass[fs]} | std::uint32_t{flipSliceSym[fs] & 15u} << 16 |
+                                                          std::uint32_t{flipSliceDepth[flip * kSliceCount + place]} << 20;
+        }
+}
+
+void Tables::SetUpNearSets() {
+    // Breadth first from the subgroup over (twist, flip, slice place), by the move tables.
+    const auto child = [this](std::uint32_t key, int m) {
+        const int twist = static_cast<int>(key / kSliceCount / kFlipCount), flip = static_cast<int>(key / kSliceCount % kFlipCount);
+        const int place = static_cast<int>(key % kSliceCount);
+        return NearKey(twistMove[twist * kMoveCount + m], flipMove[flip * kMoveCount + m],
+                       sliceSortedMove[place * kSlicePermCount * kMoveCount + m] / kSlicePermCount);
+    };
+    // Published: 1, 4, 50, 592, 7156 and 87236 states at distances 0..5. Damaged move tables
+    // (kept out by the content checks, but loaded for tests) could make the sets grow without end.
+    constexpr std::size_t kMost = 200000;
+    std::vector<std::uint32_t> within{NearKey(0, 0, 0)}, frontier = within;
+    const auto fill = [](KeySet& set, const std::vector<std::uint32_t>& keys) {
+        set = KeySet{};
         std::size_t capacity = 16;
-        while (capacity < 2 * within.size()) capacity *= 2;
-        set.slots.assign(capacity, ~0u);
+        while (capacity < 2 * keys.size()) capacity *= 2;
+        set.slots.assign(capacity, KeySet::Entry{~0u, 0});
         set.shift = 32 - static_cast<unsigned>(std::countr_zero(capacity));
-        set.size = within.size();
-        for (const std::uint32_t key : within) {
+        set.size = keys.size();
+        for (const std::uint32_t key : keys) {
             const std::uint32_t twist = key / kSliceCount / kFlipCount, flip = key / kSliceCount % kFlipCount;
             set.twists[twist >> 6] |= std::uint64_t{1} << (twist & 63);
             set.flips[flip >> 6] |= std::uint64_t{1} << (flip & 63);
             std::size_t i = set.Slot(key);
-            while (set.slots[i] != ~0u) i = (i + 1) & (capacity - 1);
-            set.slots[i] = key;
+            while (set.slots[i].key != ~0u) i = (i + 1) & (capacity - 1);
+            set.slots[i].key = key;
         }
+    };
+    fill(nearSubgroup[0], within);
+    for (std::size_t d = 1; d <= kNearDepth; ++d) {
+        std::vector<std::uint32_t> found;
+        for (const std::uint32_t key : frontier)
+            for (int m = 0; m < kMoveCount; ++m) {
+                const std::uint32_t next = child(key, m);
+                if (!nearSubgroup[d - 1].Contains(next)) found.push_back(next);
+            }
+        std::sort(found.begin(), found.end());
+        found.erase(std::unique(found.begin(), found.end()), found.end());
+        frontier = found;
+        within.insert(within.end(), found.begin(), found.end());
+        if (within.size() > kMost) within.resize(kMost), frontier.clear();
+        fill(nearSubgroup[d], within);
     }
+    for (std::size_t d = 1; d <= kNearDepth; ++d)
+        for (KeySet::Entry& e : nearSubgroup[d].slots) {
+            if (e.key == ~0u) continue;
+            for (int m = 0; m < kMoveCount; ++m)
+                if (nearSubgroup[d - 1].Contains(child(e.key, m))) e.downMoves |= 1u << m;
+        }
 }
 
 int Tables::Phase1Distance(int twist, int flip, int sliceSorted) const {
     int v = Phase1Value(twist, flip, sliceSorted), d = 0;
     while (twist != 0 || flip != 0 || sliceSorted >= kSlicePermCount) {
+        if (d == kPhase1MaxDepth) return d;
         const int want = (v + 2) % 3;
-        for (int m = 0; m < kMoveCount; ++m) {
+        bool down = false;
+        for (int m = 0; m < kMoveCount && !down; ++m) {
             const int t2 = twistMove[twist * kMoveCount + m], f2 = flipMove[flip * kMoveCount + m],
                       s2 = sliceSortedMove[sliceSorted * kMoveCount + m];
             if (Phase1Value(t2, f2, s2) == want) {
                 twist = t2, flip = f2, sliceSorted = s2, v = want;
-                break;
+                down = true;
             }
         }
+        if (!down) return kPhase1MaxDepth;
         ++d;
     }
     return d;
@@ -412,6 +460,7 @@ std::unique_ptr<Tables> Tables::Build(const std::function<void(double)>& progres
     moveTable(mut(t->cornersMove), kCornersCount, SetCorners, Corners, false);
     moveTable(mut(t->udEdgesMove), kUdEdgesCount, SetUdEdges, UdEdges, true);
     if (stop.stop_requested()) return nullptr;
+    t->SetUpNearSets();
     report(0.02);
 
     const auto conjTable = [&](std::uint16_t* out, int count, auto set, auto get) {
@@ -503,6 +552,7 @@ std::unique_ptr<Tables> Tables::Build(const std::function<void(double)>& progres
         std::jthread flips([&] { phase1Depth(mut(t->flipSliceDepth), kFlipCount, t->flipMove); });
         depthTable(mut(t->cornerSliceDepth), t->cornersMove);
     }
+    t->SetUpFlipSliceInfo();
     report(0.08);
 
     if (!FillPruneTable<2>(Phase1Shape{*t}, mut(t->phase1Prune), threads, stop, [&](double f) { report(0.08 + 0.62 * f); }))
@@ -513,7 +563,147 @@ std::unique_ptr<Tables> Tables::Build(const std::function<void(double)>& progres
     return t;
 }
 
-std::unique_ptr<Tables> Tables::Load(const std::filesystem::path& file) {
+namespace {
+
+// A fixed sequence for the content checks' samples: the same entries on every load.
+struct SampleDraw {
+    std::uint64_t x = 0x9E3779B97F4A7C15ull;
+    std::uint32_t below(std::uint32_t n) {
+        x += 0x9E3779B97F4A7C15ull;
+        std::uint64_t z = x;
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+        return static_cast<std::uint32_t>(((z ^ (z >> 31)) >> 32) * n >> 32);
+    }
+};
+
+constexpr int kContentSamples = 4096;
+
+// Every entry a coordinate, and each move undone by its inverse.
+bool MoveTableRight(const std::uint16_t* move, int count, bool phase2Only) {
+    for (int x = 0; x < count; ++x)
+        for (int m = 0; m < kMoveCount; ++m) {
+            if (phase2Only && std::find(kPhase2Moves.begin(), kPhase2Moves.end(), m) == kPhase2Moves.end()) continue;
+            const int y = move[x * kMoveCount + m];
+            if (y >= count || move[y * kMoveCount + InverseMove(m)] != x) return false;
+        }
+    return true;
+}
+
+// Exact distances: 0 at entry 0 only, else one more than the nearest neighbour (sampled).
+template <class Moves, class Neighbour>
+bool ExactDepthsRight(const std::uint8_t* d, int n, const Moves& moves, const Neighbour& neighbour) {
+    if (d[0] != 0) return false;
+    for (int i = 0; i < n; ++i)
+        if (d[i] > 20) return false;
+    SampleDraw draw;
+    for (int k = 0; k < kContentSamples; ++k) {
+        const int i = static_cast<int>(draw.below(static_cast<std::uint32_t>(n)));
+        int nearest = 255;
+        for (int m : moves) nearest = std::min<int>(nearest, d[neighbour(i, m)]);
+        if (i != 0 && d[i] != nearest + 1) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool Tables::ContentLooksRight() const {
+    if (!MoveTableRight(twistMove, kTwistCount, false) || !MoveTableRight(flipMove, kFlipCount, false) ||
+        !MoveTableRight(sliceSortedMove, kSliceSortedCount, false) || !MoveTableRight(cornersMove, kCornersCount, false) ||
+        !MoveTableRight(udEdgesMove, kUdEdgesCount, true))
+        return false;
+    // Classes: in range, and each representative of its own class by the identity.
+    for (int x = 0; x < kSliceCount * kFlipCount; ++x)
+        if (flipSliceClass[x] >= kFlipSliceClassCount || flipSliceSym[x] >= kSymCount) return false;
+    for (int c = 0; c < kFlipSliceClassCount; ++c)
+        if (flipSliceRep[c] >= std::uint32_t{kSliceCount} * kFlipCount || flipSliceClass[flipSliceRep[c]] != c ||
+            flipSliceSym[flipSliceRep[c]] != 0 || (flipSliceStab[c] & 1) == 0)
+            return false;
+    for (int x = 0; x < kCornersCount; ++x)
+        if (cornerClass[x] >= kCornerClassCount || cornerSym[x] >= kSymCount) return false;
+    for (int c = 0; c < kCornerClassCount; ++c)
+        if (cornerRep[c] >= kCornersCount || cornerClass[cornerRep[c]] != c || cornerSym[cornerRep[c]] != 0 ||
+            (cornerStab[c] & 1) == 0)
+            return false;
+    for (int x = 0; x < kTwistCount; ++x)
+        for (int s = 0; s < kSymCount; ++s)
+            if (twistConj[x * kSymCount + s] >= kTwistCount || (s == 0 && twistConj[x * kSymCount] != x)) return false;
+    for (int x = 0; x < kUdEdgesCount; ++x)
+        for (int s = 0; s < kSymCount; ++s)
+            if (udEdgesConj[x * kSymCount + s] >= kUdEdgesCount || (s == 0 && udEdgesConj[x * kSymCount] != x)) return false;
+
+    const auto orders = [&](const std::uint16_t* move) {
+        return [this, move](int i, int m) {
+            const int c = i / kSlicePermCount, s = i % kSlicePermCount;
+            return move[c * kMoveCount + m] * kSlicePermCount + sliceSortedMove[s * kMoveCount + m];
+        };
+    };
+    const auto places = [&](const std::uint16_t* move) {
+        return [this, move](int i, int m) {
+            const int x = i / kSliceCount, s = i % kSliceCount;
+            return move[x * kMoveCount + m] * kSliceCount + sliceSortedMove[s * kSlicePermCount * kMoveCount + m] / kSlicePermCount;
+        };
+    };
+    const auto all = std::views::iota(0, kMoveCount);
+    if (!ExactDepthsRight(cornerSliceDepth, kCornersCount * kSlicePermCount, kPhase2Moves, orders(cornersMove)) ||
+        !ExactDepthsRight(edgeSliceDepth, kUdEdgesCount * kSlicePermCount, kPhase2Moves, orders(udEdgesMove)) ||
+        !ExactDepthsRight(twistSliceDepth, kTwistCount * kSliceCount, all, places(twistMove)) ||
+        !ExactDepthsRight(flipSliceDepth, kFlipCount * kSliceCount, all, places(flipMove)))
+        return false;
+
+    // Phase 1: distance mod 3 has no fourth value; sampled entries have a neighbour one nearer,
+    // and some walk all the way down within 12 moves.
+    const std::size_t words1 = (kPhase1PruneEntries + 15) / 16;
+    for (std::size_t w = 0; w + 1 < words1; ++w)
+        if (phase1Prune[w] & (phase1Prune[w] >> 1) & 0x55555555u) return false;
+    SampleDraw draw;
+    for (int k = 0; k < kContentSamples; ++k) {
+        const std::uint32_t fs = flipSliceRep[draw.below(kFlipSliceClassCount)];
+        const int twist = static_cast<int>(draw.below(kTwistCount)), flip = static_cast<int>(fs % kFlipCount);
+        const int slice = static_cast<int>(fs / kFlipCount) * kSlicePermCount;
+        if (twist == 0 && flip == 0 && slice == 0) continue;
+        const int want = (Phase1Value(twist, flip, slice) + 2) % 3;
+        bool down = false;
+        for (int m = 0; m < kMoveCount && !down; ++m)
+            down = Phase1Value(twistMove[twist * kMoveCount + m], flipMove[flip * kMoveCount + m],
+                               sliceSortedMove[slice * kMoveCount + m]) == want;
+        if (!down) return false;
+        if (k % 16 == 0) {
+            // The walk stops at 12 moves: a state that is still outside the subgroup there was misled.
+            int tw = twist, fl = flip, sl = slice, v = Phase1Value(tw, fl, sl);
+            for (int d = 0; d < kPhase1MaxDepth && (tw != 0 || fl != 0 || sl >= kSlicePermCount); ++d) {
+                const int next = (v + 2) % 3;
+                for (int m = 0; m < kMoveCount; ++m) {
+                    const int t2 = twistMove[tw * kMoveCount + m], f2 = flipMove[fl * kMoveCount + m],
+                              s2 = sliceSortedMove[sl * kMoveCount + m];
+                    if (Phase1Value(t2, f2, s2) == next) {
+                        tw = t2, fl = f2, sl = s2, v = next;
+                        break;
+                    }
+                }
+            }
+            if (tw != 0 || fl != 0 || sl >= kSlicePermCount) return false;
+        }
+    }
+    // Phase 2: no nibble above 14, sampled entries exact below 14.
+    const std::size_t words2 = (kPhase2PruneEntries + 7) / 8;
+    for (std::size_t w = 0; w < words2; ++w)
+        if (phase2Prune[w] & (phase2Prune[w] >> 1) & (phase2Prune[w] >> 2) & (phase2Prune[w] >> 3) & 0x11111111u) return false;
+    if (Phase2Bound(0, 0) != 0) return false;
+    for (int k = 0; k < kContentSamples; ++k) {
+        const int corners = static_cast<int>(draw.below(kCornersCount)), ud = static_cast<int>(draw.below(kUdEdgesCount));
+        const int d = Phase2Bound(corners, ud);
+        int nearest = 99;
+        for (int m : kPhase2Moves)
+            nearest = std::min(nearest, Phase2Bound(cornersMove[corners * kMoveCount + m], udEdgesMove[ud * kMoveCount + m]));
+        if (corners == 0 && ud == 0) continue;
+        if (d == 0 || (d < kPhase2Saturated ? d != nearest + 1 : nearest + 1 < kPhase2Saturated)) return false;
+    }
+    return true;
+}
+
+std::unique_ptr<Tables> Tables::Load(const std::filesystem::path& file, Check check) {
     const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return nullptr;
     struct Closer {
@@ -541,6 +731,9 @@ std::unique_ptr<Tables> Tables::Load(const std::filesystem::path& file) {
     std::unique_ptr<Tables> t(new Tables());
     if (!readAll(t->blob_.data(), payload)) return nullptr;
     if (Checksum(t->blob_.data(), t->blob_.size()) != h.checksum) return nullptr;
+    if (check == Check::Content && !t->ContentLooksRight()) return nullptr;
+    t->SetUpNearSets();
+    t->SetUpFlipSliceInfo();
     return t;
 }
 

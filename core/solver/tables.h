@@ -22,6 +22,7 @@ inline constexpr int kPhase2MoveCount = 10;
 inline constexpr std::array<int, kPhase2MoveCount> kPhase2Moves{0, 1, 2, 4, 7, 9, 10, 11, 13, 16};
 inline constexpr std::uint64_t kPhase1PruneEntries = std::uint64_t{kFlipSliceClassCount} * kTwistCount;
 inline constexpr int kPhase2Saturated = 14;
+inline constexpr int kPhase1MaxDepth = 12;  // phase 1 never needs more
 inline constexpr std::uint64_t kPhase2PruneEntries = std::uint64_t{kCornerClassCount} * kUdEdgesCount;
 
 // The 16 symmetries as piece states: index = 8 * f2 + 2 * u4 + lr2 for
@@ -32,17 +33,53 @@ const std::array<int, kSymCount>& SymmetryInverses();
 // S⁻¹ · c · S for symmetry s.
 CubieCube Conjugate(const CubieCube& c, int s);
 
+// Memory for the tables in 2 MB pages where the system gives them: lookups jump about
+// 100 MB at random, and with 4 KB pages nearly every one would also miss the address cache.
+struct HugePageMemory {
+    static void* Allocate(std::size_t bytes);
+    static void Free(void* p) noexcept;
+};
+template <class T>
+struct HugePageAllocator {
+    using value_type = T;
+    HugePageAllocator() = default;
+    template <class U>
+    HugePageAllocator(const HugePageAllocator<U>&) {}
+    T* allocate(std::size_t n) { return static_cast<T*>(HugePageMemory::Allocate(n * sizeof(T))); }
+    void deallocate(T* p, std::size_t) noexcept { HugePageMemory::Free(p); }
+    bool operator==(const HugePageAllocator&) const = default;
+};
+
 class Tables {
 public:
     // All tables filled from scratch on `threads` workers; null if stopped.
     static std::unique_ptr<Tables> Build(const std::function<void(double)>& progress, std::stop_token stop,
                                          unsigned threads = 0);
-    // Null unless the file holds this format's tables, whole and unchanged.
-    static std::unique_ptr<Tables> Load(const std::filesystem::path& file);
+    // What a load checks: the checksum alone finds damage after the file was written; the content
+    // checks find tables that were wrong when written (or written with a matching checksum).
+    enum class Check { ChecksumOnly, Content };
+    // Null unless the file holds this format's tables, whole and unchanged, and (by default)
+    // their content passes ContentLooksRight.
+    static std::unique_ptr<Tables> Load(const std::filesystem::path& file, Check check = Check::Content);
+    // Structural checks of the tables' defining properties: every index in range, move tables that
+    // undo with the inverse move, classes whose representatives are their own, exact distance tables
+    // one more than their nearest neighbour, and samples of the pruning tables that lead to the goal.
+    bool ContentLooksRight() const;
     // Writes atomically (temporary file, then rename); false on any error.
     bool Save(const std::filesystem::path& file) const;
 
+    // Waits for searches that are still finishing their last few nodes after their answer was given.
+    ~Tables();
+    // Search threads in these tables right now.
+    mutable std::atomic<int> searchers{0};
+
     std::size_t Bytes() const { return blob_.size() * sizeof(std::uint64_t); }
+    // All the tables take in memory: those of the file and those made at load.
+    std::size_t MemoryBytes() const {
+        std::size_t n = Bytes() + flipSliceInfo.size() * sizeof(std::uint32_t);
+        for (const KeySet& set : nearSubgroup) n += set.slots.size() * sizeof(KeySet::Entry);
+        return n;
+    }
 
     // Move tables: [coordinate * 18 + move].
     const std::uint16_t* twistMove;
@@ -68,6 +105,10 @@ public:
     const std::uint32_t* phase2Prune;       // 4 bits an entry: distance, 14 for 14 or more; [corner class * 40320 + udEdges]
     const std::uint8_t* twistSliceDepth;    // [twist * 495 + slice]: exact phase-1 distance of these two alone
     const std::uint8_t* flipSliceDepth;     // [flip * 495 + slice]
+    // Not in the file: made from the three above at load, one word for each flip and slice place,
+    // so the search reads one cache line where it read three. [slice * 2048 + flip] -> class,
+    // symmetry << 16, flipSliceDepth << 20.
+    std::vector<std::uint32_t, HugePageAllocator<std::uint32_t>> flipSliceInfo;
 
     static int Entry(const std::uint32_t* table, std::uint64_t i) {
         return static_cast<int>((table[i >> 4] >> ((i & 15) * 2)) & 3);
@@ -87,7 +128,8 @@ public:
     }
     // The phase-2 distance of corners and U/D edges: exact below 14, else 14.
     int Phase2Bound(int corners, int udEdges) const { return Nibble(phase2Prune, Phase2Index(corners, udEdges)); }
-    // The exact phase-1 distance, walked down the mod-3 table.
+    // The exact phase-1 distance, walked down the mod-3 table; at most 12 (the walk
+    // gives up there, and where it finds no way down, on damaged tables).
     int Phase1Distance(int twist, int flip, int sliceSorted) const;
 
     // [rotation 0..2][move]: the move m' = R^k · m · R^-k for R the 120° turn about a
@@ -106,14 +148,21 @@ public:
         // Which twists and flips occur at all: most states are turned away by these bits alone.
         std::array<std::uint64_t, (kTwistCount + 63) / 64> twists{};
         std::array<std::uint64_t, kFlipCount / 64> flips{};
-        std::vector<std::uint32_t> slots;
+        // Beside each key the moves that take its state one set nearer (into the set of d - 1):
+        // a state known to be within d looks up its own moves once instead of each child's.
+        struct Entry {
+            std::uint32_t key, downMoves;
+        };
+        std::vector<Entry> slots;
         std::size_t size = 0;
         unsigned shift = 32;
         std::size_t Slot(std::uint32_t key) const { return (key * 0x9E3779B1u) >> shift; }
-        bool Contains(std::uint32_t key) const {
+        bool Contains(std::uint32_t key) const { return Find(key) != nullptr; }
+        const Entry* Find(std::uint32_t key) const {
+            if (slots.empty()) return nullptr;
             for (std::size_t i = Slot(key);; i = (i + 1) & (slots.size() - 1)) {
-                if (slots[i] == key) return true;
-                if (slots[i] == ~0u) return false;
+                if (slots[i].key == key) return &slots[i];
+                if (slots[i].key == ~0u) return nullptr;
             }
         }
     };
@@ -125,12 +174,23 @@ public:
         if (!((set.flips[static_cast<std::size_t>(flip) >> 6] >> (flip & 63)) & 1)) return false;
         return set.Contains(NearKey(twist, flip, place));
     }
+    // For a state within `within` moves (1..kNearDepth) of the subgroup: bit m set when move m
+    // leads to a state within within - 1. Zero for a state that is not within that far.
+    std::uint32_t NearDownMoves(int within, int twist, int flip, int place) const {
+        const KeySet& set = nearSubgroup[static_cast<std::size_t>(within)];
+        const KeySet::Entry* e = set.Find(NearKey(twist, flip, place));
+        return e ? e->downMoves : 0u;
+    }
 
 private:
     Tables();
     void Layout();
     void SetUpRotations();
-    std::vector<std::uint64_t> blob_;
+    // The near-subgroup sets, from the move tables (so once these are filled).
+    void SetUpNearSets();
+    // flipSliceInfo, once the classes and the flip depths are filled.
+    void SetUpFlipSliceInfo();
+    std::vector<std::uint64_t, HugePageAllocator<std::uint64_t>> blob_;
 };
 
 }  // namespace solver

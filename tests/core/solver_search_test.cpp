@@ -10,9 +10,11 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include "core/face_turns.h"
+#include "core/notation.h"
 #include "core/pieces.h"
 #include "core/solver/solver.h"
 #include "core/solver/tables.h"
@@ -65,6 +67,17 @@ bool EachFaceUniform(const CubeFaces& c) {
 
 CubeFaces Apply(CubeFaces c, const std::vector<LayerMove>& moves) {
     for (const LayerMove& m : moves) TurnSlice(c, *LayerTurn(m.layer, m.quarters));
+    return c;
+}
+
+constexpr const char* kSuperflip = "U R2 F B R B2 R U2 L B2 R U' D' R2 F R' L B2 U2 F2";
+
+CubeFaces SolvedAfter(const std::string& notation) {
+    CubeFaces c;
+    FillStandardCube(c);
+    const ParsedMoves p = ParseMoves(notation);
+    EXPECT_TRUE(p.ok()) << notation;
+    ApplyTurns(c, p.turns);
     return c;
 }
 
@@ -154,8 +167,19 @@ TEST_F(SolverTables, StatesNearTheSubgroupAsPublished) {
         for (int k = static_cast<int>(draw.below(7)); k > 0; --k) c = Multiply(c, MoveCube(static_cast<int>(draw.below(kMoveCount))));
         const int d = T().Phase1Distance(Twist(c), Flip(c), SliceSorted(c));
         if (d <= 5) ++byDistance[static_cast<std::size_t>(d)];
-        for (int within = 1; within <= Tables::kNearDepth; ++within)
+        for (int within = 1; within <= Tables::kNearDepth; ++within) {
             ASSERT_EQ(T().NearSubgroup(within, Twist(c), Flip(c), SliceSorted(c) / kSlicePermCount), d <= within);
+            // A state's moves one nearer are exactly those to a state within one move less.
+            const std::uint32_t down = T().NearDownMoves(within, Twist(c), Flip(c), SliceSorted(c) / kSlicePermCount);
+            if (d > within) {
+                ASSERT_EQ(down, 0u);
+                continue;
+            }
+            for (int m = 0; m < kMoveCount; ++m) {
+                const CubieCube n = Multiply(c, MoveCube(m));
+                ASSERT_EQ((down >> m) & 1, T().Phase1Distance(Twist(n), Flip(n), SliceSorted(n)) <= within - 1) << m;
+            }
+        }
     }
     for (int n : byDistance) EXPECT_GT(n, 20);
 }
@@ -242,19 +266,147 @@ TEST_F(SolverTables, SolvedEmptyInvalidNothingStoppedNothing) {
 }
 
 // A longer budget with a short target keeps searching: the answer gets shorter, never longer.
+// The budget is counted in nodes on one thread, so the effort is the same on any machine and under any tool.
 TEST_F(SolverTables, MoreTimeFindsShorterSolutions) {
     RandomStateDraw draw(99);
     int quick = 0, longer = 0;
     for (int i = 0; i < 4; ++i) {
         const CubeFaces cube = draw.next();
-        const auto a = Solve(T(), cube, SolveOptions{.maxLength = 20});
-        const auto b = Solve(T(), cube, SolveOptions{.maxLength = 1, .budget = std::chrono::milliseconds(40)});
+        SolveStats first, searched;
+        const auto a = Solve(T(), cube, SolveOptions{.maxLength = 20, .threads = 1, .stats = &first});
+        const auto b = Solve(T(), cube, SolveOptions{.maxLength = 1, .threads = 1, .nodeBudget = 400000, .stats = &searched});
         ASSERT_TRUE(a && b);
         EXPECT_TRUE(EachFaceUniform(Apply(cube, *b)));
+        EXPECT_LE(b->size(), a->size());
+        EXPECT_GE(searched.nodes, 400000u);
+        EXPECT_LT(first.nodes, searched.nodes);
         quick += static_cast<int>(a->size());
         longer += static_cast<int>(b->size());
     }
     EXPECT_LT(longer, quick);
+}
+
+// States that look the same from several of the six start points (three axes, and the
+// inverse) are searched from each distinct one once.
+TEST_F(SolverTables, DuplicateStartPointsAreSearchedOnce) {
+    struct Case {
+        const char* name;
+        const char* moves;
+        int startPoints;
+    };
+    const Case cases[]{
+        // Unchanged by every whole-cube turn and mirror, and its own inverse: one start point.
+        {"superflip", kSuperflip, 1},
+        {"checkerboard", "R2 L2 U2 D2 F2 B2", 1},
+        // Turned about one corner diagonal by a third it stays itself, so the three axes look alike,
+        // and its inverse is its mirror image.
+        {"cube in cube", "F L F U' R U F2 L2 U' L' B D' B' L2 U", 1},
+        // An ordinary state: six different ones.
+        {"a random-state cube", nullptr, 6},
+    };
+    RandomStateDraw draw(4242);
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        const CubeFaces cube = k.moves ? SolvedAfter(k.moves) : draw.next();
+        SolveStats stats;
+        const auto solution = Solve(T(), cube, SolveOptions{.threads = 1, .stats = &stats});
+        ASSERT_TRUE(solution);
+        EXPECT_LE(solution->size(), 20u);
+        EXPECT_TRUE(EachFaceUniform(Apply(cube, *solution)));
+        EXPECT_EQ(stats.startPoints, k.startPoints);
+        EXPECT_GT(stats.nodes, 0u);
+    }
+}
+
+int ThreadsOfThisProcess() {
+    int n = 0;
+    for ([[maybe_unused]] const auto& e : fs::directory_iterator("/proc/self/task")) ++n;
+    return n;
+}
+
+double ProcessCpuMs() {
+    rusage u{};
+    ::getrusage(RUSAGE_SELF, &u);
+    return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3 + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e3;
+}
+
+// A solve on three threads starts at most two besides the caller, and uses the same ones again.
+// Between solves they sleep: the process uses next to no CPU while it waits.
+TEST_F(SolverTables, PoolStartsOnlyTheThreadsAskedForAndSleepsBetweenSolves) {
+    RandomStateDraw draw(606);
+    const int before = ThreadsOfThisProcess();
+    ASSERT_TRUE(Solve(T(), draw.next(), SolveOptions{.threads = 3}));
+    const int after = ThreadsOfThisProcess();
+    EXPECT_LE(after, before + 2);
+    ASSERT_TRUE(Solve(T(), draw.next(), SolveOptions{.threads = 3}));
+    EXPECT_EQ(ThreadsOfThisProcess(), after);
+    ASSERT_TRUE(Solve(T(), draw.next(), SolveOptions{.threads = 1}));
+    EXPECT_EQ(ThreadsOfThisProcess(), after);
+
+    ASSERT_TRUE(Solve(T(), draw.next(), SolveOptions{.threads = 0}));
+    const double cpu = ProcessCpuMs();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    // Threads that spun or polled while waiting would use a good part of those 300 ms each.
+    EXPECT_LT(ProcessCpuMs() - cpu, 30.0);
+}
+
+// A stop asked for while searching ends the search within one round of 64 nodes per thread.
+// The request comes from the over-budget call after the first 64 nodes, so the count is exact.
+TEST_F(SolverTables, StoppedSearchStopsWithinAFewNodes) {
+    // On several threads one of them may come upon a solution within its first 64 nodes: the
+    // superflip, which needs 20 moves, keeps them all searching.
+    RandomStateDraw draw(77);
+    for (int threads : {1, 4}) {
+        SCOPED_TRACE(threads);
+        std::stop_source stop;
+        int calls = 0;
+        SolveStats stats;
+        const auto s = Solve(T(), threads == 1 ? draw.next() : SolvedAfter(kSuperflip),
+                             SolveOptions{.threads = threads, .nodeBudget = 1, .overBudget = [&] {
+                                              ++calls;
+                                              stop.request_stop();
+                                          },
+                                          .stats = &stats},
+                             stop.get_token());
+        EXPECT_FALSE(s) << stats.nodes;
+        EXPECT_EQ(calls, 1);
+        EXPECT_TRUE(stats.overBudget);
+        // Each thread looks at the stop every 64 nodes; the first has used 64 before it asked.
+        EXPECT_LE(stats.nodes, 64u * 2 * static_cast<unsigned>(threads));
+    }
+}
+
+// Past its budget with nothing of at most 20 moves yet, the search says so once and goes on to one.
+TEST_F(SolverTables, OverBudgetIsToldOnceAndTheSearchGoesOn) {
+    RandomStateDraw draw(78);
+    for (int i = 0; i < 3; ++i) {
+        // Many states are solved within a few dozen nodes: these need more than the budget.
+        CubeFaces cube = SolvedAfter(kSuperflip);
+        for (SolveStats plain; i < 2 && plain.nodes < 2000;) {
+            cube = draw.next();
+            Solve(T(), cube, SolveOptions{.threads = 1, .nodeBudget = 1u << 30, .stats = &plain});
+        }
+        std::atomic<int> calls{0};
+        SolveStats stats;
+        // One thread counts every node at once; on all of them each thread adds its first 64 at the
+        // earliest, so there the smallest budget is spent at the first count (and the superflip
+        // keeps them searching that long).
+        const auto s = Solve(T(), cube, SolveOptions{.threads = i < 2 ? 1 : 0, .nodeBudget = i < 2 ? 200u : 1u,
+                                                     .overBudget = [&] { ++calls; }, .stats = &stats});
+        ASSERT_TRUE(s);
+        EXPECT_LE(s->size(), 20u);
+        EXPECT_TRUE(EachFaceUniform(Apply(cube, *s)));
+        EXPECT_EQ(calls.load(), 1);
+        EXPECT_TRUE(stats.overBudget);
+        EXPECT_GT(stats.nodes, 64u);
+    }
+    // Found within the budget: never told.
+    SolveStats stats;
+    int calls = 0;
+    ASSERT_TRUE(Solve(T(), draw.next(),
+                      SolveOptions{.threads = 1, .nodeBudget = 1u << 30, .overBudget = [&] { ++calls; }, .stats = &stats}));
+    EXPECT_EQ(calls, 0);
+    EXPECT_FALSE(stats.overBudget);
 }
 
 TEST_F(SolverTables, RandomStateScrambleReachesTheDrawnState) {
@@ -333,6 +485,98 @@ TEST_F(SolverCache, DamagedFileIsNeverTrusted) {
         std::stop_source stop;
         stop.request_stop();
         EXPECT_FALSE(LoadOrBuildTables(dir, {}, stop.get_token()));
+    }
+}
+
+// Tables whose checksum matches but whose content is wrong (damaged before they were
+// written): the load's own checks turn them away, and the search stays bounded and stoppable on them.
+struct ContentDamage {
+    const char* name;
+    bool searchable;  // only distances changed, no index: the search may be run on it
+    void (*damage)(Tables&);
+};
+
+template <class T>
+T* Writable(const T* p) { return const_cast<T*>(p); }
+
+const ContentDamage kContentDamage[]{
+    {"phase-1 distances zeroed (no way down)", true, [](Tables& t) {
+         std::memset(Writable(t.phase1Prune), 0, kPhase1PruneEntries / 4);
+     }},
+    {"a stretch of phase-1 distances zeroed", true, [](Tables& t) {
+         std::memset(Writable(t.phase1Prune) + 1000000, 0, 4000000);
+     }},
+    {"phase-1 entries of the fourth value", true, [](Tables& t) {
+         std::memset(Writable(t.phase1Prune) + 2000000, 0xFF, 64);
+     }},
+    {"phase-2 distances all 15", true, [](Tables& t) {
+         std::memset(Writable(t.phase2Prune), 0xFF, kPhase2PruneEntries / 2);
+     }},
+    {"phase-2 distances zeroed", true, [](Tables& t) {
+         std::memset(Writable(t.phase2Prune), 0, kPhase2PruneEntries / 2);
+     }},
+    {"corner and slice order distances zeroed", true, [](Tables& t) {
+         std::memset(Writable(t.cornerSliceDepth), 0, std::size_t{kCornersCount} * kSlicePermCount);
+     }},
+    {"a twist move pointing outside", false, [](Tables& t) { Writable(t.twistMove)[5 * kMoveCount + 3] = 60000; }},
+    {"two flip moves swapped", false, [](Tables& t) {
+         std::swap(Writable(t.flipMove)[7 * kMoveCount + 3], Writable(t.flipMove)[9 * kMoveCount + 3]);
+     }},
+    {"a flip-slice class out of range", false, [](Tables& t) { Writable(t.flipSliceClass)[12345] = 65000; }},
+    {"a corner class's representative elsewhere", false, [](Tables& t) { Writable(t.cornerRep)[100] = 7; }},
+};
+
+TEST_F(SolverCache, ContentDamageIsFoundByTheContentChecks) {
+    EXPECT_TRUE(T().ContentLooksRight());
+    for (const ContentDamage& k : kContentDamage) {
+        SCOPED_TRACE(k.name);
+        auto t = Tables::Load(TablesFile(dir_), Tables::Check::ChecksumOnly);
+        ASSERT_TRUE(t);
+        k.damage(*t);
+        EXPECT_FALSE(t->ContentLooksRight());
+    }
+}
+
+// The file itself: written with its checksum over the damage, it passes the checksum and is still turned away.
+TEST_F(SolverCache, ContentDamagedUnderAGoodChecksumIsTurnedAwayAndRebuilt) {
+    const fs::path dir = Copy("content");
+    auto t = Tables::Load(TablesFile(dir));
+    ASSERT_TRUE(t);
+    kContentDamage[0].damage(*t);
+    ASSERT_TRUE(t->Save(TablesFile(dir)));
+    ASSERT_TRUE(Tables::Load(TablesFile(dir), Tables::Check::ChecksumOnly));
+    EXPECT_FALSE(Tables::Load(TablesFile(dir)));
+    // Loading or building goes on to build (here stopped at once, so nothing).
+    std::stop_source stop;
+    stop.request_stop();
+    EXPECT_FALSE(LoadOrBuildTables(dir, {}, stop.get_token()));
+}
+
+TEST_F(SolverCache, SearchOnDamagedDistancesEndsAndNeverAnswersWrong) {
+    RandomStateDraw draw(31);
+    const CubeFaces cube = draw.next();
+    for (const ContentDamage& k : kContentDamage) {
+        if (!k.searchable) continue;
+        SCOPED_TRACE(k.name);
+        auto t = Tables::Load(TablesFile(dir_), Tables::Check::ChecksumOnly);
+        ASSERT_TRUE(t);
+        k.damage(*t);
+        const auto c = *CubieFromFaces(cube);
+        EXPECT_LE(t->Phase1Distance(Twist(c), Flip(c), SliceSorted(c)), kPhase1MaxDepth);
+        for (int threads : {1, 3}) {
+            // Stopped when over a node budget: it has to look at the stop wherever it is searching.
+            std::stop_source stop;
+            SolveStats stats;
+            const auto s = Solve(*t, cube,
+                                 SolveOptions{.threads = threads, .nodeBudget = 20000,
+                                              .overBudget = [&] { stop.request_stop(); }, .stats = &stats},
+                                 stop.get_token());
+            if (s) {
+                EXPECT_LE(s->size(), 20u);
+                EXPECT_TRUE(EachFaceUniform(Apply(cube, *s)));
+            }
+            EXPECT_LE(stats.nodes, 20000u + 64u * 2 * static_cast<unsigned>(threads));
+        }
     }
 }
 

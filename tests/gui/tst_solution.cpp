@@ -1,5 +1,6 @@
 // "Würfel prüfen", the "Lösung" window and "Verdrehen zufällig" through the real widgets.
 #include <QAction>
+#include <QElapsedTimer>
 #include <QCheckBox>
 #include <QLabel>
 #include <QMenu>
@@ -11,6 +12,8 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <cstring>
+#include <filesystem>
 #include <memory>
 
 #include "core/cube.h"
@@ -20,6 +23,8 @@
 #include "core/net.h"
 #include "core/notation.h"
 #include "gui/support/gui_support.h"
+#include "core/solver/solver.h"
+#include "core/solver/tables.h"
 #include "ui/draw_grid.h"
 #include "windows/main_window.h"
 #include "windows/solution_window.h"
@@ -341,6 +346,29 @@ private Q_SLOTS:
         QVERIFY(EveryFaceOneColour(Doc().stickers()));
     }
 
+    // The superflip takes the search well past its budget before a solution of 20 moves turns
+    // up: meanwhile the window says it is still searching, then shows the solution.
+    void pastTheBudgetSaysStillSearchingThenShowsTheSolution() {
+        ShowSolutionFor(SolvedThen("R U"));
+        const CubeFaces superflip = SolvedThen("U R2 F B R B2 R U2 L B2 R U' D' R2 F R' L B2 U2 F2");
+        QSignalSpy answered(Solution(), &SolutionWindow::answered);
+        SetCube(superflip);
+        bool toldStillSearching = false;
+        QElapsedTimer waited;
+        waited.start();
+        while (answered.isEmpty() && waited.elapsed() < kTablesTimeoutMs) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            toldStillSearching |=
+                Status() == QStringLiteral("Noch keine Lösung in höchstens 20 Zügen gefunden. Die Suche geht weiter …");
+        }
+        QVERIFY(toldStillSearching);
+        QCOMPARE(answered.count(), 1);
+        QCOMPARE(Solution()->solution().size(), std::size_t{20});
+        QCOMPARE(Status(), QStringLiteral("Lösung in 20 Zügen:"));
+        QTest::mouseClick(Solution()->allButton(), Qt::LeftButton);
+        QVERIFY(EveryFaceOneColour(Doc().stickers()));
+    }
+
     void solvedAndInvalidCubesSayWhy_data() {
         QTest::addColumn<CubeFaces>("cube");
         QTest::addColumn<QString>("text");
@@ -374,6 +402,41 @@ private Q_SLOTS:
         QVERIFY2(Status().contains("Die Mittelfelder von Fläche 1 und Fläche 3 sind beide Grün"), qPrintable(Status()));
         QCOMPARE(Solution()->movesTable()->rowCount(), 0);
         QVERIFY(!Solution()->allButton()->isEnabled());
+    }
+
+    // A tables file whose checksum is right but whose content is not (here the phase-1
+    // distances zeroed, which once sent the search round for ever): set aside and rebuilt.
+    void tablesWithAGoodChecksumButDamagedContentAreRebuilt() {
+        ShowSolutionFor(SolvedThen("R U"));  // the suite's own tables are there
+        const QString good = qEnvironmentVariable("XDG_CACHE_HOME");
+        auto tables = solver::Tables::Load(solver::TablesFile(solver::DefaultCacheDir()), solver::Tables::Check::ChecksumOnly);
+        QVERIFY(tables);
+        QTemporaryDir cache;
+        const std::filesystem::path file = solver::TablesFile(std::filesystem::path(cache.path().toStdString()) / "vardel-cube");
+        std::filesystem::create_directories(file.parent_path());
+        std::memset(const_cast<std::uint32_t*>(tables->phase1Prune), 0, solver::kPhase1PruneEntries / 4);
+        QVERIFY(tables->Save(file));
+        tables.reset();
+        QVERIFY(solver::Tables::Load(file, solver::Tables::Check::ChecksumOnly));
+
+        windows.reset();
+        qputenv("XDG_CACHE_HOME", cache.path().toUtf8());
+        QVERIFY((windows = StartedWindows()));
+        const CubeFaces cube = SolvedThen("F2 U' R B L2 D F' R' U2");
+        SetCube(cube);
+        Main()->solutionAction()->trigger();
+        QCOMPARE(Status(), QString("Lösungstabellen werden berechnet …"));
+        QVERIFY(WaitForAnswer());
+        const std::size_t length = Solution()->solution().size();
+        QVERIFY(length >= 1 && length <= 20);
+        QCOMPARE(Status(), QStringLiteral("Lösung in %1 Zügen:").arg(length));
+        QTest::mouseClick(Solution()->allButton(), Qt::LeftButton);
+        QVERIFY(EveryFaceOneColour(Doc().stickers()));
+        // The file has been replaced by whole, right tables.
+        QVERIFY(solver::Tables::Load(file));
+        windows.reset();
+        qputenv("XDG_CACHE_HOME", good.toUtf8());
+        QVERIFY((windows = StartedWindows()));
     }
 
     void closingWhileTablesBuildEndsCleanly() {
