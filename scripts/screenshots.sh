@@ -16,22 +16,14 @@ main=$(wait_window "Vardel Cube")
 sleep 0.5
 xdotool windowfocus --sync "$main"
 
-# "Drehungen zeigen", the last entry of "Ansicht": the third menu, or the second
-# where the menus are ordered Würfel, Ansicht, ... Both are tried now, while
-# every entry of "Bearbeiten" is grey, so only the one in "Ansicht" ticks.
+# "Drehungen zeigen", the last entry of "Ansicht", the second menu.
 read -r mx0 my0 _ _ < <(window_geometry "$main")
-for rights in "Right Right" "Right"; do
-  xdotool mousemove $((mx0 + 20)) $((my0 + 10)) click 1
-  sleep 0.4
-  # shellcheck disable=SC2086
-  xdotool key $rights
-  sleep 0.3
-  xdotool key Up Return
-  sleep 0.3
-  # a menu whose entries are all grey stays open
-  xdotool key Escape Escape
-  sleep 0.2
-done
+xdotool mousemove $((mx0 + 20)) $((my0 + 10)) click 1
+sleep 0.4
+xdotool key Right
+sleep 0.3
+xdotool key Up Return
+sleep 0.3
 xdotool windowfocus --sync "$main"
 
 # crop one window out of a screenshot of the whole screen

@@ -8,21 +8,13 @@ app=${1:?path to vardel-cube}
 start_program "$app"
 xdotool windowfocus --sync "$main"
 
-# "Drehungen zeigen" is the last entry of "Ansicht", the third menu here (the
-# second where the menus are ordered Würfel, Ansicht, ...). Both are tried at the
-# start, where every entry of "Bearbeiten" is grey, so only one ticks anything.
-for rights in "Right Right" "Right"; do
-  xdotool mousemove $((x + 20)) $((y + 10)) click 1
-  sleep 0.4
-  # shellcheck disable=SC2086
-  xdotool key $rights
-  sleep 0.3
-  xdotool key Up Return
-  sleep 0.3
-  # a menu whose entries are all grey stays open
-  xdotool key Escape Escape
-  sleep 0.2
-done
+# "Drehungen zeigen" is the last entry of "Ansicht", the second menu.
+xdotool mousemove $((x + 20)) $((y + 10)) click 1
+sleep 0.4
+xdotool key Right
+sleep 0.3
+xdotool key Up Return
+sleep 0.3
 xdotool windowfocus --sync "$main"
 xdotool key --clearmodifiers ctrl+d ctrl+a
 view=$(wait_window "3D Ansicht")
