@@ -21,12 +21,15 @@ done
 [ -f "$folder/solved.cube" ] || fail "no solved.cube was written"
 data=$(sed -n 6p "$folder/solved.cube" | tr -d '\r')
 [ "$data" = "w111111111222222222333333333444444444555555555666666666" ] || fail "data line is '$data'"
-for id in $(xdotool search --onlyvisible --name '^Vardel Cube$'); do
-  [ "$id" = "$main" ] || { xdotool windowfocus --sync "$id"; xdotool key Return; }
-done
-for _ in $(seq 100); do
-  [ "$(xdotool search --onlyvisible --name '^Vardel Cube$' | wc -l)" -eq 1 ] && break
-  sleep 0.05
+# On a loaded machine the message may be mapped a moment before it takes keys: Return again then.
+for _ in 1 2 3; do
+  for id in $(xdotool search --onlyvisible --name '^Vardel Cube$'); do
+    [ "$id" = "$main" ] || { xdotool windowfocus --sync "$id"; xdotool key Return; }
+  done
+  for _ in $(seq 40); do
+    [ "$(xdotool search --onlyvisible --name '^Vardel Cube$' | wc -l)" -eq 1 ] && break 2
+    sleep 0.05
+  done
 done
 [ "$(xdotool search --onlyvisible --name '^Vardel Cube$' | wc -l)" -eq 1 ] || fail "the success message did not close"
 
