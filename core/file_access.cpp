@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "core/cube_file.h"
+#include "core/descriptor.h"
 #include "core/system_error.h"
 
 namespace {
@@ -54,25 +55,6 @@ SpecialFile KindOf(mode_t mode) {
     if (S_ISSOCK(mode)) return SpecialFile::Socket;
     return SpecialFile::Other;
 }
-
-class Descriptor {
-public:
-    explicit Descriptor(int fd = -1) : fd_(fd) {}
-    ~Descriptor() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int get() const { return fd_; }
-    int release() { return std::exchange(fd_, -1); }
-    void reset(int fd) {
-        if (fd_ >= 0) ::close(fd_);
-        fd_ = fd;
-    }
-
-private:
-    int fd_;
-};
 
 // Back to blocking reads and writes once we know it is a regular file, where
 // O_NONBLOCK means nothing anyway.

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/descriptor.h"
 #include "core/file_access.h"
 #include "core/solver/solver.h"
 #include "core/solver/tables.h"
@@ -19,20 +20,6 @@
 namespace solver {
 
 namespace {
-
-class Descriptor {
-public:
-    explicit Descriptor(int fd = -1) : fd_(fd) {}
-    ~Descriptor() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int get() const { return fd_; }
-
-private:
-    int fd_;
-};
 
 // The home folder the system's user database gives, for a run without HOME.
 std::string HomeOfUser() {

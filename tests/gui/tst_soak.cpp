@@ -59,14 +59,6 @@ constexpr int kTablesTimeoutMs = 180000;
 
 SolutionWindow* Solution() { return Main()->solutionWindow(); }
 
-bool EveryFaceOneColour(const CubeFaces& c) {
-    for (int f = 1; f <= 6; ++f)
-        for (int col = 1; col <= 3; ++col)
-            for (int row = 1; row <= 3; ++row)
-                if (c(f, col, row) != c(f, 2, 2)) return false;
-    return true;
-}
-
 // Move sequences for the "Zugfolge" window, with the slice turns (log lines)
 // of each move as the notation defines them: a face or middle layer one, a
 // wide move two, a whole-cube rotation three. Empty for a text with an error.

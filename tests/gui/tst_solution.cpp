@@ -50,14 +50,6 @@ CubeFaces SolvedThen(const char* notation) {
     return c;
 }
 
-bool EveryFaceOneColour(const CubeFaces& c) {
-    for (int f = 1; f <= 6; ++f)
-        for (int col = 1; col <= 3; ++col)
-            for (int row = 1; row <= 3; ++row)
-                if (c(f, col, row) != c(f, 2, 2)) return false;
-    return true;
-}
-
 SolutionWindow* Solution() { return Main()->solutionWindow(); }
 QString Status() { return Solution()->statusLabel()->text(); }
 QStringList LinesSince(int count) { return LogLines().mid(count); }

@@ -25,14 +25,6 @@ constexpr int kTablesTimeoutMs = 180000;
 SolutionWindow* Solution() { return Main()->solutionWindow(); }
 QString Status() { return Solution()->statusLabel()->text(); }
 
-bool EveryFaceOneColour(const CubeFaces& c) {
-    for (int f = 1; f <= 6; ++f)
-        for (int col = 1; col <= 3; ++col)
-            for (int row = 1; row <= 3; ++row)
-                if (c(f, col, row) != c(f, 2, 2)) return false;
-    return true;
-}
-
 bool WaitForAnswer() {
     QSignalSpy answered(Solution(), &SolutionWindow::answered);
     if (!Solution()->searching() && Status() != QStringLiteral("Lösungstabellen werden berechnet …")) return true;

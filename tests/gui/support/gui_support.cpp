@@ -64,6 +64,14 @@ QPoint CellCentre(DrawGrid* grid, int x, int y) { return grid->cellRect(x, y).ce
 
 QColor CellColour(DrawGrid* grid, int x, int y) { return PixelOf(grid, CellCentre(grid, x, y)); }
 
+bool EveryFaceOneColour(const CubeFaces& c) {
+    for (int f = 1; f <= 6; ++f)
+        for (int col = 1; col <= 3; ++col)
+            for (int row = 1; row <= 3; ++row)
+                if (c(f, col, row) != c(f, 2, 2)) return false;
+    return true;
+}
+
 bool AnswerModal(const std::function<void()>& action, const std::function<void(QWidget*)>& answer, int timeoutMs) {
     auto answered = std::make_shared<bool>(false);
     auto timer = std::make_shared<QTimer>();

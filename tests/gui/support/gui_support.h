@@ -66,6 +66,9 @@ QColor CellColour(DrawGrid* grid, int x, int y);
 // A press on cell (x, y) of a grid, in widget coordinates at the cell's middle.
 QPoint CellCentre(DrawGrid* grid, int x, int y);
 
+// Every face shows one colour: a solved cube, wherever its centres stand.
+bool EveryFaceOneColour(const CubeFaces& c);
+
 // Runs `answer` on the next modal window that appears (a message box or a
 // dialog), from a timer, while `action` waits in it. Returns false if none appeared.
 bool AnswerModal(const std::function<void()>& action, const std::function<void(QWidget*)>& answer, int timeoutMs = 5000);
