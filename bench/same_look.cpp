@@ -162,19 +162,20 @@ private:
         cube->addSeparator();
         entry(cube, "Speichern", QKeySequence(Qt::CTRL | Qt::Key_S));
         entry(cube, "Öffnen", QKeySequence(Qt::CTRL | Qt::Key_O));
-        QMenu* edit = menuBar()->addMenu("Bearbeiten");
-        entry(edit, "Rückgängig", QKeySequence(Qt::CTRL | Qt::Key_Z))->setEnabled(false);
-        QAction* redo = entry(edit, "Wiederholen", QKeySequence(Qt::CTRL | Qt::Key_Y));
-        redo->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
-        redo->setEnabled(false);
         QMenu* view = menuBar()->addMenu("Ansicht");
-        const std::array<QAction*, 5> checkable{
+        const std::array<QAction*, 6> checkable{
             entry(view, "Dreh-Formular einblenden", QKeySequence(Qt::CTRL | Qt::Key_E)),
             entry(view, "Ereignislog einblenden", QKeySequence(Qt::CTRL | Qt::Key_L)),
             entry(view, "3D Ansicht", QKeySequence(Qt::CTRL | Qt::Key_A)),
             entry(view, "Zugfolge einblenden", QKeySequence(Qt::CTRL | Qt::Key_T)),
             entry(view, "Farben als Ziffern"),
+            entry(view, "Drehungen zeigen"),
         };
+        QMenu* edit = menuBar()->addMenu("Bearbeiten");
+        entry(edit, "Rückgängig", QKeySequence(Qt::CTRL | Qt::Key_Z))->setEnabled(false);
+        QAction* redo = entry(edit, "Wiederholen", QKeySequence(Qt::CTRL | Qt::Key_Y));
+        redo->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+        redo->setEnabled(false);
         QMenu* extras = menuBar()->addMenu("Extras");
         entry(extras, "Würfel prüfen", QKeySequence(Qt::CTRL | Qt::Key_P));
         QAction* solution = entry(extras, "Lösung", QKeySequence(Qt::CTRL | Qt::Key_R));

@@ -21,3 +21,9 @@ endif()
 add_executable(same_look ${CMAKE_CURRENT_SOURCE_DIR}/same_look.cpp)
 target_link_libraries(same_look PRIVATE vardel_app)
 target_include_directories(same_look PRIVATE ${PROJECT_SOURCE_DIR})
+# The start-up reference is only fair while it looks exactly like the program's first frame.
+if(VARDEL_BUILD_TESTS)
+  add_test(NAME same_look_is_the_program_look COMMAND same_look --compare)
+  set_tests_properties(same_look_is_the_program_look PROPERTIES LABELS gui TIMEOUT 120
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+endif()
