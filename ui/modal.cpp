@@ -33,6 +33,13 @@ void Activate(QWidget* window, QWidget* focus) {
     if (!window || !window->isVisible() || window->isMinimized()) return;
     window->raise();
     window->activateWindow();
+    // When the window system's activation came while a popup was open, Qt
+    // has the window as its focus window but no active window, and asking
+    // the window manager again brings no new activation: the window has the
+    // keyboard already. Qt's widgets are told what its windows know.
+    if (QGuiApplication::focusWindow() == window->windowHandle() && QApplication::activeWindow() != window &&
+        !QApplication::activePopupWidget())
+        QApplication::setActiveWindow(window);
     if (focus && focus->window() == window && focus->isVisible() && focus->isEnabled())
         focus->setFocus(Qt::OtherFocusReason);
 }
@@ -81,11 +88,44 @@ KeyboardReturn::~KeyboardReturn() {
     QTimer::singleShot(600, watch, &QObject::deleteLater);
 }
 
+namespace {
+
+// Closes the dialog's completion lists when it hides, before any
+// window system event of its going is read. A file dialog's completion list
+// stays open, holding the keyboard grab, when Return accepts the path; while a
+// popup is open Qt takes the window that gets the keyboard after the dialog as
+// its focus window but leaves the program without an active window, and the
+// popup's own closing does not make up for it: no key would reach the window
+// the user returns to, though the window manager shows it active.
+class PopupCloser : public QObject {
+public:
+    explicit PopupCloser(QDialog& dialog) : dialog_(&dialog) { dialog.installEventFilter(this); }
+    ~PopupCloser() override {
+        if (dialog_) dialog_->removeEventFilter(this);
+    }
+    PopupCloser(const PopupCloser&) = delete;
+    PopupCloser& operator=(const PopupCloser&) = delete;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == dialog_ && event->type() == QEvent::Hide) CloseOwnPopups();
+        return false;
+    }
+
+private:
+    void CloseOwnPopups() {
+        for (QCompleter* completer : dialog_->findChildren<QCompleter*>())
+            if (completer->popup() && completer->popup()->isVisible()) completer->popup()->hide();
+    }
+
+    QPointer<QDialog> dialog_;
+};
+
+}  // namespace
+
 int ExecModal(QDialog& dialog) {
     const KeyboardReturn keyboard(dialog.parentWidget());
     PrepareModal(dialog, keyboard.owner());
-    const int result = dialog.exec();
-    for (QCompleter* completer : dialog.findChildren<QCompleter*>())
-        if (completer->popup()) completer->popup()->hide();
-    return result;
+    const PopupCloser popups(dialog);
+    return dialog.exec();
 }

@@ -195,5 +195,19 @@ for _ in 1 2 3 4 5; do
 done
 [ -n "$reached" ] || { said_since "$tabs_from" >&2; fail "Tab does not reach \"Alle Züge\""; }
 keys_then "Der Würfel ist gelöst\." "Alle Züge solves the cube and says so" space
+
+# Opening a file: when the open dialog closes the keyboard is back in the main window, so Tab moves
+# on there and orca says where it went.
+cube_file="$E2E_TMP/geloest.cube"
+printf '#\r\nw%s\r\n' "$(for f in 1 2 3 4 5 6; do printf "$f%.0s" 1 2 3 4 5 6 7 8 9; done)" >"$cube_file"
+f6_until "^Vardel Cube$" "Vardel Cube frame|^Fläche|Farbe" "the main window by F6"
+from=$(mark)
+xdotool key ctrl+o
+enter_path "einen Würfel Laden" "$cube_file"
+# The dialog's folder view sends orca a flood of events, which it may work off seconds late in a
+# sanitized build.
+expect_said "$from" "^Vardel Cube frame" "orca hears the main window active again after Öffnen" 20
+keys_then "^Fläche [1-6]|Farbe wählen|Farbleiste" "Tab after Öffnen moves on in the main window" Tab
+keys_then "^Fläche [1-6]|Farbe wählen|Farbleiste" "and Tab again" Tab
 kill -0 "$APP_PID" 2>/dev/null || fail "the program ended during the test"
 echo "orca said everything it should"
