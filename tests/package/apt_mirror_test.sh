@@ -17,51 +17,51 @@ fresh() { r="$tmp/$1"; mkdir -p "$r/etc/apt/sources.list.d"; }
 fresh deb822
 cat >"$r/etc/apt/sources.list.d/debian.sources" <<'S'
 Types: deb
-# http://snapshot.debian.org/archive/debian/20250520T000000Z
-URIs: http://mirror.example.net/debian
+# a comment inside the stanza
+URIs: file:/srv/mirror/debian
 Suites: bookworm bookworm-updates
 Components: main
 Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
 
 Types: deb
-URIs: http://mirror.example.net/debian-security
+URIs: file:/srv/mirror/debian-security
 Suites: bookworm-security
 Components: main
 S
-check "deb822 stanza with two suites" http://mirror.example.net/debian
+check "deb822 stanza with two suites" file:/srv/mirror/debian
 
 fresh deb822-disabled-first
 cat >"$r/etc/apt/sources.list.d/a.sources" <<'S'
 Types: deb-src
-URIs: http://src.example.net/debian
+URIs: file:/srv/src/debian
 Suites: bookworm
 
 Enabled: no
 Types: deb
-URIs: http://off.example.net/debian
+URIs: file:/srv/off/debian
 Suites: bookworm
 
 Types: deb deb-src
-URIs: http://on.example.net/debian http://second.example.net/debian
+URIs: file:/srv/on/debian file:/srv/second/debian
 Suites: bookworm
 S
-check "deb822 skips deb-src and disabled stanzas" http://on.example.net/debian
+check "deb822 skips deb-src and disabled stanzas" file:/srv/on/debian
 
 fresh one-line
 cat >"$r/etc/apt/sources.list" <<'S'
-# deb http://commented.example.net/debian bookworm main
-deb http://security.example.net/debian-security bookworm-security main
-deb-src http://src.example.net/debian bookworm main
-deb [arch=amd64 signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] http://local.example.net/debian bookworm main contrib
+# deb file:/srv/commented/debian bookworm main
+deb file:/srv/security/debian-security bookworm-security main
+deb-src file:/srv/src/debian bookworm main
+deb [arch=amd64 signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] file:/srv/local/debian bookworm main contrib
 S
-check "sources.list with options, comments and other suites" http://local.example.net/debian
+check "sources.list with options, comments and other suites" file:/srv/local/debian
 
 fresh list-d
-echo "deb http://proxy.example.net:3142/debian bookworm main" >"$r/etc/apt/sources.list.d/proxy.list"
-check "sources.list.d/*.list" http://proxy.example.net:3142/debian
+echo "deb file:/srv/proxy/debian bookworm main" >"$r/etc/apt/sources.list.d/proxy.list"
+check "sources.list.d/*.list" file:/srv/proxy/debian
 
 fresh none
-echo "deb http://old.example.net/debian bullseye main" >"$r/etc/apt/sources.list"
+echo "deb file:/srv/old/debian bullseye main" >"$r/etc/apt/sources.list"
 check "no source for bookworm" -
 
 [ "$fails" = 0 ] || exit 1

@@ -106,4 +106,4 @@ xdotool windowactivate --sync "$main" 2>/dev/null || xdotool windowfocus --sync 
 xdotool key --clearmodifiers alt+F4
 for _ in $(seq 100); do kill -0 "$APP_PID" 2>/dev/null || break; sleep 0.05; done
 kill -0 "$APP_PID" 2>/dev/null && fail "the program did not end within 5 s of closing its main window"
-echo "special files e2e: ok"
+echo "odd files e2e: ok"
