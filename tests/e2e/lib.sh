@@ -203,3 +203,30 @@ wait_other_window() {
   done
   fail "no second window titled '$title' appeared"
 }
+
+# A session bus and an accessibility bus of our own (at-spi2-core), so no desktop's screen
+# reader or bus sees or disturbs the test. Needs dbus-launch (dbus-x11); exports
+# DBUS_SESSION_BUS_ADDRESS, and everything it starts ends with the test.
+start_accessibility_bus() {
+  local launcher=/usr/libexec/at-spi-bus-launcher registry=/usr/libexec/at-spi2-registryd launcher_pid bus_up="" pid
+  [ -x "$launcher" ] && [ -x "$registry" ] || fail "at-spi2-core is not installed"
+  command -v dbus-launch >/dev/null || fail "dbus-launch (dbus-x11) is not installed"
+  eval "$(dbus-launch --sh-syntax)"
+  E2E_PIDS+=("$DBUS_SESSION_BUS_PID")
+  export DBUS_SESSION_BUS_ADDRESS
+  "$launcher" --launch-immediately >"$E2E_TMP/a11y-bus.log" 2>&1 &
+  launcher_pid=$!
+  E2E_PIDS+=("$launcher_pid")
+  for _ in $(seq 200); do
+    if dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress 2>/dev/null | grep -q unix; then
+      bus_up=1
+      break
+    fi
+    sleep 0.05
+  done
+  [ -n "$bus_up" ] || fail "the accessibility bus did not start: $(tail -n 5 "$E2E_TMP/a11y-bus.log")"
+  # the bus's own dbus-daemon ends with the test too
+  for pid in $(pgrep -P "$launcher_pid" || true); do E2E_PIDS+=("$pid"); done
+  "$registry" >"$E2E_TMP/registry.log" 2>&1 &
+  E2E_PIDS+=($!)
+}

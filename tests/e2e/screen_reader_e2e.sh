@@ -8,9 +8,6 @@ app=${1:?path to vardel-cube}
 for tool in orca speech-dispatcher openbox dbus-launch xdotool; do
   command -v "$tool" >/dev/null || fail "$tool is not installed"
 done
-launcher=/usr/libexec/at-spi-bus-launcher
-registry=/usr/libexec/at-spi2-registryd
-[ -x "$launcher" ] && [ -x "$registry" ] || fail "at-spi2-core is not installed"
 
 # Nothing of the host's settings: a home, configuration, runtime folder and settings store of our own.
 export HOME="$E2E_TMP/home"
@@ -29,24 +26,7 @@ DefaultModule dummy
 EOF
 
 start_xvfb
-eval "$(dbus-launch --sh-syntax)"
-E2E_PIDS+=("$DBUS_SESSION_BUS_PID")
-export DBUS_SESSION_BUS_ADDRESS
-"$launcher" --launch-immediately >"$E2E_TMP/a11y-bus.log" 2>&1 &
-launcher_pid=$!
-E2E_PIDS+=("$launcher_pid")
-bus_up=""
-for _ in $(seq 200); do
-  if dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress 2>/dev/null | grep -q unix; then
-    bus_up=1
-    break
-  fi
-  sleep 0.05
-done
-[ -n "$bus_up" ] || fail "the accessibility bus did not start: $(tail -n 5 "$E2E_TMP/a11y-bus.log")"
-for pid in $(pgrep -P "$launcher_pid" || true); do E2E_PIDS+=("$pid"); done
-"$registry" >"$E2E_TMP/registry.log" 2>&1 &
-E2E_PIDS+=($!)
+start_accessibility_bus
 start_openbox
 
 # orca writes its debug file through Python's default buffer, so lines would come late or at its end:
