@@ -5,7 +5,7 @@
 set -euo pipefail
 
 mode=${1:-run}
-run_packages=(cmake g++ make qt6-base-dev qt6-translations-l10n fonts-dejavu-core fonts-comic-neue fonts-urw-base35)
+run_packages=(cmake g++ make pkg-config libxcb1-dev qt6-base-dev qt6-translations-l10n fonts-dejavu-core fonts-comic-neue fonts-urw-base35)
 test_packages=(libgtest-dev libbenchmark-dev xvfb xauth xdotool x11-utils imagemagick
                desktop-file-utils appstream dpkg-dev file strace clang libclang-rt-14-dev
                libx11-dev libxfixes-dev libxdamage-dev openbox at-spi2-core python3-pyatspi dbus-x11

@@ -10,6 +10,10 @@
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
+#include <QtGui/qguiapplication_platform.h>
+#include <xcb/xcb.h>
+
+#include <cstdlib>
 
 void PrepareModal(QDialog& dialog, QWidget* owner) {
     if (!(dialog.windowFlags() & Qt::WindowStaysOnTopHint)) dialog.setWindowFlag(Qt::WindowStaysOnTopHint, true);
@@ -58,6 +62,20 @@ protected:
     }
 };
 
+// Whether the X server's input focus is on the window. Qt may still count a
+// window as active that the window manager has just passed over: xfwm4 hands
+// the keyboard to the main window after our own request for the owner.
+bool HoldsServerFocus(QWidget& window) {
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11 || !window.windowHandle()) return true;
+    xcb_connection_t* connection = x11->connection();
+    xcb_get_input_focus_reply_t* reply = xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr);
+    if (!reply) return true;
+    const bool held = reply->focus == static_cast<xcb_window_t>(window.winId());
+    std::free(reply);
+    return held;
+}
+
 }  // namespace
 
 KeyboardReturn::KeyboardReturn(QWidget* fallback) {
@@ -72,17 +90,20 @@ KeyboardReturn::~KeyboardReturn() {
     if (!owner_) return;
     Activate(owner_, focus_);
     // A window manager hands the keyboard on when the dialog's window goes, and
-    // may do so after the request above (xfwm4 gives it to the main window and
-    // keeps it there), or to none of ours (a screen reader's events can delay
+    // may do so after the request above (xfwm4 gives it to the main window, while
+    // Qt still counts the owner active), or to none of ours (a screen reader's events can delay
     // the activation past it). So the owner asks again a moment later, unless
     // the user has clicked or typed in the program meanwhile.
     auto* watch = new UserInputWatch(owner_);
     const QPointer<QWidget> owner = owner_;
     const QPointer<QWidget> focus = focus_;
+    const auto handedElsewhere = [watch, owner] {
+        return owner && !watch->acted && !QApplication::activeModalWidget() &&
+               (QApplication::activeWindow() != owner || !HoldsServerFocus(*owner));
+    };
     for (const int ms : {150, 500}) {
-        QTimer::singleShot(ms, watch, [watch, owner, focus] {
-            if (watch->acted || QApplication::activeModalWidget() || QApplication::activeWindow() == owner) return;
-            Activate(owner, focus);
+        QTimer::singleShot(ms, watch, [owner, focus, handedElsewhere] {
+            if (handedElsewhere()) Activate(owner, focus);
         });
     }
     QTimer::singleShot(600, watch, &QObject::deleteLater);

@@ -80,13 +80,10 @@ for id in "$view" "$log"; do
 done
 
 # ---- a message over the 3D view and the event log: on top, with the keyboard,
-# and the keyboard back in the window that had it after OK: the main window, and
-# under openbox also the event log. (xfwm4 hands the keyboard to the main window
-# when a dialog closes and then refuses the log's request for it, whose time
-# stamp is older than its own hand-over.)
-owners=("$main")
-[ "$wm" = openbox ] && owners+=("$log")
-for owner in "${owners[@]}"; do
+# and the keyboard back in the window that had it after OK: the main window and
+# the event log. (xfwm4 hands the keyboard to the main window when a dialog of
+# the log closes and refuses a request for it with an older time stamp.)
+for owner in "$main" "$log"; do
   focus_key "$owner" ctrl+p
   box=$(wait_other_window "Vardel Cube" "$main")
   expect_keyboard "$box" "the check's message"
