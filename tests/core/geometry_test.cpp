@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cmath>
+#include <ostream>
 
 namespace {
 
@@ -72,6 +73,9 @@ const PoseCase kPoses[]{
      {{{168, 63}, {322, 63}, {386, 236}, {233, 236}, {57, 163}, {210, 163}, {275, 336}, {121, 336}}},
      {false, false, true, true, true, false}},
 };
+
+// Named in test output by its name, not by its bytes (which hold a pointer and change from run to run).
+void PrintTo(const PoseCase& c, std::ostream* out) { *out << c.name; }
 
 class Pose : public ::testing::TestWithParam<PoseCase> {};
 
