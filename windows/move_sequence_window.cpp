@@ -465,7 +465,11 @@ void MoveSequenceWindow::showInField(std::size_t from) {
     // Held, the field draws what shows once, at the end, and Qt sets its top line
     // without measuring the way there: scrolling down from the old top laid out every
     // block on the way, twice the visible height of text that is never shown.
-    const bool updates = view->updatesEnabled();
+    struct HeldUpdates {
+        QWidget* view;
+        bool were = view->updatesEnabled();
+        ~HeldUpdates() { view->setUpdatesEnabled(were); }  // also if the insertion fails
+    } held{view};
     view->setUpdatesEnabled(false);
     // Text that will surely overflow the field (every line is at least a line high)
     // gets its scroll bar first, so the lines that show are laid out once, at the
@@ -485,7 +489,6 @@ void MoveSequenceWindow::showInField(std::size_t from) {
     }
     Q_EMIT layout->documentSizeChanged(layout->documentSize());  // the scroll bar's range
     bar->setValue(bar->maximum());
-    view->setUpdatesEnabled(updates);
 }
 
 void MoveSequenceWindow::dropHistory(std::size_t turnCount) {
