@@ -114,19 +114,18 @@ void DrawGrid::paintEvent(QPaintEvent* event) {
     const QPalette& pal = palette();
     const int w = width(), h = height();
 
-    // sunken border: shadow and dark shadow on top and left, highlight and face on bottom and right
-    painter.setPen(pal.color(QPalette::Mid));
-    painter.drawLine(0, 0, w - 2, 0);
-    painter.drawLine(0, 0, 0, h - 2);
-    painter.setPen(pal.color(QPalette::Light));
-    painter.drawLine(0, h - 1, w - 1, h - 1);
-    painter.drawLine(w - 1, 0, w - 1, h - 1);
-    painter.setPen(pal.color(QPalette::Shadow));
-    painter.drawLine(1, 1, w - 3, 1);
-    painter.drawLine(1, 1, 1, h - 3);
-    painter.setPen(pal.color(QPalette::Button));
-    painter.drawLine(1, h - 2, w - 2, h - 2);
-    painter.drawLine(w - 2, 1, w - 2, h - 2);
+    // sunken border: shadow and dark shadow on top and left, highlight and face on bottom and right.
+    // One-pixel rectangles rather than lines: the same pixels, and Qt's line drawing took
+    // more than half of a grid's paint.
+    const auto line = [&](QRect r, QPalette::ColorRole role) { painter.fillRect(r, pal.color(role)); };
+    line({0, 0, w - 1, 1}, QPalette::Mid);
+    line({0, 0, 1, h - 1}, QPalette::Mid);
+    line({0, h - 1, w, 1}, QPalette::Light);
+    line({w - 1, 0, 1, h}, QPalette::Light);
+    line({1, 1, w - 3, 1}, QPalette::Shadow);
+    line({1, 1, 1, h - 3}, QPalette::Shadow);
+    line({1, h - 2, w - 2, 1}, QPalette::Button);
+    line({w - 2, 1, 1, h - 2}, QPalette::Button);
 
     // the lines after each column and row
     painter.fillRect(QRect(kBorder, kBorder, w - 2 * kBorder, h - 2 * kBorder), pal.color(QPalette::Button));

@@ -356,12 +356,15 @@ void MainWindow::documentChanged(const DocumentChange& change) {
     announced_ = document_.stickers();
     // A painted sticker is shown by its own cell's redraw, which the press asks for.
     if (change.kind == DocumentChange::Kind::Command && change.stepName == kPaintStepName) return;
+    // A typed sequence may hold 100,000 moves: it is shown once, at its end, drawn
+    // in the next paint together with the "Zugfolge" window's history.
+    if (change.kind == DocumentChange::Kind::Command && change.stepName == kSequenceStepName) {
+        for (DrawGrid* grid : faces_) grid->update();
+        return;
+    }
     // A command redraws the net after each of its turns, as a scramble always has;
     // an undo or redo redraws it once.
-    // A typed sequence may hold 100,000 moves: it is shown once, at its end.
-    const std::size_t redraws = change.kind == DocumentChange::Kind::Command && change.stepName != kSequenceStepName
-                                    ? std::max<std::size_t>(1, change.turns.size())
-                                    : 1;
+    const std::size_t redraws = change.kind == DocumentChange::Kind::Command ? std::max<std::size_t>(1, change.turns.size()) : 1;
     for (std::size_t k = 0; k < redraws; ++k) repaintNet();
 }
 

@@ -1,6 +1,7 @@
 // The "Zugfolge" window: reads the input as notation, performs it whole or move by move, and keeps the history.
 #include "windows/move_sequence_window.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QElapsedTimer>
@@ -15,6 +16,7 @@
 #include <QTextCursor>
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <functional>
 #include <memory>
 
@@ -382,11 +384,23 @@ void MoveSequenceWindow::documentChanged(const DocumentChange& change) {
 
 namespace {
 
+// A move's notation is at most three characters ("Rw'"); with its separator four.
+constexpr std::size_t kMostCharactersPerTurn = 4;
+struct CodedMove {
+    std::array<char, kMostCharactersPerTurn - 1> text{};
+    std::size_t size = 0;
+};
+
 // Every coded turn's notation, written once: a long sequence appends a million of them.
-const std::array<std::string, kTurnCodeCount>& CodedNotation() {
-    static const std::array<std::string, kTurnCodeCount> moves = [] {
-        std::array<std::string, kTurnCodeCount> all;
-        for (int c = 0; c < kTurnCodeCount; ++c) all[static_cast<std::size_t>(c)] = NotationOf(TurnOfCode(static_cast<std::uint8_t>(c)));
+const std::array<CodedMove, kTurnCodeCount>& CodedNotation() {
+    static const std::array<CodedMove, kTurnCodeCount> moves = [] {
+        std::array<CodedMove, kTurnCodeCount> all;
+        for (int c = 0; c < kTurnCodeCount; ++c) {
+            const std::string move = NotationOf(TurnOfCode(static_cast<std::uint8_t>(c)));
+            CodedMove& m = all[static_cast<std::size_t>(c)];
+            m.size = std::min(move.size(), m.text.size());
+            std::copy_n(move.begin(), m.size, m.text.begin());
+        }
         return all;
     }();
     return moves;
@@ -400,31 +414,80 @@ void MoveSequenceWindow::appendHistory(const TurnRange& turns) {
     // Room for a long sequence at once; doubling, so many short appends copy nothing twice.
     if (turnStarts_.capacity() - turnStarts_.size() < turns.size())
         turnStarts_.reserve(std::max(2 * turnStarts_.capacity(), turnStarts_.size() + turns.size()));
-    if (historyText_.capacity() - before < 3 * turns.size()) historyText_.reserve(std::max(2 * historyText_.capacity(), before + 3 * turns.size()));
-    const auto write = [&](const std::string& move) {
-        turnStarts_.push_back(static_cast<std::uint32_t>(historyText_.size()));
-        if (move.empty()) return;  // a full turn of four quarters changes nothing and is not written
-        if (!historyText_.empty()) {
-            if (movesInLine_ == kMovesPerLine) {
-                historyText_ += '\n';
-                movesInLine_ = 0;
-            } else {
-                historyText_ += ' ';
+    if (historyText_.capacity() - before < kMostCharactersPerTurn * turns.size())
+        historyText_.reserve(std::max(2 * historyText_.capacity(), before + kMostCharactersPerTurn * turns.size()));
+    if (const auto codes = turns.codes(); codes.size() == turns.size()) {
+        // Written straight into room made for the most a turn can take, then cut to what it took.
+        const std::size_t startsBefore = turnStarts_.size();
+        turnStarts_.resize(startsBefore + codes.size());
+        historyText_.resize(before + kMostCharactersPerTurn * codes.size());
+        char* const text = historyText_.data();
+        char* out = text + before;
+        std::uint32_t* start = turnStarts_.data() + startsBefore;
+        int inLine = movesInLine_;
+        for (const std::uint8_t c : codes) {
+            *start++ = static_cast<std::uint32_t>(out - text);
+            const CodedMove& move = coded[c];
+            if (move.size == 0) continue;  // a full turn of four quarters changes nothing and is not written
+            if (out != text) {
+                *out++ = inLine == kMovesPerLine ? '\n' : ' ';
+                if (inLine == kMovesPerLine) inLine = 0;
             }
+            std::memcpy(out, move.text.data(), move.text.size());
+            out += move.size;
+            ++inLine;
         }
-        historyText_ += move;
-        ++movesInLine_;
-    };
-    if (const auto codes = turns.codes(); codes.size() == turns.size())
-        for (const std::uint8_t c : codes) write(coded[c]);
-    else
-        for (const Turn turn : turns) write(HasTurnCode(turn) ? coded[TurnCode(turn)] : NotationOf(turn));
+        movesInLine_ = inLine;
+        historyText_.resize(static_cast<std::size_t>(out - text));
+    } else {
+        for (const Turn turn : turns) {
+            turnStarts_.push_back(static_cast<std::uint32_t>(historyText_.size()));
+            const std::string move = NotationOf(turn);
+            if (move.empty()) continue;
+            if (!historyText_.empty()) {
+                historyText_ += movesInLine_ == kMovesPerLine ? '\n' : ' ';
+                if (movesInLine_ == kMovesPerLine) movesInLine_ = 0;
+            }
+            historyText_ += move;
+            ++movesInLine_;
+        }
+    }
     if (historyText_.size() == before || !history_) return;
-    // One insertion for the whole change: the text field lays out only the lines it gains.
-    QTextCursor end(history_->document());
-    end.movePosition(QTextCursor::End);
-    end.insertText(QString::fromLatin1(historyText_.data() + before, static_cast<qsizetype>(historyText_.size() - before)));
+    showInField(before);
+}
+
+// One insertion for the whole change: the text field lays out only the lines it gains.
+void MoveSequenceWindow::showInField(std::size_t from) {
+    QTextDocument* field = history_->document();
+    QAbstractTextDocumentLayout* layout = field->documentLayout();
+    QWidget* view = history_->viewport();
     QScrollBar* bar = history_->verticalScrollBar();
+    // Held, the field draws what shows once, at the end, and Qt sets its top line
+    // without measuring the way there: scrolling down from the old top laid out every
+    // block on the way, twice the visible height of text that is never shown.
+    struct HeldUpdates {
+        QWidget* view;
+        bool were = view->updatesEnabled();
+        ~HeldUpdates() { view->setUpdatesEnabled(were); }  // also if the insertion fails
+    } held{view};
+    view->setUpdatesEnabled(false);
+    // Text that will surely overflow the field (every line is at least a line high)
+    // gets its scroll bar first, so the lines that show are laid out once, at the
+    // width they keep, not again when the bar appears.
+    const auto blocks = field->blockCount() + std::count(historyText_.begin() + static_cast<std::ptrdiff_t>(from), historyText_.end(), '\n');
+    if (history_->isVisible() && !bar->isVisible() && blocks > 2 * view->height() / std::max(1, history_->fontMetrics().height())) {
+        bar->setRange(0, 1);
+        history_->setVerticalScrollBarPolicy(history_->verticalScrollBarPolicy());  // places the bar and the text now
+    }
+    QTextCursor end(field);
+    end.movePosition(QTextCursor::End);
+    {
+        // The layout hears of the new lines once, below: told at each step of the
+        // insertion, it laid out the last lines anew and asked for their redraw.
+        const QSignalBlocker quiet(layout);
+        end.insertText(QString::fromLatin1(historyText_.data() + from, static_cast<qsizetype>(historyText_.size() - from)));
+    }
+    Q_EMIT layout->documentSizeChanged(layout->documentSize());  // the scroll bar's range
     bar->setValue(bar->maximum());
 }
 

@@ -90,6 +90,8 @@ private:
     void colourErrorText();
     void showNextMove(bool mark);
     void appendHistory(const TurnRange& turns);
+    // Writes the history from `from` on into its text field and shows its end.
+    void showInField(std::size_t from);
     void dropHistory(std::size_t turnCount);
 
     CubeDocument& document_;

@@ -148,6 +148,27 @@ private Q_SLOTS:
         QVERIFY(img.pixelColor(1, 10) != Palette(0));  // border
     }
 
+    // The sunken border, two pixels deep: shadow outside and dark shadow inside at the top
+    // and left, light outside and the face colour inside at the bottom and right.
+    void gridBorder() {
+        DrawGrid* g = Main()->faceGrid(5);
+        const QImage img = g->grab().toImage();
+        const QPalette& pal = g->palette();
+        const int w = g->width(), h = g->height();
+        const struct {
+            QPoint at;
+            QPalette::ColorRole role;
+        } pixels[]{
+            {{0, 0}, QPalette::Mid},          {{w - 2, 0}, QPalette::Mid},        {{0, h - 2}, QPalette::Mid},
+            {{w - 1, 0}, QPalette::Light},    {{0, h - 1}, QPalette::Light},      {{w - 1, h - 1}, QPalette::Light},
+            {{1, 1}, QPalette::Shadow},       {{w - 3, 1}, QPalette::Shadow},     {{1, h - 3}, QPalette::Shadow},
+            {{w - 2, 1}, QPalette::Button},   {{1, h - 2}, QPalette::Button},     {{w - 2, h - 2}, QPalette::Button},
+            {{w / 2, 1}, QPalette::Shadow},   {{w / 2, h - 2}, QPalette::Button}, {{w - 2, h / 2}, QPalette::Button},
+        };
+        for (const auto& p : pixels)
+            QVERIFY2(img.pixel(p.at) == pal.color(p.role).rgb(), qPrintable(QString("pixel (%1, %2)").arg(p.at.x()).arg(p.at.y())));
+    }
+
     void tabOrder() {
         Main()->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(Main()));

@@ -79,6 +79,13 @@ void Type(const QString& text) {
 
 void Click(QPushButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
 
+// What the screen holds of a widget: its window's picture as last painted, not drawn anew.
+QImage OnScreen(QWidget* widget) {
+    QWidget* window = widget->window();
+    const QImage shot = window->screen()->grabWindow(window->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    return shot.copy(QRect(widget->mapTo(window, QPoint(0, 0)), widget->size()));
+}
+
 // The history as its text field shows it, lines joined by spaces.
 QString HistoryShown() { return Sequence()->history()->toPlainText().replace('\n', ' '); }
 
@@ -242,6 +249,7 @@ private Q_SLOTS:
         const int painted = front->paintCount();
         const std::size_t steps = Doc().undoCount();
         Click(Sequence()->runButton());
+        QCoreApplication::processEvents();  // the paint that shows it
         QCOMPARE(front->paintCount() - painted, 1);
         QCOMPARE(Doc().undoCount(), steps + 1);
         QVERIFY(NetDiffers(Solved()).isEmpty());
@@ -252,6 +260,47 @@ private Q_SLOTS:
         QCOMPARE(bar->value(), bar->maximum());
         Doc().undo();
         QVERIFY(Sequence()->historyLine().isEmpty());
+    }
+
+    // What the screen shows once a sequence has run is what the net and the history
+    // field draw when drawn anew, and the field shows the end of the history as a
+    // field given the whole text at once does: no cell left stale, no line laid out
+    // at a width it no longer has, the last line in view. Into an empty history (its
+    // scroll bar appears) and into one that has lines already.
+    void theScreenShowsTheSequenceAsDrawnAnew() {
+        QVERIFY(StartSolved());
+        QPlainTextEdit* history = Sequence()->history();
+        // A field of the same look, size and place, given the history at once.
+        QPlainTextEdit reference(Sequence());
+        reference.setGeometry(history->geometry());
+        reference.setLineWrapMode(history->lineWrapMode());
+        reference.setReadOnly(true);
+        reference.setTextInteractionFlags(history->textInteractionFlags());
+        for (const char* moves : {"(R U' F2)3334", "M' (x U)200 S2"}) {
+            Input()->setPlainText(moves);
+            Click(Sequence()->runButton());
+            QCoreApplication::processEvents();
+            // Cell by cell: a grid's last column lies under its right neighbour.
+            for (int face = 1; face <= 6; ++face) {
+                DrawGrid* grid = Main()->faceGrid(face);
+                const QImage shown = OnScreen(grid), drawn = grid->grab().toImage().convertToFormat(QImage::Format_RGB32);
+                for (int x = 0; x < 3; ++x)
+                    for (int y = 0; y < 3; ++y)
+                        QVERIFY2(shown.copy(grid->cellRect(x, y)) == drawn.copy(grid->cellRect(x, y)),
+                                 qPrintable(QString("%1: face %2 cell (%3, %4)").arg(moves).arg(face).arg(x).arg(y)));
+            }
+            QVERIFY2(OnScreen(history) == history->grab().toImage().convertToFormat(QImage::Format_RGB32), moves);
+            reference.setPlainText(history->toPlainText());
+            reference.show();
+            reference.raise();
+            QCoreApplication::processEvents();
+            reference.verticalScrollBar()->setValue(reference.verticalScrollBar()->maximum());
+            QCoreApplication::processEvents();
+            QCOMPARE(history->verticalScrollBar()->isVisible(), reference.verticalScrollBar()->isVisible());
+            // (Their scroll bars count unlaid lines as one each, so only the pictures compare.)
+            QVERIFY2(history->viewport()->grab().toImage() == reference.viewport()->grab().toImage(), moves);
+            reference.hide();
+        }
     }
 
     // ---- errors
