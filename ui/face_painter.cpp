@@ -72,20 +72,18 @@ struct Canvas {
     }
 
     // The closed outline through n points (up to 12) in a turning frame, which
-    // need not match QPainter's own outlines; near the picture's edge or with a
-    // corner repeated it goes through QPainter.
+    // need not match QPainter's own outlines: a point that repeats the one
+    // before is left out, and pixels off the picture are skipped.
     void Polygon(const ScreenPoint* s, int n) {
-        bool plain = true;
+        RasterPoint points[12];
+        int m = 0;
         for (int i = 0; i < n; ++i)
-            plain = plain && s[i] != s[(i + 1) % n] && LineInside(target, At(s[i]), At(s[(i + 1) % n]));
-        if (plain) {
-            RasterPoint points[12];
-            for (int i = 0; i < n; ++i) points[i] = At(s[i]);
-            StrokeClosed(target, points, n, kBlack);
-        } else {
-            QPoint points[12];
-            for (int i = 0; i < n; ++i) points[i] = AtQ(s[i]);
-            Painter().drawPolygon(points, n);
+            if (m == 0 || s[i] != ScreenPoint{points[m - 1].x, points[m - 1].y}) points[m++] = At(s[i]);
+        while (m > 1 && points[m - 1].x == points[0].x && points[m - 1].y == points[0].y) --m;
+        if (m > 1) {
+            StrokeClosed(target, points, m, kBlack);
+        } else if (m == 1 && LineInside(target, points[0], points[0])) {
+            DrawLine(target, points[0], points[0], kBlack);
         }
     }
 
@@ -152,11 +150,11 @@ RasterTarget Target(QImage& frame) {
             frame.height()};
 }
 
-// The part of a face that one block holds: its stickers in the span, and its
-// grid drawn once: each line between stickers and the outline as the stickers'
-// own edges run, through the grid points. (The still face strokes every
-// sticker's outline and draws its lines over them; that costs three times the
-// pixels, and a turning frame need only look the same.)
+// The part of a face that one block holds: its stickers in the span, then its
+// grid. (The still face strokes every sticker's outline and then draws its
+// straight lines over them: each line between stickers three times. Within a
+// face the stickers meet exactly, so here each of those lines is drawn once,
+// along the stickers' edges through the grid points.)
 void PaintFacePart(Canvas& canvas, const FaceGrid& G, const FaceStickers& g, const GridSpan& span) {
     for (const Quad& q : kQuads) {
         if (q.column - 1 < span.i0 || q.column > span.i1 || q.row - 1 < span.j0 || q.row > span.j1) continue;
@@ -168,7 +166,10 @@ void PaintFacePart(Canvas& canvas, const FaceGrid& G, const FaceStickers& g, con
         for (int j = span.j0; j < span.j1; ++j) canvas.Line(G(i, j), G(i, j + 1));
     for (int j = span.j0 + 1; j < span.j1; ++j)
         for (int i = span.i0; i < span.i1; ++i) canvas.Line(G(i, j), G(i + 1, j));
-    // Around the span, up to 12 grid points.
+    // Around the span through its grid points, as the stickers' edges run, and
+    // straight from corner to corner, as the still face's outline runs: where
+    // two blocks or two faces meet, their edges do not quite touch, and the
+    // pair of lines closes what lies between.
     ScreenPoint outline[12];
     int n = 0;
     for (int i = span.i0; i < span.i1; ++i) outline[n++] = G(i, span.j0);
@@ -176,6 +177,7 @@ void PaintFacePart(Canvas& canvas, const FaceGrid& G, const FaceStickers& g, con
     for (int i = span.i1; i > span.i0; --i) outline[n++] = G(i, span.j1);
     for (int j = span.j1; j > span.j0; --j) outline[n++] = G(span.i0, j);
     canvas.Polygon(outline, n);
+    canvas.Outline({G(span.i0, span.j0), G(span.i1, span.j0), G(span.i1, span.j1), G(span.i0, span.j1)}, true);
 }
 
 // The points a turning frame draws between, as they are drawn: the corners of
