@@ -389,7 +389,14 @@ void DrawingRows(DrawingPoints drawing, const QRect& box, std::vector<FrameCompo
             }
             continue;
         }
-        for (int y = y0; y <= y1; ++y) mark(y, a.X + (y - a.Y) * (b.X - a.X) / (b.Y - a.Y));
+        // (y - a.Y) * (b.X - a.X) / (b.Y - a.Y), truncated, without a division a
+        // row: a true quotient lies at least 1 / |b.Y - a.Y| from the next whole
+        // number, far more than the product's rounding and the nudge.
+        const double slope = static_cast<double>(b.X - a.X) / (b.Y - a.Y);
+        for (int y = y0; y <= y1; ++y) {
+            const double offset = (y - a.Y) * slope;
+            mark(y, a.X + static_cast<int>(offset + (offset < 0 ? -1e-7 : 1e-7)));
+        }
     }
 }
 
