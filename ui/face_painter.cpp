@@ -181,7 +181,7 @@ void PaintFacePart(Canvas& canvas, const FaceGrid& G, const FaceStickers& g, con
 }
 
 // The points a turning frame draws between, as they are drawn: the corners of
-// each face part a block paints (up to three blocks of three), the marker's 4
+// each face part a block paints (up to three faces of each of three blocks), the marker's 4
 // and the corners of up to two cuts as filled. Only what is painted counts:
 // the turned image of a corner that stays put would widen the box that is
 // restored and copied for nothing.
@@ -239,10 +239,10 @@ void PaintCut(Canvas& canvas, const std::array<ScreenPoint, 4>& square, const st
     const PlanePoint b{(p3.x - p0.x + p2.x - p1.x) / 4, (p3.y - p0.y + p2.y - p1.y) / 4};
     const double area = std::abs(a.x * b.y - a.y * b.x), la = std::hypot(a.x, a.y), lb = std::hypot(b.x, b.y);
     RasterPoint hole[4]{};
-    if (la > 0 && lb > 0) {
-        // The distances from the centre to the edges along b and along a.
+    if (la > 0 && lb > 0 && area > 0) {
+        // The distances from the centre to the edges along b and along a are area / lb and area / la.
         const double sa = 1 - kCutOverlap * lb / area, sb = 1 - kCutOverlap * la / area;
-        if (area > 0 && sa > 0 && sb > 0) {
+        if (sa > 0 && sb > 0) {
             constexpr int kSigns[4][2]{{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
             for (std::size_t k = 0; k < 4; ++k) {
                 const double u = kSigns[k][0] * sa, v = kSigns[k][1] * sb;
@@ -390,8 +390,9 @@ void DrawingRows(DrawingPoints drawing, const QRect& box, std::vector<FrameCompo
             continue;
         }
         // (y - a.Y) * (b.X - a.X) / (b.Y - a.Y), truncated, without a division a
-        // row: a true quotient lies at least 1 / |b.Y - a.Y| from the next whole
-        // number, far more than the product's rounding and the nudge.
+        // row: a quotient that is not whole lies at least 1 / |b.Y - a.Y| from
+        // the nearest whole number, far more than the product's rounding and the
+        // nudge, which keeps a whole one from rounding down to below itself.
         const double slope = static_cast<double>(b.X - a.X) / (b.Y - a.Y);
         for (int y = y0; y <= y1; ++y) {
             const double offset = (y - a.Y) * slope;
