@@ -71,6 +71,22 @@ struct Canvas {
             Painter().drawLine(AtQ(p), AtQ(q));
     }
 
+    // The closed outline through n points (up to 12) in a turning frame, which
+    // need not match QPainter's own outlines: a point that repeats the one
+    // before is left out, and pixels off the picture are skipped.
+    void Polygon(const ScreenPoint* s, int n) {
+        RasterPoint points[12];
+        int m = 0;
+        for (int i = 0; i < n; ++i)
+            if (m == 0 || s[i] != ScreenPoint{points[m - 1].x, points[m - 1].y}) points[m++] = At(s[i]);
+        while (m > 1 && points[m - 1].x == points[0].x && points[m - 1].y == points[0].y) --m;
+        if (m > 1) {
+            StrokeClosed(target, points, m, kBlack);
+        } else if (m == 1 && LineInside(target, points[0], points[0])) {
+            DrawLine(target, points[0], points[0], kBlack);
+        }
+    }
+
     // The closed outline through four points; `asPolyline` tells QPainter's
     // call: drawPolyline back to the first point, or drawPolygon.
     void Outline(const ScreenPoint (&s)[4], bool asPolyline) {
@@ -134,26 +150,44 @@ RasterTarget Target(QImage& frame) {
             frame.height()};
 }
 
-// The part of a face that one block holds: its stickers in the span, the
-// span's outline and the grid lines inside it. The whole span is the still face.
+// The part of a face that one block holds: its stickers in the span, then its
+// grid. (The still face strokes every sticker's outline and then draws its
+// straight lines over them: each line between stickers three times. Within a
+// face the stickers meet exactly, so here each of those lines is drawn once,
+// along the stickers' edges through the grid points.)
 void PaintFacePart(Canvas& canvas, const FaceGrid& G, const FaceStickers& g, const GridSpan& span) {
     for (const Quad& q : kQuads) {
         if (q.column - 1 < span.i0 || q.column > span.i1 || q.row - 1 < span.j0 || q.row > span.j1) continue;
-        const ScreenPoint s[4]{G(q.points[0][0], q.points[0][1]), G(q.points[1][0], q.points[1][1]),
-                               G(q.points[2][0], q.points[2][1]), G(q.points[3][0], q.points[3][1])};
-        const RasterPoint fill[4]{At(s[0]), At(s[1]), At(s[2]), At(s[3])};
+        const RasterPoint fill[4]{At(G(q.points[0][0], q.points[0][1])), At(G(q.points[1][0], q.points[1][1])),
+                                  At(G(q.points[2][0], q.points[2][1])), At(G(q.points[3][0], q.points[3][1]))};
         FillQuad(canvas.target, fill, StickerPixel(g(q.column, q.row)));
-        canvas.Outline(s, false);
     }
+    for (int i = span.i0 + 1; i < span.i1; ++i)
+        for (int j = span.j0; j < span.j1; ++j) canvas.Line(G(i, j), G(i, j + 1));
+    for (int j = span.j0 + 1; j < span.j1; ++j)
+        for (int i = span.i0; i < span.i1; ++i) canvas.Line(G(i, j), G(i + 1, j));
+    // Around the span through its grid points, as the stickers' edges run, and
+    // straight from corner to corner, as the still face's outline runs: where
+    // two blocks or two faces meet, their edges do not quite touch, and the
+    // pair of lines closes what lies between.
+    ScreenPoint outline[12];
+    int n = 0;
+    for (int i = span.i0; i < span.i1; ++i) outline[n++] = G(i, span.j0);
+    for (int j = span.j0; j < span.j1; ++j) outline[n++] = G(span.i1, j);
+    for (int i = span.i1; i > span.i0; --i) outline[n++] = G(i, span.j1);
+    for (int j = span.j1; j > span.j0; --j) outline[n++] = G(span.i0, j);
+    canvas.Polygon(outline, n);
     canvas.Outline({G(span.i0, span.j0), G(span.i1, span.j0), G(span.i1, span.j1), G(span.i0, span.j1)}, true);
-    for (int i = span.i0 + 1; i < span.i1; ++i) canvas.Line(G(i, span.j0), G(i, span.j1));
-    for (int j = span.j0 + 1; j < span.j1; ++j) canvas.Line(G(span.i0, j), G(span.i1, j));
 }
 
-// The points a turning frame draws between, as they are drawn: its 16
-// corners, the marker's 4 and the corners of up to two cuts as filled.
+// The points a turning frame draws between, as they are drawn: the corners of
+// each face part a block paints (up to three faces of each of three blocks), the marker's 4
+// and the corners of up to two cuts as filled. Only what is painted counts:
+// the turned image of a corner that stays put would widen the box that is
+// restored and copied for nothing.
+constexpr int kMaxTurningPoints = 3 * 3 * 4 + 4 + 2 * 4;
 struct TurningPoints {
-    std::array<ScreenPoint, 28> points{};
+    std::array<ScreenPoint, kMaxTurningPoints> points{};
     int count = 0;
     void Add(ScreenPoint p) {
         if (count < static_cast<int>(points.size())) points[static_cast<std::size_t>(count++)] = p;
@@ -161,66 +195,62 @@ struct TurningPoints {
 };
 
 struct PlanePoint {
-    long double x = 0, y = 0;
+    double x = 0, y = 0;
 };
 
 // How many pixels a cut is filled beyond its corners.
-constexpr int kCutGrowth = 3;
+constexpr double kCutGrowth = 3;
+// How far the block beyond overlaps the cut: it is drawn from truncated
+// corners, and no background may show between it and the cut; the half pixel
+// is the rounding of the hole's corners.
+constexpr double kCutOverlap = 2.5;
+
+RasterPoint Rounded(PlanePoint p) { return {static_cast<int>(std::lround(p.x)), static_cast<int>(std::lround(p.y))}; }
 
 // The face a cut opens: black, the cube's inside. The block beyond the cut is
 // painted after this one and covers the cut's square turned as it is turned
-// (`beyond`, in picture coordinates before truncation), so only what that
-// square leaves open is filled: the parts of this square outside one of its
-// edges, each convex, overlapping where they meet.
+// (`beyond`, in picture coordinates before truncation, a parallelogram), so
+// only what that square leaves open is filled: row by row, this square less
+// the other one shrunk by the overlap.
 void PaintCut(Canvas& canvas, const std::array<ScreenPoint, 4>& square, const std::array<PlanePoint, 4>& beyond,
               TurningPoints& drawn) {
-    PlanePoint centre, own;
-    for (const PlanePoint& p : beyond) centre = {centre.x + p.x / 4, centre.y + p.y / 4};
-    for (const ScreenPoint& p : square) own = {own.x + p.X / 4.0L, own.y + p.Y / 4.0L};
+    double ownX = 0, ownY = 0;
+    for (const ScreenPoint& p : square) {
+        ownX += p.X / 4.0;
+        ownY += p.Y / 4.0;
+    }
     // The square a little larger: the faces around it are painted after it,
     // from grid points that may lie two pixels off its corners.
-    std::array<PlanePoint, 4> corners;
+    RasterPoint outer[4];
     for (std::size_t k = 0; k < 4; ++k) {
-        const long double dx = square[k].X - own.x, dy = square[k].Y - own.y, d = std::hypot(dx, dy);
-        const long double grow = d > 0 ? kCutGrowth / d : 0;
-        corners[k] = {square[k].X + dx * grow, square[k].Y + dy * grow};
-        drawn.Add({static_cast<std::int32_t>(std::lround(corners[k].x)), static_cast<std::int32_t>(std::lround(corners[k].y))});
+        const double dx = square[k].X - ownX, dy = square[k].Y - ownY, d = std::hypot(dx, dy);
+        const double grow = d > 0 ? kCutGrowth / d : 0;
+        outer[k] = Rounded({square[k].X + dx * grow, square[k].Y + dy * grow});
+        drawn.Add({outer[k].x, outer[k].y});
     }
-    for (std::size_t e = 0; e < 4; ++e) {
-        const PlanePoint a = beyond[e], b = beyond[(e + 1) % 4];
-        // The distance from edge a -> b, > 0 on the side away from the square's
-        // centre, less two pixels: the block beyond is drawn from truncated
-        // corners, and no background may show between it and the cut.
-        const long double length = std::hypot(b.x - a.x, b.y - a.y);
-        if (length < 1) continue;
-        const auto side = [&](PlanePoint p) {
-            const long double s = (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x);
-            const long double c = (b.x - a.x) * (centre.y - a.y) - (b.y - a.y) * (centre.x - a.x);
-            return (c > 0 ? -s : s) / length + 2;
-        };
-        // This square clipped to that side (Sutherland-Hodgman, one edge).
-        std::array<PlanePoint, 8> piece;
-        int n = 0;
-        for (std::size_t k = 0; k < 4; ++k) {
-            const PlanePoint p = corners[k], q = corners[(k + 1) % 4];
-            const long double sp = side(p), sq = side(q);
-            if (sp > 0) piece[static_cast<std::size_t>(n++)] = p;
-            if ((sp > 0) != (sq > 0) && sp != sq) {
-                const long double t = sp / (sp - sq);
-                piece[static_cast<std::size_t>(n++)] = {p.x + t * (q.x - p.x), p.y + t * (q.y - p.y)};
+    // The square beyond as centre +- a +- b; each pair of its edges moved in
+    // by the overlap scales a or b. Too thin for that, it leaves no hole.
+    const PlanePoint& p0 = beyond[0];
+    const PlanePoint& p1 = beyond[1];
+    const PlanePoint& p2 = beyond[2];
+    const PlanePoint& p3 = beyond[3];
+    const PlanePoint c{(p0.x + p1.x + p2.x + p3.x) / 4, (p0.y + p1.y + p2.y + p3.y) / 4};
+    const PlanePoint a{(p1.x - p0.x + p2.x - p3.x) / 4, (p1.y - p0.y + p2.y - p3.y) / 4};
+    const PlanePoint b{(p3.x - p0.x + p2.x - p1.x) / 4, (p3.y - p0.y + p2.y - p1.y) / 4};
+    const double area = std::abs(a.x * b.y - a.y * b.x), la = std::hypot(a.x, a.y), lb = std::hypot(b.x, b.y);
+    RasterPoint hole[4]{};
+    if (la > 0 && lb > 0 && area > 0) {
+        // The distances from the centre to the edges along b and along a are area / lb and area / la.
+        const double sa = 1 - kCutOverlap * lb / area, sb = 1 - kCutOverlap * la / area;
+        if (sa > 0 && sb > 0) {
+            constexpr int kSigns[4][2]{{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+            for (std::size_t k = 0; k < 4; ++k) {
+                const double u = kSigns[k][0] * sa, v = kSigns[k][1] * sb;
+                hole[k] = Rounded({c.x + u * a.x + v * b.x, c.y + u * a.y + v * b.y});
             }
         }
-        if (n < 3) continue;
-        const auto at = [&](int k) {
-            const PlanePoint p = piece[static_cast<std::size_t>(k)];
-            return RasterPoint{static_cast<int>(std::lround(p.x)), static_cast<int>(std::lround(p.y))};
-        };
-        // A fan of quadrilaterals (the last may repeat a point) fills the convex piece.
-        for (int k = 1; k + 1 < n; k += 2) {
-            const RasterPoint fill[4]{at(0), at(k), at(k + 1), at(std::min(k + 2, n - 1))};
-            FillQuad(canvas.target, fill, kBlack);
-        }
     }
+    FillConvexQuadOutside(canvas.target, outer, hole, kBlack);
 }
 
 // The cut after `after` columns, as the turned or unturned matrix puts it, before truncation.
@@ -229,7 +259,7 @@ std::array<PlanePoint, 4> CutOnPicture(int dimension, int after, const Matrix4& 
     const std::array<Point3, 4> model = CutModelCorners(dimension, after);
     for (std::size_t k = 0; k < 4; ++k) {
         const Point3 r = TransformPoint(model[k], m);
-        points[k] = {r.x + 222, r.y + 200};
+        points[k] = {static_cast<double>(r.x + 222), static_cast<double>(r.y + 200)};
     }
     return points;
 }
@@ -253,7 +283,11 @@ void PaintBlock(Canvas& canvas, const ViewGeometry& geometry, const Matrix4& vie
         const GridSpan span = BlockSpanOnFace(dimension, block.firstColumn, block.lastColumn, face);
         const auto& k = FaceCorners[face - 1];
         if (span.empty() || !Visible(geometry, k)) continue;
-        PaintFacePart(canvas, FaceGridPoints(S[k[0]], S[k[1]], S[k[2]], S[k[3]]), OrientedStickers(cube, face), span);
+        const FaceGrid G = FaceGridPoints(S[k[0]], S[k[1]], S[k[2]], S[k[3]]);
+        // Every grid point of the part lies within the box of these four.
+        for (ScreenPoint p : {G(span.i0, span.j0), G(span.i1, span.j0), G(span.i1, span.j1), G(span.i0, span.j1)})
+            drawn.Add(p);
+        PaintFacePart(canvas, G, OrientedStickers(cube, face), span);
     }
 }
 
@@ -262,7 +296,7 @@ constexpr int kDrawingMargin = 2;
 // The points a frame draws between: the corners of the visible faces (the grid
 // points lie between them) and the marker's points, up to 6 x 4 + 4; for a
 // frame with a turning layer, those TurningPoints gathers.
-constexpr int kMaxDrawingPoints = 28;
+constexpr int kMaxDrawingPoints = std::max(6 * 4 + 4, kMaxTurningPoints);
 struct DrawingPoints {
     std::array<ScreenPoint, kMaxDrawingPoints> points;
     int count = 0;
@@ -355,7 +389,15 @@ void DrawingRows(DrawingPoints drawing, const QRect& box, std::vector<FrameCompo
             }
             continue;
         }
-        for (int y = y0; y <= y1; ++y) mark(y, a.X + (y - a.Y) * (b.X - a.X) / (b.Y - a.Y));
+        // (y - a.Y) * (b.X - a.X) / (b.Y - a.Y), truncated, without a division a
+        // row: a quotient that is not whole lies at least 1 / |b.Y - a.Y| from
+        // the nearest whole number, far more than the product's rounding and the
+        // nudge, which keeps a whole one from rounding down to below itself.
+        const double slope = static_cast<double>(b.X - a.X) / (b.Y - a.Y);
+        for (int y = y0; y <= y1; ++y) {
+            const double offset = (y - a.Y) * slope;
+            mark(y, a.X + static_cast<int>(offset + (offset < 0 ? -1e-7 : 1e-7)));
+        }
     }
 }
 
@@ -448,10 +490,6 @@ QRect FrameComposer::Compose(QImage& frame, const QImage& background, const View
     const Matrix4 turnedView = MultiplyMatrices(view, AxisRotation(pose->dimension, pose->angle));
     ProjectCorners(turnedView, turned);
     TurningPoints drawn;
-    for (int i = 1; i <= 8; ++i) {
-        drawn.Add(geometry.ScreenCorners[i]);
-        drawn.Add(turned.ScreenCorners[i]);
-    }
     if (showMarker) {
         const OriginMarker m = OriginMarkerPoints(geometry.ScreenCorners);
         for (ScreenPoint p : {m.O, m.A, m.B, m.C}) drawn.Add(p);

@@ -44,47 +44,82 @@ struct FillEdge {
 
 // A convex quadrilateral's rows are crossed once by the edges running down
 // (in the points' order) and once by those running up: the two crossings are
-// followed down the rows with no table. The pixels are those of the general
-// fill. Returns false, drawing nothing, for any other quadrilateral.
-bool FillConvexQuad(const RasterTarget& target, const RasterPoint (&p)[4], std::uint32_t colour, int top, int bottom) {
-    int positive = 0, negative = 0;
-    for (int i = 0; i < 4; ++i) {
-        const RasterPoint a = p[i], b = p[(i + 1) % 4], c = p[(i + 2) % 4];
-        const std::int64_t turn = static_cast<std::int64_t>(b.x - a.x) * (c.y - b.y) -
-                                  static_cast<std::int64_t>(b.y - a.y) * (c.x - b.x);
-        positive += turn > 0;
-        negative += turn < 0;
+// followed down the rows with no table. The pixels are those of the general fill.
+class ConvexQuadRows {
+public:
+    // False for any quadrilateral but a convex one with some height: a bow tie, or all on one line.
+    bool Start(const RasterPoint (&p)[4], int top) {
+        int positive = 0, negative = 0;
+        for (int i = 0; i < 4; ++i) {
+            const RasterPoint a = p[i], b = p[(i + 1) % 4], c = p[(i + 2) % 4];
+            const std::int64_t turn = static_cast<std::int64_t>(b.x - a.x) * (c.y - b.y) -
+                                      static_cast<std::int64_t>(b.y - a.y) * (c.x - b.x);
+            positive += turn > 0;
+            negative += turn < 0;
+        }
+        if ((positive != 0) == (negative != 0)) return false;
+        int downs = 0, ups = 0;
+        for (int k = 0; k < 4; ++k) {
+            const RasterPoint a = p[k], b = p[(k + 1) % 4];
+            if (a.y < b.y)
+                down_[downs++] = FillEdge(a, b);
+            else if (a.y > b.y)
+                up_[ups++] = FillEdge(a, b);
+        }
+        if (downs == 0 || ups == 0) return false;
+        const auto inRowOrder = [](FillEdge* edges, int n) {
+            for (int i = 1; i < n; ++i)
+                for (int j = i; j > 0 && edges[j - 1].fromRow > edges[j].fromRow; --j) std::swap(edges[j - 1], edges[j]);
+        };
+        inRowOrder(down_, downs);
+        inRowOrder(up_, ups);
+        d_ = 0;
+        u_ = 0;
+        while (down_[d_].toRow <= top) ++d_;
+        while (up_[u_].toRow <= top) ++u_;
+        y_ = top;
+        xd_ = down_[d_].XAt(top);
+        xu_ = up_[u_].XAt(top);
+        return true;
     }
-    if ((positive != 0) == (negative != 0)) return false;  // a bow tie, or all on one line
-    FillEdge down[4], up[4];
-    int downs = 0, ups = 0;
-    for (int k = 0; k < 4; ++k) {
-        const RasterPoint a = p[k], b = p[(k + 1) % 4];
-        if (a.y < b.y)
-            down[downs++] = FillEdge(a, b);
-        else if (a.y > b.y)
-            up[ups++] = FillEdge(a, b);
+    // Row y's pixels from .. to - 1 (before clipping; either way round), then on to the next row.
+    void Next(int& from, int& to) {
+        if (y_ == down_[d_].toRow) xd_ = down_[++d_].XAt(y_);
+        if (y_ == up_[u_].toRow) xu_ = up_[++u_].XAt(y_);
+        from = static_cast<int>(xd_ >> 16) + 1;
+        to = static_cast<int>(xu_ >> 16) + 1;
+        ++y_;
+        xd_ += down_[d_].step;
+        xu_ += up_[u_].step;
     }
-    if (downs == 0 || ups == 0) return false;
-    const auto inRowOrder = [](FillEdge* edges, int n) {
-        for (int i = 1; i < n; ++i)
-            for (int j = i; j > 0 && edges[j - 1].fromRow > edges[j].fromRow; --j) std::swap(edges[j - 1], edges[j]);
-    };
-    inRowOrder(down, downs);
-    inRowOrder(up, ups);
-    int d = 0, u = 0;
-    while (down[d].toRow <= top) ++d;
-    while (up[u].toRow <= top) ++u;
-    std::int64_t xd = down[d].XAt(top), xu = up[u].XAt(top);
+
+private:
+    FillEdge down_[4], up_[4];
+    int d_ = 0, u_ = 0, y_ = 0;
+    std::int64_t xd_ = 0, xu_ = 0;
+};
+
+// Returns false, drawing nothing, for any quadrilateral but a convex one.
+// Kept out of FillQuad, whose table for the general case would crowd its registers.
+[[gnu::noinline]] bool FillConvexQuad(const RasterTarget& target, const RasterPoint (&p)[4], std::uint32_t colour, int top, int bottom) {
+    ConvexQuadRows rows;
+    if (!rows.Start(p, top)) return false;
     std::uint32_t* row = target.bits + static_cast<std::ptrdiff_t>(top) * target.stride;
-    for (int y = top; y < bottom; ++y, row += target.stride, xd += down[d].step, xu += up[u].step) {
-        if (y == down[d].toRow) xd = down[++d].XAt(y);
-        if (y == up[u].toRow) xu = up[++u].XAt(y);
-        const int a = static_cast<int>(xd >> 16) + 1, b = static_cast<int>(xu >> 16) + 1;
+    for (int y = top; y < bottom; ++y, row += target.stride) {
+        int a = 0, b = 0;
+        rows.Next(a, b);
         const int from = std::max(std::min(a, b), 0), to = std::min(std::max(a, b), target.width);
         if (from < to) FillPixels(row + from, static_cast<std::size_t>(to - from), colour);
     }
     return true;
+}
+
+// The rows top .. bottom - 1 of a quadrilateral's pixels: those of FillQuad.
+int QuadTop(const RasterPoint (&p)[4]) {
+    return std::min(std::min(p[0].y, p[1].y), std::min(p[2].y, p[3].y));
+}
+int QuadBottom(const RasterPoint (&p)[4]) {
+    return std::max(std::max(p[0].y, p[1].y), std::max(p[2].y, p[3].y));
 }
 
 }  // namespace
@@ -265,4 +300,41 @@ void StrokeClosed(const RasterTarget& target, const RasterPoint* points, int cou
     Outliner o{target, colour};
     o.Segment(points[count - 1], points[0], false);
     for (int i = 0; i < count; ++i) o.Segment(points[i], points[(i + 1) % count], true);
+}
+
+void FillConvexQuadOutside(const RasterTarget& target, const RasterPoint (&outer)[4], const RasterPoint (&inner)[4],
+                           std::uint32_t colour) {
+    const int top = std::max(QuadTop(outer), 0), bottom = std::min(QuadBottom(outer), target.height);
+    if (top >= bottom) return;
+    ConvexQuadRows out;
+    if (!out.Start(outer, top)) {
+        FillQuad(target, outer, colour);
+        return;
+    }
+    // The inner quadrilateral's rows within the outer's; none when it is flat or not convex.
+    const int innerTop = std::max(QuadTop(inner), top), innerBottom = std::min(QuadBottom(inner), bottom);
+    ConvexQuadRows in;
+    const bool hole = innerTop < innerBottom && in.Start(inner, innerTop);
+    std::uint32_t* row = target.bits + static_cast<std::ptrdiff_t>(top) * target.stride;
+    const auto span = [&](int from, int to) {
+        from = std::max(from, 0);
+        to = std::min(to, target.width);
+        if (from < to) FillPixels(row + from, static_cast<std::size_t>(to - from), colour);
+    };
+    for (int y = top; y < bottom; ++y, row += target.stride) {
+        int a = 0, b = 0;
+        out.Next(a, b);
+        const int from = std::min(a, b), to = std::max(a, b);
+        if (hole && y >= innerTop && y < innerBottom) {
+            int c = 0, d = 0;
+            in.Next(c, d);
+            const int holeFrom = std::max(std::min(c, d), from), holeTo = std::min(std::max(c, d), to);
+            if (holeFrom < holeTo) {
+                span(from, holeFrom);
+                span(holeTo, to);
+                continue;
+            }
+        }
+        span(from, to);
+    }
 }

@@ -29,6 +29,12 @@ struct RasterTarget {
 // rows tall, far more than the pictures it draws on.)
 void FillQuad(const RasterTarget& target, const RasterPoint (&points)[4], std::uint32_t colour);
 
+// The pixels FillQuad sets for the convex quadrilateral `outer` less those it
+// sets for the convex `inner`: a frame around a hole. Without a hole where
+// `inner` is flat, not convex or outside; all of FillQuad where `outer` is not convex.
+void FillConvexQuadOutside(const RasterTarget& target, const RasterPoint (&outer)[4], const RasterPoint (&inner)[4],
+                           std::uint32_t colour);
+
 // True when the line from p to q can be drawn by DrawLine: both ends inside the
 // picture. Qt's clipping of lines that leave it is not matched; leave those to QPainter.
 bool LineInside(const RasterTarget& target, RasterPoint p, RasterPoint q);

@@ -118,7 +118,9 @@ CubeViewWindow::CubeViewWindow(CubeDocument& document) : document_(document) {
     timer_->setTimerType(Qt::PreciseTimer);
     connect(timer_, &QTimer::timeout, this, [this] { RunGuarded([this] { tick(); }); });
 
-    // A turn plays whether the spin runs or is paused: while it is paused, this timer draws.
+    // A turn plays whether the spin runs or is paused. While the spin runs, its
+    // ticks draw the turn too (one wake-up, one frame a tick); only while it is
+    // paused does this timer run.
     turnTimer_ = new QTimer(this);
     turnTimer_->setObjectName("turnTimer");
     turnTimer_->setInterval(16);
@@ -210,12 +212,22 @@ void CubeViewWindow::preparePictures() {
 
 void CubeViewWindow::showAnimated() {
     timer_->start();
+    updateTurnTimer();
     PresentToolWindow(*this);
 }
 
 void CubeViewWindow::hideAnimated() {
     timer_->stop();
     hide();
+    updateTurnTimer();
+}
+
+void CubeViewWindow::updateTurnTimer() {
+    const bool needed = player_.playing() && !timer_->isActive() && !frame_.isNull();
+    if (needed && !turnTimer_->isActive())
+        turnTimer_->start();
+    else if (!needed && turnTimer_->isActive())
+        turnTimer_->stop();
 }
 
 void CubeViewWindow::shutDown() {
@@ -238,8 +250,10 @@ void CubeViewWindow::tick() {
 void CubeViewWindow::composeFrame() {
     const Matrix4 m = BuildRotationMatrix(DegreesToRadians(angleX_), DegreesToRadians(angleY_), DegreesToRadians(angleZ_));
     ProjectCorners(m, view_);
-    if (player_.playing()) player_.advance(clock_());
-    if (!player_.playing()) turnTimer_->stop();
+    if (player_.playing()) {
+        player_.advance(clock_());
+        if (!player_.playing()) updateTurnTimer();
+    }
     // Only what changed since the last frame is drawn and copied to the
     // screen; of the frame, the part above the panel shows.
     const bool marker = showOrigin_->isChecked();
@@ -262,7 +276,7 @@ void CubeViewWindow::setTurnsShown(bool shown) {
     turnsShown_ = shown;
     if (!shown && player_.playing()) {
         player_.stop();
-        turnTimer_->stop();
+        updateTurnTimer();
         turnTick();
     }
 }
@@ -283,7 +297,7 @@ void CubeViewWindow::documentChanged(const DocumentChange& change) {
         // Not made of turns, or no one to see them: the new stickers at once.
         if (player_.playing()) {
             player_.stop();
-            turnTimer_->stop();
+            updateTurnTimer();
         }
         if (isVisible()) turnTick();
         return;
@@ -297,7 +311,7 @@ void CubeViewWindow::documentChanged(const DocumentChange& change) {
     }
     player_.play(before, change.turns.toVector(), clock_());
     if (player_.playing()) {
-        if (!turnTimer_->isActive()) turnTimer_->start();
+        updateTurnTimer();
         turnTick();
     }
 }
@@ -305,7 +319,7 @@ void CubeViewWindow::documentChanged(const DocumentChange& change) {
 void CubeViewWindow::hideEvent(QHideEvent* event) {
     // Unseen turns need not wait: the view shows the document's stickers when it comes back.
     player_.stop();
-    turnTimer_->stop();
+    updateTurnTimer();
     QWidget::hideEvent(event);
 }
 
@@ -412,4 +426,6 @@ void CubeViewWindow::togglePlayPause() {
         timer_->start();
         playPause_->setText("Pause");
     }
+    // A playing turn goes on, on whichever timer runs now.
+    updateTurnTimer();
 }

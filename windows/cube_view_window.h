@@ -70,6 +70,7 @@ public:
     // The clock the turns are played by, in seconds (a steady clock unless a test sets one).
     void setClock(std::function<double()> clock);
     // One frame of a playing turn with the angles unchanged, as its own timer draws it while the spin is paused.
+    // While the spin's timer runs, the spin's ticks play the turn and this timer is stopped.
     void turnTick();
     QTimer* turnTimer() const { return turnTimer_; }
 
@@ -100,6 +101,8 @@ private:
     void rightDragTo(int x, int y);
     // The frame composed from the angles as they stand, and the changed part shown.
     void composeFrame();
+    // The turn timer runs exactly while a turn plays and the spin's timer does not.
+    void updateTurnTimer();
 
     CubeDocument& document_;
     QTimer* timer_ = nullptr;

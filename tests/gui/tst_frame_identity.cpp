@@ -11,6 +11,7 @@
 #include <QPen>
 #include <QtTest>
 #include <array>
+#include <cmath>
 #include <cstring>
 #include <algorithm>
 #include <atomic>
@@ -25,6 +26,7 @@
 #include "ui/face_painter.h"
 #include "core/geometry.h"
 #include "core/layer_turn.h"
+#include "ui/frame_raster.h"
 
 namespace ReferenceRasterisation {
 
@@ -422,6 +424,67 @@ private Q_SLOTS:
         for (auto& t : threads) t.join();
         if (!failure.isEmpty()) QFAIL(qPrintable(failure));
         QVERIFY(turningFrames > static_cast<long>(all.size() / (2 * stride)));
+    }
+
+    // The open part of a cut is filled row by row as one quadrilateral less
+    // another: exactly the pixels the fill sets for the outer one and not for
+    // the inner one, wherever the inner one lies (inside, sticking out, beyond,
+    // flat), and clipped to the picture like the fill.
+    void cutFillIsTheOuterLessTheInner() {
+        std::mt19937 random(11);
+        std::uniform_real_distribution<double> centre(-40, 140), size(0, 70), turn(0, 6.3), shear(-0.6, 0.6),
+            scale(0.2, 1.3), shift(-30, 30);
+        const auto parallelogram = [&](double cx, double cy, double a, double b, double angle, double k,
+                                       std::array<RasterPoint, 4>& out) {
+            const double c = std::cos(angle), s = std::sin(angle);
+            const double u[2]{a * c, a * s}, v[2]{b * (-s + k * c), b * (c + k * s)};
+            const int signs[4][2]{{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+            for (int i = 0; i < 4; ++i)
+                out[static_cast<std::size_t>(i)] = {static_cast<int>(std::lround(cx + signs[i][0] * u[0] + signs[i][1] * v[0])),
+                                                    static_cast<int>(std::lround(cy + signs[i][0] * u[1] + signs[i][1] * v[1]))};
+        };
+        QImage got(100, 100, QImage::Format_RGB32), outer(100, 100, QImage::Format_RGB32), inner(100, 100, QImage::Format_RGB32);
+        const auto target = [](QImage& image) {
+            return RasterTarget{reinterpret_cast<std::uint32_t*>(image.bits()), static_cast<int>(image.bytesPerLine() / 4),
+                                image.width(), image.height()};
+        };
+        for (int k = 0; k < 6000; ++k) {
+            std::array<RasterPoint, 4> o{}, h{};
+            const double cx = centre(random), cy = centre(random), a = size(random), b = size(random), angle = turn(random);
+            parallelogram(cx, cy, a, b, angle, shear(random), o);
+            if (k % 10 == 0)
+                h = {};  // no hole
+            else if (k % 10 == 1)
+                h = {o[0], o[0], o[2], o[2]};  // flat
+            else
+                parallelogram(cx + shift(random) * (k % 3 == 0), cy + shift(random) * (k % 3 == 0), a * scale(random),
+                              b * scale(random), angle + shear(random) * (k % 2), shear(random), h);
+            const RasterPoint op[4]{o[0], o[1], o[2], o[3]}, hp[4]{h[0], h[1], h[2], h[3]};
+            got.fill(Qt::white);
+            outer.fill(Qt::white);
+            inner.fill(Qt::white);
+            FillConvexQuadOutside(target(got), op, hp, 0xff000000u);
+            FillQuad(target(outer), op, 0xff000000u);
+            FillQuad(target(inner), hp, 0xff000000u);
+            // A flat or non-convex inner one makes no hole.
+            bool convexHole = true;
+            {
+                int positive = 0, negative = 0;
+                for (int i = 0; i < 4; ++i) {
+                    const RasterPoint p = hp[i], q = hp[(i + 1) % 4], r = hp[(i + 2) % 4];
+                    const long t = static_cast<long>(q.x - p.x) * (r.y - q.y) - static_cast<long>(q.y - p.y) * (r.x - q.x);
+                    positive += t > 0;
+                    negative += t < 0;
+                }
+                convexHole = (positive != 0) != (negative != 0);
+            }
+            for (int y = 0; y < 100; ++y)
+                for (int x = 0; x < 100; ++x) {
+                    const bool expected = outer.pixel(x, y) != 0xffffffffu && !(convexHole && inner.pixel(x, y) != 0xffffffffu);
+                    if ((got.pixel(x, y) != 0xffffffffu) != expected)
+                        QFAIL(qPrintable(QString("case %1: pixel (%2, %3) %4").arg(k).arg(x).arg(y).arg(expected ? "missing" : "set")));
+                }
+        }
     }
 
     // The composer restores only its own last drawing. When someone else wrote

@@ -10,6 +10,7 @@
 #include <QScrollBar>
 #include <QTimer>
 #include <QtTest>
+#include <cmath>
 #include <cstring>
 #include <memory>
 
@@ -242,12 +243,64 @@ private Q_SLOTS:
         View()->tick();
         QCOMPARE(View()->angleX(), 31.0L);
         QVERIFY(View()->turnPlaying());
-        // Its own timer does not draw meanwhile.
+        // Its own timer does not run, and would not draw, meanwhile.
+        QVERIFY(!View()->turnTimer()->isActive());
         const QImage frame = View()->frame();
         now = 0.2;
         View()->turnTick();
         QVERIFY(SamePicture(View()->frame(), frame));
         QCOMPARE(View()->angleX(), 31.0L);
+    }
+
+    // With the spin running, each of its ticks is one frame of the turn, timed
+    // by the clock: the frames in between are the turning painter's at the
+    // spin's new angles, and the tick after the turn's time is the still
+    // picture. Paused half way, the turn timer takes over, and running again
+    // hands the turn back to the spin's ticks.
+    void spinTicksPlayTheTurn() {
+        prepare(true);
+        QTest::mouseClick(View()->playPauseButton(), Qt::LeftButton);
+        QVERIFY(View()->timer()->isActive());
+        View()->ySpeedBar()->setValue(20);
+        const CubeFaces solved = Doc().stickers();
+        Doc().turn(*LayerTurn(Layer::U, 2));
+        QVERIFY(View()->turnPlaying());
+        QVERIFY(!View()->turnTimer()->isActive());
+        long double angleY = 40;
+        QImage previous = View()->frame();
+        for (double t : {0.05, 0.1, 0.15}) {
+            now = t;
+            View()->tick();
+            angleY += 2;
+            QCOMPARE(View()->angleY(), angleY);
+            QVERIFY(View()->turnPlaying());
+            const long double expected = QuarterTurnAngle(2, 0) * 2 * TurnPlayer::Ease(t / TurnPlayer::kHalfTurn);
+            QVERIFY(std::abs(static_cast<double>(View()->turnPose()->angle - expected)) < 1e-9);
+            QImage scratch(444, 444, QImage::Format_RGB32);
+            FrameComposer fresh;
+            const Matrix4 view = BuildRotationMatrix(DegreesToRadians(30), DegreesToRadians(angleY), 0);
+            fresh.Compose(scratch, View()->background(), View()->geometry3D(), view, solved, true, View()->turnPose());
+            QVERIFY(SamePicture(View()->frame(), scratch));
+            QVERIFY(!SamePicture(View()->frame(), previous));
+            previous = View()->frame();
+        }
+        // Paused: the angles stand, the turn plays on on its own timer.
+        QTest::mouseClick(View()->playPauseButton(), Qt::LeftButton);
+        QVERIFY(!View()->timer()->isActive());
+        QVERIFY(View()->turnTimer()->isActive());
+        at(0.2);
+        QCOMPARE(View()->angleY(), angleY);
+        QVERIFY(View()->turnPlaying());
+        // Running again: back on the spin's ticks.
+        QTest::mouseClick(View()->playPauseButton(), Qt::LeftButton);
+        QVERIFY(View()->timer()->isActive());
+        QVERIFY(!View()->turnTimer()->isActive());
+        now = 0.36;
+        View()->tick();
+        QCOMPARE(View()->angleY(), angleY + 2);
+        QVERIFY(!View()->turnPlaying());
+        QVERIFY(!View()->turnTimer()->isActive());
+        QVERIFY(SamePicture(View()->frame(), StillPicture(Doc().stickers())));
     }
 
     void hiddenViewPlaysNothing() {
