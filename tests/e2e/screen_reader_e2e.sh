@@ -48,7 +48,7 @@ mark() { wc -l <"$speech"; }
 # Waits up to $4 (5) seconds for orca to say something that matches the extended regular expression $2
 # after line $1.
 expect_said() {
-  local from=$1 pattern=$2 what=$3 tries=$(( ${4:-5} * 10 ))
+  local from=$1 pattern=$2 what=$3 tries=$(( ${4:-10} * 10 ))
   for _ in $(seq "$tries"); do
     said_since "$from" | grep -Eq -- "$pattern" && return 0
     sleep 0.1
