@@ -45,7 +45,7 @@ grep -q "SPEECH OUTPUT" "$speech" 2>/dev/null || fail "orca did not start: $(tai
 # (orca writes the text quoted, then its voice: "{...}", or "[{...}]" for a line of flat review).
 said_since() { tail -n +"$1" "$speech" | sed -n "s/.*SPEECH OUTPUT: '\(.*\)' *\[\{0,1\}{.*/\1/p"; }
 mark() { wc -l <"$speech"; }
-# Waits up to $4 (5) seconds for orca to say something that matches the extended regular expression $2
+# Waits up to $4 (10) seconds for orca to say something that matches the extended regular expression $2
 # after line $1.
 expect_said() {
   local from=$1 pattern=$2 what=$3 tries=$(( ${4:-10} * 10 ))
