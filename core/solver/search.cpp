@@ -242,7 +242,9 @@ private:
             return;
         }
         // The tables are bigger than the caches: ask for every child's entries before
-        // waiting on any, first the small bounds and the class, then the pruning entry.
+        // waiting on any, first the class (with the flip-slice bound), then the pruning entry.
+        // The twist-slice bound is not read: the line it costs each child took longer than the
+        // few lookups it saved (about 2 of 11 at a node).
         std::array<Child, kMoveCount> children;
         int n = 0;
         for (int m = 0; m < kMoveCount; ++m) {
@@ -253,7 +255,6 @@ private:
             c.flip = t_.flipMove[flip * kMoveCount + m];
             c.slice = t_.sliceSortedMove[slice * kMoveCount + m];
             const int place = c.slice / kSlicePermCount;
-            __builtin_prefetch(t_.twistSliceDepth + c.twist * kSliceCount + place);
             __builtin_prefetch(t_.flipSliceInfo.data() + place * kFlipCount + c.flip);
         }
         int kept = 0;
@@ -261,7 +262,7 @@ private:
             const Child c = children[static_cast<std::size_t>(i)];
             const int place = c.slice / kSlicePermCount;
             const std::uint32_t info = t_.flipSliceInfo[static_cast<std::size_t>(place * kFlipCount + c.flip)];
-            const int bound = std::max<int>(t_.twistSliceDepth[c.twist * kSliceCount + place], info >> 20);
+            const int bound = static_cast<int>(info >> 20);
             if (bound >= togo) continue;
             Child& k = children[static_cast<std::size_t>(kept++)];
             k = c;
