@@ -228,15 +228,26 @@ private:
         }
         if (togo == Tables::kNearDepth + 1) {
             // Children must be within togo - 1 moves of the subgroup: a few thousand states, no big table needed.
+            // Their slots in that set are asked for before the first is read.
+            std::array<Child, kMoveCount> children;
+            int n = 0;
             for (int m = 0; m < kMoveCount; ++m) {
                 if ((only >= 0 && m != only) || !Allowed(m, depth)) continue;
-                const int tw = t_.twistMove[twist * kMoveCount + m];
-                const int fl = t_.flipMove[flip * kMoveCount + m];
-                const int sl = t_.sliceSortedMove[slice * kMoveCount + m];
-                if (!t_.NearSubgroup(togo - 1, tw, fl, sl / kSlicePermCount)) continue;
-                SetPath(depth, m);
+                Child& c = children[static_cast<std::size_t>(n)];
+                c.move = m;
+                c.twist = t_.twistMove[twist * kMoveCount + m];
+                c.flip = t_.flipMove[flip * kMoveCount + m];
+                c.slice = t_.sliceSortedMove[slice * kMoveCount + m];
+                if (!t_.NearCandidate(togo - 1, c.twist, c.flip)) continue;
+                t_.PrefetchNear(togo - 1, Tables::NearKey(c.twist, c.flip, c.slice / kSlicePermCount));
+                ++n;
+            }
+            for (int i = 0; i < n; ++i) {
+                const Child& c = children[static_cast<std::size_t>(i)];
+                if (!t_.NearSubgroup(togo - 1, c.twist, c.flip, c.slice / kSlicePermCount)) continue;
+                SetPath(depth, c.move);
                 // Below here no distance is read, only the near states.
-                Phase1(tw, fl, sl, cornerRow[m], togo - 1, togo - 1, depth + 1);
+                Phase1(c.twist, c.flip, c.slice, cornerRow[c.move], togo - 1, togo - 1, depth + 1);
                 if (s_.done.load(std::memory_order_relaxed)) return;
             }
             return;
