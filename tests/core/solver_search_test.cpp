@@ -350,6 +350,34 @@ TEST_F(SolverTables, PoolStartsOnlyTheThreadsAskedForAndSleepsBetweenSolves) {
     EXPECT_LT(ProcessCpuMs() - cpu, 30.0);
 }
 
+// With a time budget and a target below 20 moves, a solve on several threads searches on that many
+// helpers while the caller sleeps until the budget is spent; it answers with the shortest solution found.
+TEST_F(SolverTables, TimedSearchOnSeveralThreadsAnswersWithItsBest) {
+    RandomStateDraw draw(909);
+    for (int threads : {2, 5}) {
+        SCOPED_TRACE(threads);
+        const CubeFaces cube = draw.next();
+        SolveStats quick, timed;
+        const auto first = Solve(T(), cube, SolveOptions{.threads = 1, .stats = &quick});
+        const int before = ThreadsOfThisProcess();
+        std::stop_source stop;
+        const auto best = Solve(T(), cube,
+                                SolveOptions{.maxLength = 0, .budget = std::chrono::milliseconds(30), .threads = threads,
+                                             .stats = &timed},
+                                stop.get_token());
+        ASSERT_TRUE(first && best);
+        EXPECT_TRUE(EachFaceUniform(Apply(cube, *best)));
+        EXPECT_LE(best->size(), first->size());
+        EXPECT_GT(timed.nodes, quick.nodes);
+        // The helpers the pool had, and at most one more for the sleeping caller's share.
+        EXPECT_LE(ThreadsOfThisProcess(), std::max(before, 1 + threads));
+        // Stopped, it gives nothing, also while the caller sleeps.
+        stop.request_stop();
+        EXPECT_FALSE(Solve(T(), cube, SolveOptions{.maxLength = 0, .budget = std::chrono::milliseconds(30), .threads = threads},
+                           stop.get_token()));
+    }
+}
+
 // A stop asked for while searching ends the search within one round of 64 nodes per thread.
 // The request comes from the over-budget call after the first 64 nodes, so the count is exact.
 TEST_F(SolverTables, StoppedSearchStopsWithinAFewNodes) {
