@@ -65,12 +65,6 @@ struct StartPoint {
 void FutexWait(std::atomic<std::uint32_t>& word, std::uint32_t seen) {
     ::syscall(SYS_futex, reinterpret_cast<std::uint32_t*>(&word), FUTEX_WAIT_PRIVATE, seen, nullptr, nullptr, 0);
 }
-// The same, for at most `wait`.
-void FutexWaitFor(std::atomic<std::uint32_t>& word, std::uint32_t seen, Clock::duration wait) {
-    const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(wait).count();
-    const timespec relative{static_cast<time_t>(ns / 1000000000), static_cast<long>(ns % 1000000000)};
-    ::syscall(SYS_futex, reinterpret_cast<std::uint32_t*>(&word), FUTEX_WAIT_PRIVATE, seen, &relative, nullptr, 0);
-}
 void FutexWake(std::atomic<std::uint32_t>& word, int count) {
     ::syscall(SYS_futex, reinterpret_cast<std::uint32_t*>(&word), FUTEX_WAKE_PRIVATE, count, nullptr, nullptr, 0);
 }
@@ -497,16 +491,11 @@ std::optional<std::vector<LayerMove>> Solve(const Tables& tables, const CubeFace
     // The pool gives at most 255 helpers.
     const int threads = std::min(
         256, options.threads > 0 ? options.threads : static_cast<int>(std::max(1u, std::thread::hardware_concurrency())));
-    // Where the clock ends the search (a time budget with a target below 20 moves), the caller does not
-    // search on several threads but sleeps until the budget is spent: a searching caller that the
-    // system has put aside for a few milliseconds would give its answer that much late.
-    const bool callerWaits = threads > 1 && options.nodeBudget == 0 && options.maxLength < 20;
-    const int places = callerWaits ? threads : threads - 1;
-    shared.active.store(places + 1);
+    shared.active.store(threads);
     if (threads == 1) {
         Worker(shared).Run();
     } else {
-        const auto ticket = SearchPool::Instance().Start(places, [held] {
+        const auto ticket = SearchPool::Instance().Start(threads - 1, [held] {
             // Counted in before anything else: the caller gives its answer only after every helper
             // that took a place is in (and so holds the tables) or has left.
             held->t.searchers.fetch_add(1);
@@ -517,26 +506,9 @@ std::optional<std::vector<LayerMove>> Solve(const Tables& tables, const CubeFace
             held->active.fetch_sub(1);
             held->Changed();
         });
-        if (!callerWaits) {
-            Worker(shared).Run();
-        } else {
-            // Until done, or until a helper has left: helpers leave only when the tasks have run out.
-            for (;;) {
-                const std::uint32_t seen = shared.changed.load();
-                if (shared.done.load() || shared.active.load() <= places) break;
-                const auto now = Clock::now();
-                if (now < shared.deadline) {
-                    FutexWaitFor(shared.changed, seen, shared.deadline - now);
-                } else if (shared.best.load() < kNoSolution) {
-                    shared.Finish();
-                } else {
-                    // Nothing of at most 20 moves yet: the helpers say so and go on to one.
-                    FutexWait(shared.changed, seen);
-                }
-            }
-        }
+        Worker(shared).Run();
         // The caller's tasks ran out or the search is done: a helper coming now would find nothing to do.
-        const int unclaimed = SearchPool::Close(*ticket);
+        const int places = threads - 1, unclaimed = SearchPool::Close(*ticket);
         shared.active.fetch_sub(unclaimed);
         shared.entered.fetch_add(unclaimed);
         // The answer is there once every helper has left, or once a worker says done and every

@@ -350,8 +350,8 @@ TEST_F(SolverTables, PoolStartsOnlyTheThreadsAskedForAndSleepsBetweenSolves) {
     EXPECT_LT(ProcessCpuMs() - cpu, 30.0);
 }
 
-// With a time budget and a target below 20 moves, a solve on several threads searches on that many
-// helpers while the caller sleeps until the budget is spent; it answers with the shortest solution found.
+// With a time budget and a target below 20 moves, a solve on several threads searches until the budget
+// is spent and answers with the shortest solution found; a stop ends it with nothing.
 TEST_F(SolverTables, TimedSearchOnSeveralThreadsAnswersWithItsBest) {
     RandomStateDraw draw(909);
     for (int threads : {2, 5}) {
@@ -369,8 +369,8 @@ TEST_F(SolverTables, TimedSearchOnSeveralThreadsAnswersWithItsBest) {
         EXPECT_TRUE(EachFaceUniform(Apply(cube, *best)));
         EXPECT_LE(best->size(), first->size());
         EXPECT_GT(timed.nodes, quick.nodes);
-        // The helpers the pool had, and at most one more for the sleeping caller's share.
-        EXPECT_LE(ThreadsOfThisProcess(), std::max(before, 1 + threads));
+        // The helpers the pool had, or those the solve asked for besides the caller.
+        EXPECT_LE(ThreadsOfThisProcess(), std::max(before, threads));
         // Stopped, it gives nothing, also while the caller sleeps.
         stop.request_stop();
         EXPECT_FALSE(Solve(T(), cube, SolveOptions{.maxLength = 0, .budget = std::chrono::milliseconds(30), .threads = threads},
