@@ -138,12 +138,13 @@ private:
             if (togo < p.distance || p.mirrorsEarlier) continue;
             point_ = &p;
             edgesAt_[0] = p.cube.ep;
+            cornersAt_[0] = p.cube.cp;
             valid_ = 0;
             if (togo == 0) {
                 if (first == 0) Phase2Start(p.slice, p.corners, 0);
                 continue;
             }
-            Phase1(p.twist, p.flip, p.slice, p.corners, p.distance, togo, 0, first);
+            Phase1(p.twist, p.flip, p.slice, p.distance, togo, 0, first);
         }
     }
 
@@ -179,19 +180,18 @@ private:
         return f != last && f != last - 3;
     }
 
-    // `only`: the one move tried at the root, or -1 for all. The corner order rides
-    // along for phase 2; its row of the move table is fetched while the children are looked at.
-    void Phase1(int twist, int flip, int slice, int corners, int dist, int togo, int depth, int only = -1) {
+    // `only`: the one move tried at the root, or -1 for all. The corner order is not carried along:
+    // phase 1 does not need it, and its row of the big move table cost a cache line at every node.
+    // Where phase 2 starts it is made from the pieces turned along the path.
+    void Phase1(int twist, int flip, int slice, int dist, int togo, int depth, int only = -1) {
         if (Done()) return;
         ++phase1Nodes_;
         if (togo == 0) {
             // Only an already solved phase 1 arrives here; deeper ones end at togo 1. Damaged
             // tables could send any other state: phase 2 is defined inside the subgroup only.
-            if (twist == 0 && flip == 0 && slice < kSlicePermCount) Phase2Start(slice, corners, depth);
+            if (twist == 0 && flip == 0 && slice < kSlicePermCount) Phase2Start(slice, CornersAt(depth), depth);
             return;
         }
-        const std::uint16_t* cornerRow = t_.cornersMove + corners * kMoveCount;
-        __builtin_prefetch(cornerRow);
         if (togo <= Tables::kNearDepth) {
             // This state was let in as within togo moves of the subgroup: its own entry in that set
             // says which moves go one nearer, so no child needs a look of its own.
@@ -199,12 +199,19 @@ private:
             if (only >= 0) moves &= 1u << only;
             if (depth > 0) moves &= kAllowedAfter[static_cast<std::size_t>(MoveFace(path_[depth - 1]))];
             // A phase-2 move last would mean a shorter phase 1 reached the subgroup already; R, F, L, B quarter turns remain.
+            std::array<int, kMoveCount> cornersAfter;
             if (togo == 1) {
                 moves &= ~kPhase2MoveMask;
                 // Phase 2 starts with the corner order's bound: ask for all of them before waiting on one.
+                PiecesUpTo(static_cast<std::size_t>(depth));
+                const auto& cp = cornersAt_[static_cast<std::size_t>(depth)];
                 for (std::uint32_t ms = moves; ms != 0; ms &= ms - 1) {
                     const int m = std::countr_zero(ms);
-                    __builtin_prefetch(t_.cornerSliceDepth + cornerRow[m] * kSlicePermCount +
+                    CubieCube c;
+                    const auto& move = MoveCube(m).cp;
+                    for (std::size_t k = 0; k < kCornerCount; ++k) c.cp[k] = cp[move[k]];
+                    cornersAfter[static_cast<std::size_t>(m)] = Corners(c);
+                    __builtin_prefetch(t_.cornerSliceDepth + cornersAfter[static_cast<std::size_t>(m)] * kSlicePermCount +
                                        t_.sliceSortedMove[slice * kMoveCount + m]);
                 }
             }
@@ -218,10 +225,11 @@ private:
                 const int sl = t_.sliceSortedMove[slice * kMoveCount + m];
                 SetPath(depth, m);
                 if (togo == 1)
-                    beyond[static_cast<std::size_t>(MoveFace(m))] = Phase2Start(sl, cornerRow[m], depth + 1);
+                    beyond[static_cast<std::size_t>(MoveFace(m))] =
+                        Phase2Start(sl, cornersAfter[static_cast<std::size_t>(m)], depth + 1);
                 else
-                    Phase1(t_.twistMove[twist * kMoveCount + m], t_.flipMove[flip * kMoveCount + m], sl, cornerRow[m],
-                           togo - 1, togo - 1, depth + 1);
+                    Phase1(t_.twistMove[twist * kMoveCount + m], t_.flipMove[flip * kMoveCount + m], sl, togo - 1,
+                           togo - 1, depth + 1);
                 if (s_.done.load(std::memory_order_relaxed)) return;
             }
             return;
@@ -247,7 +255,7 @@ private:
                 if (!t_.NearSubgroup(togo - 1, c.twist, c.flip, c.slice / kSlicePermCount)) continue;
                 SetPath(depth, c.move);
                 // Below here no distance is read, only the near states.
-                Phase1(c.twist, c.flip, c.slice, cornerRow[c.move], togo - 1, togo - 1, depth + 1);
+                Phase1(c.twist, c.flip, c.slice, togo - 1, togo - 1, depth + 1);
                 if (s_.done.load(std::memory_order_relaxed)) return;
             }
             return;
@@ -288,7 +296,7 @@ private:
             const int d = std::max(0, dist + kDelta[dist % 3][Tables::Entry(t_.phase1Prune, c.index)]);
             if (d >= togo) continue;
             SetPath(depth, c.move);
-            Phase1(c.twist, c.flip, c.slice, cornerRow[c.move], d, togo - 1, depth + 1);
+            Phase1(c.twist, c.flip, c.slice, d, togo - 1, depth + 1);
             if (s_.done.load(std::memory_order_relaxed)) return;
         }
     }
@@ -299,12 +307,8 @@ private:
         if (remaining < 0) return 0;
         const int cs = t_.cornerSliceDepth[corners * kSlicePermCount + slice];
         if (cs > remaining) return cs - remaining;
-        // Siblings share all but their last moves: the edges are turned on from the deepest state still valid.
         const auto end = static_cast<std::size_t>(depth);
-        for (; valid_ < end; ++valid_) {
-            const auto& move = MoveCube(path_[valid_]).ep;
-            for (std::size_t k = 0; k < kEdgeCount; ++k) edgesAt_[valid_ + 1][k] = edgesAt_[valid_][move[k]];
-        }
+        PiecesUpTo(end);
         CubieCube c;
         c.ep = edgesAt_[end];
         const int ud = UdEdges(c);
@@ -357,6 +361,22 @@ private:
         if (length <= s_.maxLength) s_.Finish();
     }
 
+    // Makes edgesAt_ and cornersAt_ [end] the pieces after path_[0..end). Siblings share all but their
+    // last moves: the pieces are turned on from the deepest state still valid.
+    void PiecesUpTo(std::size_t end) {
+        for (; valid_ < end; ++valid_) {
+            const CubieCube& move = MoveCube(path_[valid_]);
+            for (std::size_t k = 0; k < kEdgeCount; ++k) edgesAt_[valid_ + 1][k] = edgesAt_[valid_][move.ep[k]];
+            for (std::size_t k = 0; k < kCornerCount; ++k) cornersAt_[valid_ + 1][k] = cornersAt_[valid_][move.cp[k]];
+        }
+    }
+    int CornersAt(int depth) {
+        PiecesUpTo(static_cast<std::size_t>(depth));
+        CubieCube c;
+        c.cp = cornersAt_[static_cast<std::size_t>(depth)];
+        return Corners(c);
+    }
+
     void SetPath(int depth, int move) {
         const auto at = static_cast<std::size_t>(depth) % kMaxDepth;
         path_[at] = move;
@@ -367,8 +387,9 @@ private:
     const Tables& t_;
     const StartPoint* point_ = nullptr;
     std::array<int, kMaxDepth> path_{};
-    // The edges after path_[0..i), valid for i <= valid_.
+    // The edges and the corners' places after path_[0..i), valid for i <= valid_.
     std::array<std::array<std::uint8_t, kEdgeCount>, kMaxDepth> edgesAt_{};
+    std::array<std::array<std::uint8_t, kCornerCount>, kMaxDepth> cornersAt_{};
     std::size_t valid_ = 0;
     std::uint32_t nodes_ = 0;
     std::uint64_t phase1Nodes_ = 0, lookups_ = 0;
