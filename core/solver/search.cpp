@@ -49,7 +49,7 @@ constexpr std::uint32_t kPhase2MoveMask = [] {
 }();
 
 struct Child {
-    int move, twist, flip, slice;
+    int move, twist, flip, place;
     std::uint64_t index;
 };
 
@@ -144,7 +144,7 @@ private:
                 if (first == 0) Phase2Start(p.slice, p.corners, 0);
                 continue;
             }
-            Phase1(p.twist, p.flip, p.slice, p.distance, togo, 0, first);
+            Phase1(p.twist, p.flip, p.slice / kSlicePermCount, p.distance, togo, 0, first);
         }
     }
 
@@ -183,36 +183,40 @@ private:
     // `only`: the one move tried at the root, or -1 for all. The corner order is not carried along:
     // phase 1 does not need it, and its row of the big move table cost a cache line at every node.
     // Where phase 2 starts it is made from the pieces turned along the path.
-    void Phase1(int twist, int flip, int slice, int dist, int togo, int depth, int only = -1) {
+    // Of the middle layer's edges only their places count in phase 1 (a small move table); their
+    // order, like the corners', is made from the pieces where phase 2 starts.
+    void Phase1(int twist, int flip, int place, int dist, int togo, int depth, int only = -1) {
         if (Done()) return;
         ++phase1Nodes_;
         if (togo == 0) {
             // Only an already solved phase 1 arrives here; deeper ones end at togo 1. Damaged
             // tables could send any other state: phase 2 is defined inside the subgroup only.
-            if (twist == 0 && flip == 0 && slice < kSlicePermCount) Phase2Start(slice, CornersAt(depth), depth);
+            if (twist == 0 && flip == 0 && place == 0) Phase2Start(SliceAt(depth), CornersAt(depth), depth);
             return;
         }
         if (togo <= Tables::kNearDepth) {
             // This state was let in as within togo moves of the subgroup: its own entry in that set
             // says which moves go one nearer, so no child needs a look of its own.
-            std::uint32_t moves = t_.NearDownMoves(togo, twist, flip, slice / kSlicePermCount);
+            std::uint32_t moves = t_.NearDownMoves(togo, twist, flip, place);
             if (only >= 0) moves &= 1u << only;
             if (depth > 0) moves &= kAllowedAfter[static_cast<std::size_t>(MoveFace(path_[depth - 1]))];
             // A phase-2 move last would mean a shorter phase 1 reached the subgroup already; R, F, L, B quarter turns remain.
-            std::array<int, kMoveCount> cornersAfter;
+            std::array<int, kMoveCount> cornersAfter, sliceAfter;
             if (togo == 1) {
                 moves &= ~kPhase2MoveMask;
                 // Phase 2 starts with the corner order's bound: ask for all of them before waiting on one.
                 PiecesUpTo(static_cast<std::size_t>(depth));
                 const auto& cp = cornersAt_[static_cast<std::size_t>(depth)];
+                const auto& ep = edgesAt_[static_cast<std::size_t>(depth)];
                 for (std::uint32_t ms = moves; ms != 0; ms &= ms - 1) {
-                    const int m = std::countr_zero(ms);
+                    const auto m = static_cast<std::size_t>(std::countr_zero(ms));
                     CubieCube c;
-                    const auto& move = MoveCube(m).cp;
-                    for (std::size_t k = 0; k < kCornerCount; ++k) c.cp[k] = cp[move[k]];
-                    cornersAfter[static_cast<std::size_t>(m)] = Corners(c);
-                    __builtin_prefetch(t_.cornerSliceDepth + cornersAfter[static_cast<std::size_t>(m)] * kSlicePermCount +
-                                       t_.sliceSortedMove[slice * kMoveCount + m]);
+                    const CubieCube& move = MoveCube(static_cast<int>(m));
+                    for (std::size_t k = 0; k < kCornerCount; ++k) c.cp[k] = cp[move.cp[k]];
+                    for (std::size_t k = 0; k < kEdgeCount; ++k) c.ep[k] = ep[move.ep[k]];
+                    cornersAfter[m] = Corners(c);
+                    sliceAfter[m] = SliceSorted(c);
+                    __builtin_prefetch(t_.cornerSliceDepth + cornersAfter[m] * kSlicePermCount + sliceAfter[m]);
                 }
             }
             // How far the phase-2 bounds lay beyond the room after the quarter turn of each face.
@@ -222,14 +226,13 @@ private:
                 // The quarter turn the other way ends in the state one half turn (a phase-2 move) from the
                 // first, whose distances differ by at most one: two beyond there is still one beyond here.
                 if (togo == 1 && m % 3 == 2 && beyond[static_cast<std::size_t>(MoveFace(m))] >= 2) continue;
-                const int sl = t_.sliceSortedMove[slice * kMoveCount + m];
                 SetPath(depth, m);
                 if (togo == 1)
-                    beyond[static_cast<std::size_t>(MoveFace(m))] =
-                        Phase2Start(sl, cornersAfter[static_cast<std::size_t>(m)], depth + 1);
+                    beyond[static_cast<std::size_t>(MoveFace(m))] = Phase2Start(
+                        sliceAfter[static_cast<std::size_t>(m)], cornersAfter[static_cast<std::size_t>(m)], depth + 1);
                 else
-                    Phase1(t_.twistMove[twist * kMoveCount + m], t_.flipMove[flip * kMoveCount + m], sl, togo - 1,
-                           togo - 1, depth + 1);
+                    Phase1(t_.twistMove[twist * kMoveCount + m], t_.flipMove[flip * kMoveCount + m],
+                           t_.slicePlaceMove[place * kMoveCount + m], togo - 1, togo - 1, depth + 1);
                 if (s_.done.load(std::memory_order_relaxed)) return;
             }
             return;
@@ -245,17 +248,17 @@ private:
                 c.move = m;
                 c.twist = t_.twistMove[twist * kMoveCount + m];
                 c.flip = t_.flipMove[flip * kMoveCount + m];
-                c.slice = t_.sliceSortedMove[slice * kMoveCount + m];
+                c.place = t_.slicePlaceMove[place * kMoveCount + m];
                 if (!t_.NearCandidate(togo - 1, c.twist, c.flip)) continue;
-                t_.PrefetchNear(togo - 1, Tables::NearKey(c.twist, c.flip, c.slice / kSlicePermCount));
+                t_.PrefetchNear(togo - 1, Tables::NearKey(c.twist, c.flip, c.place));
                 ++n;
             }
             for (int i = 0; i < n; ++i) {
                 const Child& c = children[static_cast<std::size_t>(i)];
-                if (!t_.NearSubgroup(togo - 1, c.twist, c.flip, c.slice / kSlicePermCount)) continue;
+                if (!t_.NearSubgroup(togo - 1, c.twist, c.flip, c.place)) continue;
                 SetPath(depth, c.move);
                 // Below here no distance is read, only the near states.
-                Phase1(c.twist, c.flip, c.slice, togo - 1, togo - 1, depth + 1);
+                Phase1(c.twist, c.flip, c.place, togo - 1, togo - 1, depth + 1);
                 if (s_.done.load(std::memory_order_relaxed)) return;
             }
             return;
@@ -272,15 +275,13 @@ private:
             c.move = m;
             c.twist = t_.twistMove[twist * kMoveCount + m];
             c.flip = t_.flipMove[flip * kMoveCount + m];
-            c.slice = t_.sliceSortedMove[slice * kMoveCount + m];
-            const int place = c.slice / kSlicePermCount;
-            __builtin_prefetch(t_.flipSliceInfo.data() + place * kFlipCount + c.flip);
+            c.place = t_.slicePlaceMove[place * kMoveCount + m];
+            __builtin_prefetch(t_.flipSliceInfo.data() + c.place * kFlipCount + c.flip);
         }
         int kept = 0;
         for (int i = 0; i < n; ++i) {
             const Child c = children[static_cast<std::size_t>(i)];
-            const int place = c.slice / kSlicePermCount;
-            const std::uint32_t info = t_.flipSliceInfo[static_cast<std::size_t>(place * kFlipCount + c.flip)];
+            const std::uint32_t info = t_.flipSliceInfo[static_cast<std::size_t>(c.place * kFlipCount + c.flip)];
             const int bound = static_cast<int>(info >> 20);
             if (bound >= togo) continue;
             Child& k = children[static_cast<std::size_t>(kept++)];
@@ -296,7 +297,7 @@ private:
             const int d = std::max(0, dist + kDelta[dist % 3][Tables::Entry(t_.phase1Prune, c.index)]);
             if (d >= togo) continue;
             SetPath(depth, c.move);
-            Phase1(c.twist, c.flip, c.slice, d, togo - 1, depth + 1);
+            Phase1(c.twist, c.flip, c.place, d, togo - 1, depth + 1);
             if (s_.done.load(std::memory_order_relaxed)) return;
         }
     }
@@ -304,7 +305,8 @@ private:
     // How far the first failing bound lay beyond the room left (0 if phase 2 was searched).
     int Phase2Start(int slice, int corners, int depth) {
         const int remaining = s_.best.load(std::memory_order_relaxed) - 1 - depth;
-        if (remaining < 0) return 0;
+        // Outside the subgroup (only damaged tables lead there) the phase-2 tables have no entry.
+        if (remaining < 0 || slice >= kSlicePermCount) return 0;
         const int cs = t_.cornerSliceDepth[corners * kSlicePermCount + slice];
         if (cs > remaining) return cs - remaining;
         const auto end = static_cast<std::size_t>(depth);
@@ -369,6 +371,12 @@ private:
             for (std::size_t k = 0; k < kEdgeCount; ++k) edgesAt_[valid_ + 1][k] = edgesAt_[valid_][move.ep[k]];
             for (std::size_t k = 0; k < kCornerCount; ++k) cornersAt_[valid_ + 1][k] = cornersAt_[valid_][move.cp[k]];
         }
+    }
+    int SliceAt(int depth) {
+        PiecesUpTo(static_cast<std::size_t>(depth));
+        CubieCube c;
+        c.ep = edgesAt_[static_cast<std::size_t>(depth)];
+        return SliceSorted(c);
     }
     int CornersAt(int depth) {
         PiecesUpTo(static_cast<std::size_t>(depth));

@@ -286,6 +286,28 @@ TEST_F(SolverTables, MoreTimeFindsShorterSolutions) {
     EXPECT_LT(longer, quick);
 }
 
+// The search is made faster by how it reads its tables, not by what it visits: over 100 seeded states
+// on one thread it visits exactly the nodes (and finds the same solutions) the search before those
+// changes did, counted with that search; its big-table lookups may only get fewer.
+TEST_F(SolverTables, SameNodesAsTheSearchBeforeItsSpeedChanges) {
+    RandomStateDraw draw(20261230);
+    std::uint64_t nodes = 0, phase1Nodes = 0, lookups = 0;
+    std::size_t moves = 0;
+    for (int i = 0; i < 100; ++i) {
+        const CubeFaces cube = draw.next();
+        SolveStats stats;
+        const auto s = Solve(T(), cube, SolveOptions{.threads = 1, .stats = &stats});
+        ASSERT_TRUE(s);
+        ASSERT_TRUE(EachFaceUniform(Apply(cube, *s)));
+        nodes += stats.nodes, phase1Nodes += stats.phase1Nodes, lookups += stats.lookups, moves += s->size();
+    }
+    EXPECT_EQ(nodes, 227008u);
+    EXPECT_EQ(phase1Nodes, 224287u);
+    EXPECT_EQ(moves, 1972u);
+    // 573,714 when each child's twist-slice bound was read first; without it more children are looked up.
+    EXPECT_LE(lookups, 690285u);
+}
+
 // States that look the same from several of the six start points (three axes, and the
 // inverse) are searched from each distinct one once.
 TEST_F(SolverTables, DuplicateStartPointsAreSearchedOnce) {
