@@ -49,7 +49,7 @@ constexpr std::uint32_t kPhase2MoveMask = [] {
 }();
 
 struct Child {
-    int move, twist, flip, place;
+    int move, twist, flip, slice;
     std::uint64_t index;
 };
 
@@ -138,13 +138,12 @@ private:
             if (togo < p.distance || p.mirrorsEarlier) continue;
             point_ = &p;
             edgesAt_[0] = p.cube.ep;
-            cornersAt_[0] = p.cube.cp;
             valid_ = 0;
             if (togo == 0) {
                 if (first == 0) Phase2Start(p.slice, p.corners, 0);
                 continue;
             }
-            Phase1(p.twist, p.flip, p.slice / kSlicePermCount, p.distance, togo, 0, first);
+            Phase1(p.twist, p.flip, p.slice, p.corners, p.distance, togo, 0, first);
         }
     }
 
@@ -180,43 +179,33 @@ private:
         return f != last && f != last - 3;
     }
 
-    // `only`: the one move tried at the root, or -1 for all. The corner order is not carried along:
-    // phase 1 does not need it, and its row of the big move table cost a cache line at every node.
-    // Where phase 2 starts it is made from the pieces turned along the path.
-    // Of the middle layer's edges only their places count in phase 1 (a small move table); their
-    // order, like the corners', is made from the pieces where phase 2 starts.
-    void Phase1(int twist, int flip, int place, int dist, int togo, int depth, int only = -1) {
+    // `only`: the one move tried at the root, or -1 for all. The corner order rides
+    // along for phase 2; its row of the move table is fetched while the children are looked at.
+    void Phase1(int twist, int flip, int slice, int corners, int dist, int togo, int depth, int only = -1) {
         if (Done()) return;
         ++phase1Nodes_;
         if (togo == 0) {
             // Only an already solved phase 1 arrives here; deeper ones end at togo 1. Damaged
             // tables could send any other state: phase 2 is defined inside the subgroup only.
-            if (twist == 0 && flip == 0 && place == 0) Phase2Start(SliceAt(depth), CornersAt(depth), depth);
+            if (twist == 0 && flip == 0 && slice < kSlicePermCount) Phase2Start(slice, corners, depth);
             return;
         }
+        const std::uint16_t* cornerRow = t_.cornersMove + corners * kMoveCount;
+        __builtin_prefetch(cornerRow);
         if (togo <= Tables::kNearDepth) {
             // This state was let in as within togo moves of the subgroup: its own entry in that set
             // says which moves go one nearer, so no child needs a look of its own.
-            std::uint32_t moves = t_.NearDownMoves(togo, twist, flip, place);
+            std::uint32_t moves = t_.NearDownMoves(togo, twist, flip, slice / kSlicePermCount);
             if (only >= 0) moves &= 1u << only;
             if (depth > 0) moves &= kAllowedAfter[static_cast<std::size_t>(MoveFace(path_[depth - 1]))];
             // A phase-2 move last would mean a shorter phase 1 reached the subgroup already; R, F, L, B quarter turns remain.
-            std::array<int, kMoveCount> cornersAfter, sliceAfter;
             if (togo == 1) {
                 moves &= ~kPhase2MoveMask;
                 // Phase 2 starts with the corner order's bound: ask for all of them before waiting on one.
-                PiecesUpTo(static_cast<std::size_t>(depth));
-                const auto& cp = cornersAt_[static_cast<std::size_t>(depth)];
-                const auto& ep = edgesAt_[static_cast<std::size_t>(depth)];
                 for (std::uint32_t ms = moves; ms != 0; ms &= ms - 1) {
-                    const auto m = static_cast<std::size_t>(std::countr_zero(ms));
-                    CubieCube c;
-                    const CubieCube& move = MoveCube(static_cast<int>(m));
-                    for (std::size_t k = 0; k < kCornerCount; ++k) c.cp[k] = cp[move.cp[k]];
-                    for (std::size_t k = 0; k < kEdgeCount; ++k) c.ep[k] = ep[move.ep[k]];
-                    cornersAfter[m] = Corners(c);
-                    sliceAfter[m] = SliceSorted(c);
-                    __builtin_prefetch(t_.cornerSliceDepth + cornersAfter[m] * kSlicePermCount + sliceAfter[m]);
+                    const int m = std::countr_zero(ms);
+                    __builtin_prefetch(t_.cornerSliceDepth + cornerRow[m] * kSlicePermCount +
+                                       t_.sliceSortedMove[slice * kMoveCount + m]);
                 }
             }
             // How far the phase-2 bounds lay beyond the room after the quarter turn of each face.
@@ -226,13 +215,13 @@ private:
                 // The quarter turn the other way ends in the state one half turn (a phase-2 move) from the
                 // first, whose distances differ by at most one: two beyond there is still one beyond here.
                 if (togo == 1 && m % 3 == 2 && beyond[static_cast<std::size_t>(MoveFace(m))] >= 2) continue;
+                const int sl = t_.sliceSortedMove[slice * kMoveCount + m];
                 SetPath(depth, m);
                 if (togo == 1)
-                    beyond[static_cast<std::size_t>(MoveFace(m))] = Phase2Start(
-                        sliceAfter[static_cast<std::size_t>(m)], cornersAfter[static_cast<std::size_t>(m)], depth + 1);
+                    beyond[static_cast<std::size_t>(MoveFace(m))] = Phase2Start(sl, cornerRow[m], depth + 1);
                 else
-                    Phase1(t_.twistMove[twist * kMoveCount + m], t_.flipMove[flip * kMoveCount + m],
-                           t_.slicePlaceMove[place * kMoveCount + m], togo - 1, togo - 1, depth + 1);
+                    Phase1(t_.twistMove[twist * kMoveCount + m], t_.flipMove[flip * kMoveCount + m], sl, cornerRow[m],
+                           togo - 1, togo - 1, depth + 1);
                 if (s_.done.load(std::memory_order_relaxed)) return;
             }
             return;
@@ -248,17 +237,17 @@ private:
                 c.move = m;
                 c.twist = t_.twistMove[twist * kMoveCount + m];
                 c.flip = t_.flipMove[flip * kMoveCount + m];
-                c.place = t_.slicePlaceMove[place * kMoveCount + m];
+                c.slice = t_.sliceSortedMove[slice * kMoveCount + m];
                 if (!t_.NearCandidate(togo - 1, c.twist, c.flip)) continue;
-                t_.PrefetchNear(togo - 1, Tables::NearKey(c.twist, c.flip, c.place));
+                t_.PrefetchNear(togo - 1, Tables::NearKey(c.twist, c.flip, c.slice / kSlicePermCount));
                 ++n;
             }
             for (int i = 0; i < n; ++i) {
                 const Child& c = children[static_cast<std::size_t>(i)];
-                if (!t_.NearSubgroup(togo - 1, c.twist, c.flip, c.place)) continue;
+                if (!t_.NearSubgroup(togo - 1, c.twist, c.flip, c.slice / kSlicePermCount)) continue;
                 SetPath(depth, c.move);
                 // Below here no distance is read, only the near states.
-                Phase1(c.twist, c.flip, c.place, togo - 1, togo - 1, depth + 1);
+                Phase1(c.twist, c.flip, c.slice, cornerRow[c.move], togo - 1, togo - 1, depth + 1);
                 if (s_.done.load(std::memory_order_relaxed)) return;
             }
             return;
@@ -275,13 +264,15 @@ private:
             c.move = m;
             c.twist = t_.twistMove[twist * kMoveCount + m];
             c.flip = t_.flipMove[flip * kMoveCount + m];
-            c.place = t_.slicePlaceMove[place * kMoveCount + m];
-            __builtin_prefetch(t_.flipSliceInfo.data() + c.place * kFlipCount + c.flip);
+            c.slice = t_.sliceSortedMove[slice * kMoveCount + m];
+            const int place = c.slice / kSlicePermCount;
+            __builtin_prefetch(t_.flipSliceInfo.data() + place * kFlipCount + c.flip);
         }
         int kept = 0;
         for (int i = 0; i < n; ++i) {
             const Child c = children[static_cast<std::size_t>(i)];
-            const std::uint32_t info = t_.flipSliceInfo[static_cast<std::size_t>(c.place * kFlipCount + c.flip)];
+            const int place = c.slice / kSlicePermCount;
+            const std::uint32_t info = t_.flipSliceInfo[static_cast<std::size_t>(place * kFlipCount + c.flip)];
             const int bound = static_cast<int>(info >> 20);
             if (bound >= togo) continue;
             Child& k = children[static_cast<std::size_t>(kept++)];
@@ -297,7 +288,7 @@ private:
             const int d = std::max(0, dist + kDelta[dist % 3][Tables::Entry(t_.phase1Prune, c.index)]);
             if (d >= togo) continue;
             SetPath(depth, c.move);
-            Phase1(c.twist, c.flip, c.place, d, togo - 1, depth + 1);
+            Phase1(c.twist, c.flip, c.slice, cornerRow[c.move], d, togo - 1, depth + 1);
             if (s_.done.load(std::memory_order_relaxed)) return;
         }
     }
@@ -305,12 +296,15 @@ private:
     // How far the first failing bound lay beyond the room left (0 if phase 2 was searched).
     int Phase2Start(int slice, int corners, int depth) {
         const int remaining = s_.best.load(std::memory_order_relaxed) - 1 - depth;
-        // Outside the subgroup (only damaged tables lead there) the phase-2 tables have no entry.
-        if (remaining < 0 || slice >= kSlicePermCount) return 0;
+        if (remaining < 0) return 0;
         const int cs = t_.cornerSliceDepth[corners * kSlicePermCount + slice];
         if (cs > remaining) return cs - remaining;
+        // Siblings share all but their last moves: the edges are turned on from the deepest state still valid.
         const auto end = static_cast<std::size_t>(depth);
-        PiecesUpTo(end);
+        for (; valid_ < end; ++valid_) {
+            const auto& move = MoveCube(path_[valid_]).ep;
+            for (std::size_t k = 0; k < kEdgeCount; ++k) edgesAt_[valid_ + 1][k] = edgesAt_[valid_][move[k]];
+        }
         CubieCube c;
         c.ep = edgesAt_[end];
         const int ud = UdEdges(c);
@@ -363,28 +357,6 @@ private:
         if (length <= s_.maxLength) s_.Finish();
     }
 
-    // Makes edgesAt_ and cornersAt_ [end] the pieces after path_[0..end). Siblings share all but their
-    // last moves: the pieces are turned on from the deepest state still valid.
-    void PiecesUpTo(std::size_t end) {
-        for (; valid_ < end; ++valid_) {
-            const CubieCube& move = MoveCube(path_[valid_]);
-            for (std::size_t k = 0; k < kEdgeCount; ++k) edgesAt_[valid_ + 1][k] = edgesAt_[valid_][move.ep[k]];
-            for (std::size_t k = 0; k < kCornerCount; ++k) cornersAt_[valid_ + 1][k] = cornersAt_[valid_][move.cp[k]];
-        }
-    }
-    int SliceAt(int depth) {
-        PiecesUpTo(static_cast<std::size_t>(depth));
-        CubieCube c;
-        c.ep = edgesAt_[static_cast<std::size_t>(depth)];
-        return SliceSorted(c);
-    }
-    int CornersAt(int depth) {
-        PiecesUpTo(static_cast<std::size_t>(depth));
-        CubieCube c;
-        c.cp = cornersAt_[static_cast<std::size_t>(depth)];
-        return Corners(c);
-    }
-
     void SetPath(int depth, int move) {
         const auto at = static_cast<std::size_t>(depth) % kMaxDepth;
         path_[at] = move;
@@ -395,9 +367,8 @@ private:
     const Tables& t_;
     const StartPoint* point_ = nullptr;
     std::array<int, kMaxDepth> path_{};
-    // The edges and the corners' places after path_[0..i), valid for i <= valid_.
+    // The edges after path_[0..i), valid for i <= valid_.
     std::array<std::array<std::uint8_t, kEdgeCount>, kMaxDepth> edgesAt_{};
-    std::array<std::array<std::uint8_t, kCornerCount>, kMaxDepth> cornersAt_{};
     std::size_t valid_ = 0;
     std::uint32_t nodes_ = 0;
     std::uint64_t phase1Nodes_ = 0, lookups_ = 0;

@@ -364,11 +364,6 @@ void Tables::SetUpRotations() {
 }
 
 void Tables::SetUpFlipSliceInfo() {
-    slicePlaceMove.resize(std::size_t{kSliceCount} * kMoveCount);
-    for (int place = 0; place < kSliceCount; ++place)
-        for (int m = 0; m < kMoveCount; ++m)
-            slicePlaceMove[static_cast<std::size_t>(place * kMoveCount + m)] =
-                static_cast<std::uint16_t>(sliceSortedMove[place * kSlicePermCount * kMoveCount + m] / kSlicePermCount);
     flipSliceInfo.resize(std::size_t{kSliceCount} * kFlipCount);
     for (int place = 0; place < kSliceCount; ++place)
         for (int flip = 0; flip < kFlipCount; ++flip) {

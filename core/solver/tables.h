@@ -76,7 +76,7 @@ public:
     std::size_t Bytes() const { return blob_.size() * sizeof(std::uint64_t); }
     // All the tables take in memory: those of the file and those made at load.
     std::size_t MemoryBytes() const {
-        std::size_t n = Bytes() + flipSliceInfo.size() * sizeof(std::uint32_t) + slicePlaceMove.size() * sizeof(std::uint16_t);
+        std::size_t n = Bytes() + flipSliceInfo.size() * sizeof(std::uint32_t);
         for (const KeySet& set : nearSubgroup) n += set.slots.size() * sizeof(KeySet::Entry);
         return n;
     }
@@ -109,8 +109,6 @@ public:
     // so the search reads one cache line where it read three. [slice * 2048 + flip] -> class,
     // symmetry << 16, flipSliceDepth << 20.
     std::vector<std::uint32_t, HugePageAllocator<std::uint32_t>> flipSliceInfo;
-    // Also made at load: [place * 18 + move] -> the middle layer's place after the move (of sliceSortedMove).
-    std::vector<std::uint16_t> slicePlaceMove;
 
     static int Entry(const std::uint32_t* table, std::uint64_t i) {
         return static_cast<int>((table[i >> 4] >> ((i & 15) * 2)) & 3);
@@ -199,7 +197,7 @@ private:
     void SetUpRotations();
     // The near-subgroup sets, from the move tables (so once these are filled).
     void SetUpNearSets();
-    // flipSliceInfo and slicePlaceMove, once the classes, the flip depths and the move tables are filled.
+    // flipSliceInfo, once the classes and the flip depths are filled.
     void SetUpFlipSliceInfo();
     std::vector<std::uint64_t, HugePageAllocator<std::uint64_t>> blob_;
 };
