@@ -228,21 +228,34 @@ private:
         }
         if (togo == Tables::kNearDepth + 1) {
             // Children must be within togo - 1 moves of the subgroup: a few thousand states, no big table needed.
+            // Their slots in that set are asked for before the first is read.
+            std::array<Child, kMoveCount> children;
+            int n = 0;
             for (int m = 0; m < kMoveCount; ++m) {
                 if ((only >= 0 && m != only) || !Allowed(m, depth)) continue;
-                const int tw = t_.twistMove[twist * kMoveCount + m];
-                const int fl = t_.flipMove[flip * kMoveCount + m];
-                const int sl = t_.sliceSortedMove[slice * kMoveCount + m];
-                if (!t_.NearSubgroup(togo - 1, tw, fl, sl / kSlicePermCount)) continue;
-                SetPath(depth, m);
+                Child& c = children[static_cast<std::size_t>(n)];
+                c.move = m;
+                c.twist = t_.twistMove[twist * kMoveCount + m];
+                c.flip = t_.flipMove[flip * kMoveCount + m];
+                c.slice = t_.sliceSortedMove[slice * kMoveCount + m];
+                if (!t_.NearCandidate(togo - 1, c.twist, c.flip)) continue;
+                t_.PrefetchNear(togo - 1, Tables::NearKey(c.twist, c.flip, c.slice / kSlicePermCount));
+                ++n;
+            }
+            for (int i = 0; i < n; ++i) {
+                const Child& c = children[static_cast<std::size_t>(i)];
+                if (!t_.NearSubgroup(togo - 1, c.twist, c.flip, c.slice / kSlicePermCount)) continue;
+                SetPath(depth, c.move);
                 // Below here no distance is read, only the near states.
-                Phase1(tw, fl, sl, cornerRow[m], togo - 1, togo - 1, depth + 1);
+                Phase1(c.twist, c.flip, c.slice, cornerRow[c.move], togo - 1, togo - 1, depth + 1);
                 if (s_.done.load(std::memory_order_relaxed)) return;
             }
             return;
         }
         // The tables are bigger than the caches: ask for every child's entries before
-        // waiting on any, first the small bounds and the class, then the pruning entry.
+        // waiting on any, first the class (with the flip-slice bound), then the pruning entry.
+        // The twist-slice bound is not read: the line it costs each child took longer than the
+        // few lookups it saved (about 2 of 11 at a node).
         std::array<Child, kMoveCount> children;
         int n = 0;
         for (int m = 0; m < kMoveCount; ++m) {
@@ -253,7 +266,6 @@ private:
             c.flip = t_.flipMove[flip * kMoveCount + m];
             c.slice = t_.sliceSortedMove[slice * kMoveCount + m];
             const int place = c.slice / kSlicePermCount;
-            __builtin_prefetch(t_.twistSliceDepth + c.twist * kSliceCount + place);
             __builtin_prefetch(t_.flipSliceInfo.data() + place * kFlipCount + c.flip);
         }
         int kept = 0;
@@ -261,7 +273,7 @@ private:
             const Child c = children[static_cast<std::size_t>(i)];
             const int place = c.slice / kSlicePermCount;
             const std::uint32_t info = t_.flipSliceInfo[static_cast<std::size_t>(place * kFlipCount + c.flip)];
-            const int bound = std::max<int>(t_.twistSliceDepth[c.twist * kSliceCount + place], info >> 20);
+            const int bound = static_cast<int>(info >> 20);
             if (bound >= togo) continue;
             Child& k = children[static_cast<std::size_t>(kept++)];
             k = c;

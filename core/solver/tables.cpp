@@ -99,6 +99,14 @@ struct PruneWords {
             if (w.compare_exchange_weak(old, now, std::memory_order_relaxed)) return true;
         }
     }
+    // Whether any entry of word w holds `code`.
+    bool WordHas(std::uint64_t w, int code) const {
+        constexpr std::uint32_t kLow = 0xFFFFFFFFu / kMask;  // the lowest bit of every entry
+        const std::uint32_t x = std::atomic_ref<std::uint32_t>(words[w]).load(std::memory_order_relaxed) ^
+                                (kLow * static_cast<std::uint32_t>(code));
+        if constexpr (Bits == 2) return (~(x | (x >> 1)) & kLow) != 0;
+        else return ((x - kLow) & ~x & (kLow << (Bits - 1))) != 0;
+    }
     // What a distance is stored as: mod 3 in 2 bits, saturated in 4.
     static int Code(int depth) { return Bits == 2 ? depth % 3 : std::min(depth, kPhase2Saturated); }
 };
@@ -153,6 +161,13 @@ bool FillPruneTable(const Shape& shape, std::uint32_t* table, unsigned threads, 
                 for (int k = 0; k < Shape::kMoves; ++k) shape.Neighbour(c, k, nbClass[k], nbSym[k]);
                 const std::uint64_t base = std::uint64_t(c) * coords;
                 for (int t = 0; t < Shape::kCoords; ++t) {
+                    // Most passes touch few entries: a word with none of the entries the pass
+                    // looks at is passed over whole (only words inside this class's row).
+                    if ((base + t) % Words::kPerWord == 0 && t + Words::kPerWord <= Shape::kCoords &&
+                        !p.WordHas((base + t) / Words::kPerWord, saturate || backward ? Words::kEmpty : now)) {
+                        t += Words::kPerWord - 1;
+                        continue;
+                    }
                     const int v = p.Get(base + t);
                     if (saturate) {
                         // Whatever is left is at least this far.

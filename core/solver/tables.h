@@ -168,11 +168,20 @@ public:
     };
     std::array<KeySet, kNearDepth + 1> nearSubgroup;  // [d]
     bool NearSubgroup(int within, int twist, int flip, int place) const {
+        return NearCandidate(within, twist, flip) &&
+               nearSubgroup[static_cast<std::size_t>(within)].Contains(NearKey(twist, flip, place));
+    }
+    // False when the twist or the flip alone shows the state is farther than `within`.
+    bool NearCandidate(int within, int twist, int flip) const {
         if (within < 1 || within > kNearDepth) return false;
         const KeySet& set = nearSubgroup[static_cast<std::size_t>(within)];
-        if (!((set.twists[static_cast<std::size_t>(twist) >> 6] >> (twist & 63)) & 1)) return false;
-        if (!((set.flips[static_cast<std::size_t>(flip) >> 6] >> (flip & 63)) & 1)) return false;
-        return set.Contains(NearKey(twist, flip, place));
+        return ((set.twists[static_cast<std::size_t>(twist) >> 6] >> (twist & 63)) & 1) &&
+               ((set.flips[static_cast<std::size_t>(flip) >> 6] >> (flip & 63)) & 1);
+    }
+    // Asks for the cache line where the key's search in the set of `within` starts.
+    void PrefetchNear(int within, std::uint32_t key) const {
+        const KeySet& set = nearSubgroup[static_cast<std::size_t>(within)];
+        if (!set.slots.empty()) __builtin_prefetch(set.slots.data() + set.Slot(key));
     }
     // For a state within `within` moves (1..kNearDepth) of the subgroup: bit m set when move m
     // leads to a state within within - 1. Zero for a state that is not within that far.

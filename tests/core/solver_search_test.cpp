@@ -286,6 +286,28 @@ TEST_F(SolverTables, MoreTimeFindsShorterSolutions) {
     EXPECT_LT(longer, quick);
 }
 
+// The search is made faster by how it reads its tables, not by what it visits: over 100 seeded states
+// on one thread it visits exactly the nodes (and finds the same solutions) the search before those
+// changes did, counted with that search; its big-table lookups may only get fewer.
+TEST_F(SolverTables, SameNodesAsTheSearchBeforeItsSpeedChanges) {
+    RandomStateDraw draw(20261230);
+    std::uint64_t nodes = 0, phase1Nodes = 0, lookups = 0;
+    std::size_t moves = 0;
+    for (int i = 0; i < 100; ++i) {
+        const CubeFaces cube = draw.next();
+        SolveStats stats;
+        const auto s = Solve(T(), cube, SolveOptions{.threads = 1, .stats = &stats});
+        ASSERT_TRUE(s);
+        ASSERT_TRUE(EachFaceUniform(Apply(cube, *s)));
+        nodes += stats.nodes, phase1Nodes += stats.phase1Nodes, lookups += stats.lookups, moves += s->size();
+    }
+    EXPECT_EQ(nodes, 227008u);
+    EXPECT_EQ(phase1Nodes, 224287u);
+    EXPECT_EQ(moves, 1972u);
+    // 573,714 when each child's twist-slice bound was read first; without it more children are looked up.
+    EXPECT_LE(lookups, 690285u);
+}
+
 // States that look the same from several of the six start points (three axes, and the
 // inverse) are searched from each distinct one once.
 TEST_F(SolverTables, DuplicateStartPointsAreSearchedOnce) {
@@ -348,6 +370,34 @@ TEST_F(SolverTables, PoolStartsOnlyTheThreadsAskedForAndSleepsBetweenSolves) {
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     // Threads that spun or polled while waiting would use a good part of those 300 ms each.
     EXPECT_LT(ProcessCpuMs() - cpu, 30.0);
+}
+
+// With a time budget and a target below 20 moves, a solve on several threads searches until the budget
+// is spent and answers with the shortest solution found; a stop ends it with nothing.
+TEST_F(SolverTables, TimedSearchOnSeveralThreadsAnswersWithItsBest) {
+    RandomStateDraw draw(909);
+    for (int threads : {2, 5}) {
+        SCOPED_TRACE(threads);
+        const CubeFaces cube = draw.next();
+        SolveStats quick, timed;
+        const auto first = Solve(T(), cube, SolveOptions{.threads = 1, .stats = &quick});
+        const int before = ThreadsOfThisProcess();
+        std::stop_source stop;
+        const auto best = Solve(T(), cube,
+                                SolveOptions{.maxLength = 0, .budget = std::chrono::milliseconds(30), .threads = threads,
+                                             .stats = &timed},
+                                stop.get_token());
+        ASSERT_TRUE(first && best);
+        EXPECT_TRUE(EachFaceUniform(Apply(cube, *best)));
+        EXPECT_LE(best->size(), first->size());
+        EXPECT_GT(timed.nodes, quick.nodes);
+        // The helpers the pool had, or those the solve asked for besides the caller.
+        EXPECT_LE(ThreadsOfThisProcess(), std::max(before, threads));
+        // Stopped, it gives nothing, also while the caller sleeps.
+        stop.request_stop();
+        EXPECT_FALSE(Solve(T(), cube, SolveOptions{.maxLength = 0, .budget = std::chrono::milliseconds(30), .threads = threads},
+                           stop.get_token()));
+    }
 }
 
 // A stop asked for while searching ends the search within one round of 64 nodes per thread.
