@@ -8,26 +8,7 @@ export XDG_CACHE_HOME=${VARDEL_TEST_CACHE:-$(dirname "$(realpath "$app")")/test-
 start_program "$app"
 read -r mx my mw mh < <(window_geometry "$main")
 focus_main() { xdotool windowfocus --sync "$main"; sleep 0.1; }
-net() {
-  screenshot "$E2E_TMP/s.png"
-  convert "$E2E_TMP/s.png" -crop "436x371+$mx+$top" +repage "$1"
-}
 differs() { local d; d=$(compare -metric AE "$1" "$2" null: 2>&1 || true); [ "${d%% *}" != "0" ]; }
-# Whether every face of the net shows one colour: a solved cube, wherever its centres stand.
-uniform_faces() {
-  local left top c ref
-  for corner in "120 31" "23 128" "120 128" "216 128" "313 128" "120 225"; do
-    read -r left top <<<"$corner"
-    ref=""
-    for cx in 0 1 2; do
-      for cy in 0 1 2; do
-        c=$(pixel "$1" $((left + 17 + 30 * cx)) $((top + 17 + 30 * cy)))
-        [ -z "$ref" ] && ref=$c
-        [ "$c" = "$ref" ] || return 1
-      done
-    done
-  done
-}
 boxes() { xdotool search --onlyvisible --name '^Vardel Cube$' 2>/dev/null | wc -l; }
 
 # Strg+P: a second window titled "Vardel Cube" with the check's message; Return
@@ -50,7 +31,7 @@ check_box() {
 focus_main
 xdotool key --clearmodifiers ctrl+d
 sleep 0.2
-net "$E2E_TMP/solved.png"
+net_picture "$E2E_TMP/solved.png"
 uniform_faces "$E2E_TMP/solved.png" || fail "the solved net does not read as solved"
 check_box valid
 read -r _ _ _ valid_h <<<"$box_geometry"
@@ -58,7 +39,7 @@ xdotool mousemove $((mx + 24 + 6)) $((top + 40 + 8)) click 1                  # 
 xdotool mousemove $((mx + 256 + 2 + 30 + 15)) $((top + 31 + 2 + 15)) click 1   # colour 2 in the bar
 xdotool mousemove $((mx + 120 + 2 + 30 + 15)) $((top + 128 + 2 + 15)) click 1  # face 3, top middle
 sleep 0.2
-net "$E2E_TMP/painted.png"
+net_picture "$E2E_TMP/painted.png"
 uniform_faces "$E2E_TMP/painted.png" && fail "the sticker was not painted"
 focus_main
 check_box invalid
@@ -71,7 +52,7 @@ sleep 0.2
 focus_main
 xdotool key --clearmodifiers ctrl+F2
 sleep 0.3
-net "$E2E_TMP/scrambled.png"
+net_picture "$E2E_TMP/scrambled.png"
 uniform_faces "$E2E_TMP/scrambled.png" && fail "Strg+F2 did not scramble"
 xdotool key --clearmodifiers ctrl+r
 solution=$(wait_window "Lösung")
@@ -86,7 +67,7 @@ solved=""
 for _ in $(seq "$budget"); do
   xdotool mousemove $((sx + sw * 3 / 4)) $((sy + sh - 20)) click 1
   sleep 1
-  net "$E2E_TMP/now.png"
+  net_picture "$E2E_TMP/now.png"
   if uniform_faces "$E2E_TMP/now.png"; then solved=yes; break; fi
   kill -0 "$APP_PID" 2>/dev/null || fail "the program ended while the tables were prepared"
 done
@@ -98,7 +79,7 @@ done
 focus_main
 xdotool key --clearmodifiers ctrl+F4
 sleep 0.5
-net "$E2E_TMP/random.png"
+net_picture "$E2E_TMP/random.png"
 uniform_faces "$E2E_TMP/random.png" && fail "Strg+F4 did not scramble the net"
 [ -z "$(xdotool search --onlyvisible --name '^Vardel Cube$' 2>/dev/null | grep -v "^$main\$" || true)" ] ||
   fail "a dialog stayed open after Strg+F4 with the tables ready"

@@ -230,3 +230,27 @@ start_accessibility_bus() {
   "$registry" >"$E2E_TMP/registry.log" 2>&1 &
   E2E_PIDS+=($!)
 }
+
+# A picture of the main window's client area (the net, 436 x 371) into the PNG file $1;
+# needs x and top from start_program.
+net_picture() {
+  screenshot "$E2E_TMP/screen-for-net.png"
+  convert "$E2E_TMP/screen-for-net.png" -crop "436x371+$x+$top" +repage "$1"
+}
+
+# Whether every face of the net in the picture $1 shows one colour: a solved
+# cube, wherever its centres stand.
+uniform_faces() {
+  local left top c ref
+  for corner in "120 31" "23 128" "120 128" "216 128" "313 128" "120 225"; do
+    read -r left top <<<"$corner"
+    ref=""
+    for cx in 0 1 2; do
+      for cy in 0 1 2; do
+        c=$(pixel "$1" $((left + 17 + 30 * cx)) $((top + 17 + 30 * cy)))
+        [ -z "$ref" ] && ref=$c
+        [ "$c" = "$ref" ] || return 1
+      done
+    done
+  done
+}

@@ -14,11 +14,10 @@ focus_main() { xdotool windowfocus --sync "$main"; sleep 0.1; }
 # The centre of cell (cx, cy) of the face grid at client (left, top), in root coordinates.
 cell() { echo "$((x + $1 + 2 + 31 * $3 + 15)) $((top + $2 + 2 + 31 * $4 + 15))"; }
 front() { cell 120 128 "$1" "$2"; }
-net_shot() { screenshot "$E2E_TMP/s.png"; convert "$E2E_TMP/s.png" -crop "436x371+$x+$top" +repage "$1"; }
 same() { [ "$(compare -metric AE "$1" "$2" null: 2>&1 || true)" = "0" ]; }
 expect_solved() {
   for _ in $(seq 20); do
-    net_shot "$E2E_TMP/now.png"
+    net_picture "$E2E_TMP/now.png"
     same "$E2E_TMP/solved.png" "$E2E_TMP/now.png" && return 0
     # The net's focus mark shows only while the main window is active.
     [ -f "$E2E_TMP/solved-inactive.png" ] && same "$E2E_TMP/solved-inactive.png" "$E2E_TMP/now.png" && return 0
@@ -30,7 +29,7 @@ expect_solved() {
 focus_main
 xdotool key --clearmodifiers ctrl+d   # solved, and turn mode
 sleep 0.3
-net_shot "$E2E_TMP/solved.png"
+net_picture "$E2E_TMP/solved.png"
 
 # ---- Strg+T shows the window right of the main window, at its top (no frames without a manager)
 xdotool key --clearmodifiers ctrl+t
@@ -45,7 +44,7 @@ sleep 0.2
 read -r qx qy _ _ < <(window_geometry "$seq_id")
 xdotool windowfocus --sync "$seq_id"
 sleep 0.3
-net_shot "$E2E_TMP/solved-inactive.png"
+net_picture "$E2E_TMP/solved-inactive.png"
 
 click_at() { xdotool mousemove "$1" "$2" click 1; sleep 0.2; }
 button() {  # Ausführen 0, Schritt 1, Umkehren 2, Kopieren 3
@@ -123,7 +122,7 @@ sleep 0.2
 xdotool key --clearmodifiers Tab   # from the check box on to the front face's grid
 sleep 0.3
 # The tick and the grid's marked cell are new: the picture to keep from here on.
-net_shot "$E2E_TMP/solved.png"
+net_picture "$E2E_TMP/solved.png"
 rm -f "$E2E_TMP/solved-inactive.png"
 xdotool key --clearmodifiers r u x shift+r
 sleep 0.3

@@ -6,30 +6,11 @@ app=${1:?path to vardel-cube}
 export XDG_CACHE_HOME=${VARDEL_TEST_CACHE:-$(dirname "$(realpath "$app")")/test-cache}
 
 start_program "$app"
-read -r mx _ _ _ < <(window_geometry "$main")
-net() {
-  screenshot "$E2E_TMP/s.png"
-  convert "$E2E_TMP/s.png" -crop "436x371+$mx+$top" +repage "$1"
-}
-uniform_faces() {
-  local left top c ref
-  for corner in "120 31" "23 128" "120 128" "216 128" "313 128" "120 225"; do
-    read -r left top <<<"$corner"
-    ref=""
-    for cx in 0 1 2; do
-      for cy in 0 1 2; do
-        c=$(pixel "$1" $((left + 17 + 30 * cx)) $((top + 17 + 30 * cy)))
-        [ -z "$ref" ] && ref=$c
-        [ "$c" = "$ref" ] || return 1
-      done
-    done
-  done
-}
 # Whether cell (cx, cy) of the face grid at (left, top) of the net shows the stage's frame: black just inside its left edge (cells of 30 pixels and a 1-pixel line).
 framed() { [ "$(pixel "$1" $(($2 + 3 + 31 * $4)) $(($3 + 17 + 31 * $5)))" = "0,0,0" ]; }
 # Whether face 2's four edge cells are framed in a fresh picture of the net, and its corners not.
 cross_framed() {
-  net "$E2E_TMP/cross.png"
+  net_picture "$E2E_TMP/cross.png"
   for cell in "1 0" "0 1" "2 1" "1 2"; do framed "$E2E_TMP/cross.png" 120 225 $cell || return 1; done
   ! framed "$E2E_TMP/cross.png" 120 225 0 0
 }
@@ -37,7 +18,7 @@ cross_framed() {
 solved_within() {
   local file=$1 tries=$(( $2 * 5 ))
   for _ in $(seq "$tries"); do
-    net "$file"
+    net_picture "$file"
     uniform_faces "$file" && return 0
     sleep 0.2
   done
@@ -47,7 +28,7 @@ solved_within() {
 xdotool windowfocus --sync "$main"
 xdotool key --clearmodifiers ctrl+d ctrl+F3
 sleep 0.3
-net "$E2E_TMP/scrambled.png"
+net_picture "$E2E_TMP/scrambled.png"
 uniform_faces "$E2E_TMP/scrambled.png" && fail "Strg+F3 did not scramble"
 xdotool key --clearmodifiers ctrl+r
 solution=$(wait_window "Lösung")
@@ -73,7 +54,7 @@ framed "$E2E_TMP/layers.png" 120 225 1 0 && fail "a frame stayed after the last 
 xdotool windowfocus --sync "$main"
 xdotool key --clearmodifiers ctrl+F3
 sleep 0.5
-net "$E2E_TMP/scrambled2.png"
+net_picture "$E2E_TMP/scrambled2.png"
 uniform_faces "$E2E_TMP/scrambled2.png" && fail "the second Strg+F3 did not scramble"
 xdotool mousemove $((sx + 258)) $((sy + 65)) click 1
 # "Alle Züge" does nothing until the plan is made, and nothing once the cube is solved.
