@@ -125,12 +125,7 @@ int QuadBottom(const RasterPoint (&p)[4]) {
 }  // namespace
 
 void FillQuad(const RasterTarget& target, const RasterPoint (&p)[4], std::uint32_t colour) {
-    int yMin = p[0].y, yMax = p[0].y;
-    for (const RasterPoint& q : p) {
-        yMin = std::min(yMin, q.y);
-        yMax = std::max(yMax, q.y);
-    }
-    const int top = std::max(yMin, 0), bottom = std::min(yMax, target.height);
+    const int top = std::max(QuadTop(p), 0), bottom = std::min(QuadBottom(p), target.height);
     if (top >= bottom) return;
     constexpr int kMaxRows = 1024;
     if (bottom - top > kMaxRows) return;  // larger than any picture this draws on
