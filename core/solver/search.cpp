@@ -244,7 +244,9 @@ private:
             }
             for (int i = 0; i < n; ++i) {
                 const Child& c = children[static_cast<std::size_t>(i)];
-                if (!t_.NearSubgroup(togo - 1, c.twist, c.flip, c.slice / kSlicePermCount)) continue;
+                // Its twist and flip have passed already; only its key is looked for.
+                const Tables::KeySet& near = t_.nearSubgroup[static_cast<std::size_t>(togo - 1)];
+                if (!near.Contains(Tables::NearKey(c.twist, c.flip, c.slice / kSlicePermCount))) continue;
                 SetPath(depth, c.move);
                 // Below here no distance is read, only the near states.
                 Phase1(c.twist, c.flip, c.slice, cornerRow[c.move], togo - 1, togo - 1, depth + 1);
