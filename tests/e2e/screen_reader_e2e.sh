@@ -4,7 +4,7 @@
 # it says into its debug file. The cube is painted, turned and a faulty sequence run by keys alone,
 # and each result must be in what orca says right after the key.
 source "$(dirname "$0")/lib.sh"
-app=${1:?path to vardel-cube}
+app=$(realpath "${1:?path to vardel-cube}")
 for tool in orca speech-dispatcher openbox dbus-launch xdotool; do
   command -v "$tool" >/dev/null || fail "$tool is not installed"
 done
@@ -77,6 +77,11 @@ keys_then() {
 
 # No QT_LINUX_ACCESSIBILITY_ALWAYS_ON: the program finds the screen reader as a user's program does.
 from=$(mark)
+# The program starts in a folder of its own, where the open dialog opens: the file is
+# named there, not by a path through /tmp, whose every entry the dialog's completion
+# would list and announce to orca, a flood that can hold orca up for many seconds.
+mkdir -p "$E2E_TMP/docs"
+cd "$E2E_TMP/docs"
 start_app env XDG_CACHE_HOME="$app_cache" "$app"
 main=$(wait_window "Vardel Cube")
 xdotool windowactivate --sync "$main" 2>/dev/null || true
@@ -178,12 +183,12 @@ keys_then "Der Würfel ist gelöst\." "Alle Züge solves the cube and says so" s
 
 # Opening a file: when the open dialog closes the keyboard is back in the main window, so Tab moves
 # on there and orca says where it went.
-cube_file="$E2E_TMP/geloest.cube"
+cube_file="$E2E_TMP/docs/geloest.cube"
 printf '#\r\nw%s\r\n' "$(for f in 1 2 3 4 5 6; do printf "$f%.0s" 1 2 3 4 5 6 7 8 9; done)" >"$cube_file"
 f6_until "^Vardel Cube$" "Vardel Cube frame|^Fläche|Farbe" "the main window by F6"
 from=$(mark)
 xdotool key ctrl+o
-enter_path "einen Würfel Laden" "$cube_file"
+enter_path "einen Würfel Laden" "$(basename "$cube_file")"
 # The dialog's folder view sends orca a flood of events, which it may work off seconds late in a
 # sanitized build.
 expect_said "$from" "^Vardel Cube frame" "orca hears the main window active again after Öffnen" 20
