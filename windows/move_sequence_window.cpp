@@ -1,7 +1,7 @@
 // The "Zugfolge" window: reads the input as notation, performs it whole or move by move, and keeps the history.
 #include "windows/move_sequence_window.h"
 
-#include <QAbstractTextDocumentLayout>
+#include <QAccessible>
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QElapsedTimer>
@@ -12,7 +12,6 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QTextBlock>
 #include <QTextCursor>
 #include <algorithm>
 #include <array>
@@ -21,13 +20,13 @@
 #include <memory>
 
 #include "ui/accessibility.h"
+#include "ui/move_history_view.h"
 #include "ui/announcer.h"
 #include "ui/contrast.h"
 #include "ui/application_title.h"
 #include "ui/error_box.h"
 #include "ui/fonts.h"
 #include "ui/program_shortcuts.h"
-#include "ui/text_menu.h"
 #include "ui/tool_window.h"
 
 namespace {
@@ -134,20 +133,11 @@ void MoveSequenceWindow::makeControls() {
     copy_ = makeButton("Kopieren", "Kopieren", 317, &MoveSequenceWindow::copyHistory);
 
     makeLabel("Label2", "Bisherige Züge:", {8, 166, 404, 14})->setFont(bold);
-    history_ = new QPlainTextEdit(this);
+    history_ = new MoveHistoryView(historyText_, this);
     history_->setObjectName("Verlauf");
     history_->setGeometry(8, 182, 404, 112);
-    history_->setReadOnly(true);
-    history_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    history_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    // The history can grow by 100,000 moves at once; Qt's own undo of the text would keep a copy of each.
-    history_->setUndoRedoEnabled(false);
     NameTextField(*history_, QString::fromUtf8("Bisherige Züge"));
-    UseCubeKeysMenu(*history_);  // here too Strg+C and Strg+A are the cube's
-    if (!historyText_.empty()) {
-        history_->setPlainText(QString::fromLatin1(historyText_.data(), static_cast<qsizetype>(historyText_.size())));
-        history_->verticalScrollBar()->setValue(history_->verticalScrollBar()->maximum());
-    }
+    if (!historyText_.empty()) history_->textAppended(0);
 
     keysHint_ = makeLabel("Tastenhinweis",
                           "Tasten im Drehmodus (im Hauptfenster): R L U D F B M E S X Y Z,\n"
@@ -364,9 +354,7 @@ void MoveSequenceWindow::invertInput() {
 }
 
 QString MoveSequenceWindow::historyLine() const {
-    QString line = QString::fromLatin1(historyText_.data(), static_cast<qsizetype>(historyText_.size()));
-    line.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    return line;
+    return QString::fromLatin1(historyText_.data(), static_cast<qsizetype>(historyText_.size()));
 }
 
 void MoveSequenceWindow::copyHistory() { QGuiApplication::clipboard()->setText(historyLine()); }
@@ -424,71 +412,25 @@ void MoveSequenceWindow::appendHistory(const TurnRange& turns) {
         char* const text = historyText_.data();
         char* out = text + before;
         std::uint32_t* start = turnStarts_.data() + startsBefore;
-        int inLine = movesInLine_;
         for (const std::uint8_t c : codes) {
             *start++ = static_cast<std::uint32_t>(out - text);
             const CodedMove& move = coded[c];
             if (move.size == 0) continue;  // a full turn of four quarters changes nothing and is not written
-            if (out != text) {
-                *out++ = inLine == kMovesPerLine ? '\n' : ' ';
-                if (inLine == kMovesPerLine) inLine = 0;
-            }
+            if (out != text) *out++ = ' ';
             std::memcpy(out, move.text.data(), move.text.size());
             out += move.size;
-            ++inLine;
         }
-        movesInLine_ = inLine;
         historyText_.resize(static_cast<std::size_t>(out - text));
     } else {
         for (const Turn turn : turns) {
             turnStarts_.push_back(static_cast<std::uint32_t>(historyText_.size()));
             const std::string move = NotationOf(turn);
             if (move.empty()) continue;
-            if (!historyText_.empty()) {
-                historyText_ += movesInLine_ == kMovesPerLine ? '\n' : ' ';
-                if (movesInLine_ == kMovesPerLine) movesInLine_ = 0;
-            }
+            if (!historyText_.empty()) historyText_ += ' ';
             historyText_ += move;
-            ++movesInLine_;
         }
     }
-    if (historyText_.size() == before || !history_) return;
-    showInField(before);
-}
-
-// One insertion for the whole change: the text field lays out only the lines it gains.
-void MoveSequenceWindow::showInField(std::size_t from) {
-    QTextDocument* field = history_->document();
-    QAbstractTextDocumentLayout* layout = field->documentLayout();
-    QWidget* view = history_->viewport();
-    QScrollBar* bar = history_->verticalScrollBar();
-    // Held, the field draws what shows once, at the end, and Qt sets its top line
-    // without measuring the way there: scrolling down from the old top laid out every
-    // block on the way, twice the visible height of text that is never shown.
-    struct HeldUpdates {
-        QWidget* view;
-        bool were = view->updatesEnabled();
-        ~HeldUpdates() { view->setUpdatesEnabled(were); }  // also if the insertion fails
-    } held{view};
-    view->setUpdatesEnabled(false);
-    // Text that will surely overflow the field (every line is at least a line high)
-    // gets its scroll bar first, so the lines that show are laid out once, at the
-    // width they keep, not again when the bar appears.
-    const auto blocks = field->blockCount() + std::count(historyText_.begin() + static_cast<std::ptrdiff_t>(from), historyText_.end(), '\n');
-    if (history_->isVisible() && !bar->isVisible() && blocks > 2 * view->height() / std::max(1, history_->fontMetrics().height())) {
-        bar->setRange(0, 1);
-        history_->setVerticalScrollBarPolicy(history_->verticalScrollBarPolicy());  // places the bar and the text now
-    }
-    QTextCursor end(field);
-    end.movePosition(QTextCursor::End);
-    {
-        // The layout hears of the new lines once, below: told at each step of the
-        // insertion, it laid out the last lines anew and asked for their redraw.
-        const QSignalBlocker quiet(layout);
-        end.insertText(QString::fromLatin1(historyText_.data() + from, static_cast<qsizetype>(historyText_.size() - from)));
-    }
-    Q_EMIT layout->documentSizeChanged(layout->documentSize());  // the scroll bar's range
-    bar->setValue(bar->maximum());
+    if (historyText_.size() != before && history_) history_->textAppended(before);
 }
 
 void MoveSequenceWindow::dropHistory(std::size_t turnCount) {
@@ -497,16 +439,11 @@ void MoveSequenceWindow::dropHistory(std::size_t turnCount) {
     const std::size_t cut = turnStarts_[turnStarts_.size() - turnCount];
     turnStarts_.resize(turnStarts_.size() - turnCount);
     if (cut >= historyText_.size()) return;
-    if (history_) {
-        QTextCursor tail(history_->document());
-        tail.setPosition(static_cast<int>(cut));
-        tail.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
-        tail.removeSelectedText();
-    }
+    const std::size_t size = historyText_.size();
+    // What went, for a screen reader, only when one listens: an undo can cut a million moves.
+    const QString removed = history_ && QAccessible::isActive()
+                                ? QString::fromLatin1(historyText_.data() + cut, static_cast<qsizetype>(size - cut))
+                                : QString();
     historyText_.resize(cut);
-    const std::size_t lineStart = historyText_.rfind('\n');
-    const std::size_t from = lineStart == std::string::npos ? 0 : lineStart + 1;
-    movesInLine_ = historyText_.size() == from
-                       ? 0
-                       : 1 + static_cast<int>(std::count(historyText_.begin() + static_cast<std::ptrdiff_t>(from), historyText_.end(), ' '));
+    if (history_) history_->textCut(size, removed);
 }

@@ -13,6 +13,7 @@
 #include "core/document.h"
 #include "core/notation.h"
 
+class MoveHistoryView;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
@@ -23,9 +24,6 @@ inline constexpr const char* kSequenceStepName = "Zugfolge";
 class MoveSequenceWindow : public QWidget, public DocumentObserver {
     Q_OBJECT
 public:
-    // The history breaks its text into lines of this many moves, so an append
-    // lays out one short line, never the whole history.
-    static constexpr int kMovesPerLine = 128;
     // An input up to this many characters is read at each edit; a longer one
     // after a pause in typing of kParsePauseMs, on a thread of its own.
     static constexpr int kReadAtOnceCharacters = 20'000;
@@ -59,7 +57,7 @@ public:
     QPushButton* stepButton() { return makeControls(), step_; }
     QPushButton* invertButton() { return makeControls(), invert_; }
     QPushButton* copyButton() { return makeControls(), copy_; }
-    QPlainTextEdit* history() { return makeControls(), history_; }
+    MoveHistoryView* history() { return makeControls(), history_; }
     QLabel* keysHint() { return makeControls(), keysHint_; }
 
     void setVisible(bool visible) override;
@@ -90,8 +88,6 @@ private:
     void colourErrorText();
     void showNextMove(bool mark);
     void appendHistory(const TurnRange& turns);
-    // Writes the history from `from` on into its text field and shows its end.
-    void showInField(std::size_t from);
     void dropHistory(std::size_t turnCount);
 
     CubeDocument& document_;
@@ -102,7 +98,7 @@ private:
     QPushButton* step_ = nullptr;
     QPushButton* invert_ = nullptr;
     QPushButton* copy_ = nullptr;
-    QPlainTextEdit* history_ = nullptr;
+    MoveHistoryView* history_ = nullptr;
     QLabel* keysHint_ = nullptr;
 
     ParsedMoves parsed_;  // the input as last read
@@ -113,10 +109,9 @@ private:
     bool parsing_ = false;
     bool running_ = false;  // a long sequence is being made
 
-    // The history exactly as its text field holds it: moves parted by spaces,
-    // lines by '\n'. turnStarts_[k] is the text's length before turn k was
-    // written, so an undo cuts its turns off at once.
+    // The history as its field shows it and "Kopieren" copies it: moves parted by
+    // spaces. turnStarts_[k] is the text's length before turn k was written, so an
+    // undo cuts its turns off at once.
     std::string historyText_;
     std::vector<std::uint32_t> turnStarts_;
-    int movesInLine_ = 0;
 };

@@ -21,6 +21,7 @@
 #include "gui/support/gui_support.h"
 #include "ui/announcer.h"
 #include "ui/draw_grid.h"
+#include "ui/move_history_view.h"
 #include "ui/spin_edit.h"
 #include "windows/cube_view_window.h"
 #include "windows/event_log_window.h"
@@ -431,7 +432,7 @@ private Q_SLOTS:
         Main()->moveSequenceAction()->trigger();
         QVERIFY(QTest::qWaitForWindowExposed(EventLog()));
         QVERIFY(QTest::qWaitForWindowExposed(Sequence()));
-        QPlainTextEdit* memo = field == "log" ? EventLog()->memo() : Sequence()->history();
+        QAbstractScrollArea* memo = field == "log" ? static_cast<QAbstractScrollArea*>(EventLog()->memo()) : Sequence()->history();
         Q_EMIT memo->customContextMenuRequested(QPoint(10, 10));
         QMenu* menu = nullptr;
         QVERIFY(QTest::qWaitFor([&] {

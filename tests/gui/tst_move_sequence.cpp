@@ -1,4 +1,5 @@
 // The "Zugfolge" window and the letter keys on the net, through real widgets and real events.
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -19,6 +20,7 @@
 #include "core/net.h"
 #include "gui/support/gui_support.h"
 #include "ui/draw_grid.h"
+#include "ui/move_history_view.h"
 #include "ui/spin_edit.h"
 #include "windows/main_window.h"
 #include "windows/move_sequence_window.h"
@@ -86,8 +88,8 @@ QImage OnScreen(QWidget* widget) {
     return shot.copy(QRect(widget->mapTo(window, QPoint(0, 0)), widget->size()));
 }
 
-// The history as its text field shows it, lines joined by spaces.
-QString HistoryShown() { return Sequence()->history()->toPlainText().replace('\n', ' '); }
+// The history as its text field holds it.
+QString HistoryShown() { return Sequence()->history()->toPlainText(); }
 
 // The span of the input marked as the next move or the error.
 QString Marked() {
@@ -163,8 +165,8 @@ private Q_SLOTS:
         QCOMPARE(Sequence()->stepButton()->text(), QString("Schritt"));
         QCOMPARE(Sequence()->invertButton()->text(), QString("Umkehren"));
         QCOMPARE(Sequence()->copyButton()->text(), QString("Kopieren"));
-        QVERIFY(Sequence()->history()->isReadOnly());
-        QVERIFY(Sequence()->history()->textInteractionFlags() & Qt::TextSelectableByMouse);
+        const QAccessible::State field = QAccessible::queryAccessibleInterface(Sequence()->history())->state();
+        QVERIFY(field.readOnly && field.selectableText && field.focusable);
         const QString hint = Sequence()->keysHint()->text();
         for (const char* key : {"R L U D F B M E S X Y Z", "Umschalt"}) QVERIFY2(hint.contains(key), qPrintable(hint));
         // The error sits under the input.
@@ -269,14 +271,13 @@ private Q_SLOTS:
     // scroll bar appears) and into one that has lines already.
     void theScreenShowsTheSequenceAsDrawnAnew() {
         QVERIFY(StartSolved());
-        QPlainTextEdit* history = Sequence()->history();
-        // A field of the same look, size and place, given the history at once.
+        MoveHistoryView* history = Sequence()->history();
+        // A plain text field of the same font, size and place, given the history at once.
         QPlainTextEdit reference(Sequence());
         reference.setGeometry(history->geometry());
-        reference.setLineWrapMode(history->lineWrapMode());
+        reference.setLineWrapMode(QPlainTextEdit::WidgetWidth);
         reference.setReadOnly(true);
-        reference.setTextInteractionFlags(history->textInteractionFlags());
-        for (const char* moves : {"(R U' F2)3334", "M' (x U)200 S2"}) {
+        for (const char* moves : {"(R U' F2)3334", "M' (x U)200 S2", "(B B' B2 D D' D2 E E' E2 F F' F2 L L' L2 M M' M2 R R' R2 S S' S2 U U' U2)60"}) {
             Input()->setPlainText(moves);
             Click(Sequence()->runButton());
             QCoreApplication::processEvents();
@@ -297,7 +298,12 @@ private Q_SLOTS:
             reference.verticalScrollBar()->setValue(reference.verticalScrollBar()->maximum());
             QCoreApplication::processEvents();
             QCOMPARE(history->verticalScrollBar()->isVisible(), reference.verticalScrollBar()->isVisible());
-            // (Their scroll bars count unlaid lines as one each, so only the pictures compare.)
+            QCOMPARE(history->verticalScrollBar()->maximum(), reference.verticalScrollBar()->maximum());
+            QVERIFY2(history->viewport()->grab().toImage() == reference.viewport()->grab().toImage(), moves);
+            // Scrolled to its top, it shows the first lines as the plain field does.
+            history->verticalScrollBar()->setValue(0);
+            reference.verticalScrollBar()->setValue(0);
+            QCoreApplication::processEvents();
             QVERIFY2(history->viewport()->grab().toImage() == reference.viewport()->grab().toImage(), moves);
             reference.hide();
         }
@@ -467,29 +473,42 @@ private Q_SLOTS:
         QCOMPARE(Sequence()->historyLine().split(' ').size(), 3);
         Doc().undo();
         QCOMPARE(Sequence()->historyLine(), two);
-        QVERIFY(Sequence()->findChildren<QPlainTextEdit*>().isEmpty());
+        QVERIFY(Sequence()->findChildren<QAbstractScrollArea*>().isEmpty());
         Main()->moveSequenceAction()->trigger();
         QVERIFY(QTest::qWaitForWindowExposed(Sequence()));
-        QCOMPARE(Sequence()->findChildren<QPlainTextEdit*>().size(), 2);
+        QCOMPARE(Sequence()->findChildren<QAbstractScrollArea*>().size(), 2);
         QCOMPARE(HistoryShown(), two);
         PressFace(3, 0, 0);
         QCOMPARE(HistoryShown(), two + " L'");
     }
 
-    // A long history is broken into short lines in the field, never in the copied line.
-    void historyLinesStayShort() {
+    // A long history is broken into lines that fit the field, never in the copied line.
+    void historyLinesFitTheField() {
         QVERIFY(StartSolved());
-        Type("(R U F)60");  // 180 moves, more than one line holds
+        Type("(R U F)120");  // 360 moves, more lines than the field shows
         Click(Sequence()->runButton());
-        QString sixty;
-        for (int k = 0; k < 60; ++k) sixty += k ? " R U F" : "R U F";
-        QCOMPARE(HistoryShown(), sixty);
+        QString written;
+        for (int k = 0; k < 120; ++k) written += k ? " R U F" : "R U F";
+        QCOMPARE(HistoryShown(), written);
         Click(Sequence()->copyButton());
-        QCOMPARE(QGuiApplication::clipboard()->text(), sixty);
-        QTextDocument* doc = Sequence()->history()->document();
-        QVERIFY(doc->blockCount() > 1);
-        for (QTextBlock b = doc->begin(); b.isValid(); b = b.next())
-            QVERIFY(b.text().split(' ').size() <= MoveSequenceWindow::kMovesPerLine);
+        QCOMPARE(QGuiApplication::clipboard()->text(), written);
+        MoveHistoryView* history = Sequence()->history();
+        QVERIFY(history->lineCount() > history->visibleLineCount());
+        QVERIFY(history->verticalScrollBar()->isVisible());
+        const QFontMetricsF metrics(history->viewport()->font());
+        const double width = history->viewport()->width() - 2 * MoveHistoryView::kMargin;
+        QString joined;
+        for (int line = 0; line < history->lineCount(); ++line) {
+            const QString shown = history->textBetween(history->lineStart(line), history->lineEnd(line));
+            QVERIFY2(metrics.horizontalAdvance(shown) <= width, qPrintable(shown));
+            // Broken only where the next move would not fit.
+            if (line + 1 < history->lineCount()) {
+                const QString next = history->textBetween(history->lineStart(line + 1), history->lineEnd(line + 1)).section(' ', 0, 0);
+                QVERIFY2(metrics.horizontalAdvance(shown + ' ' + next) > width, qPrintable(shown));
+            }
+            joined += history->textBetween(history->lineStart(line), history->lineStart(line + 1));
+        }
+        QCOMPARE(joined, written);
     }
 
     void undoAndRedoTakeMovesOffAndBack() {
