@@ -378,6 +378,28 @@ def turning(program, events):
         expect_cell(program, 1, 0, y, "grün")
 
 
+def move_history(program):
+    """The two turns above, as the "Zugfolge" window's history reads them: a read-only text of lines and moves."""
+    program.keys("ctrl+t")
+    window = program.frame_shown("Zugfolge")
+    field = wait_for("the history field", lambda: find(window, "text", "Bisherige Züge"))
+    if field.getState().contains(pyatspi.STATE_EDITABLE):
+        raise Failure("the history field says it is editable")
+    text = field.queryText()
+    whole = text.getText(0, -1)
+    moves = whole.split(" ")
+    if len(moves) != 2 or text.characterCount != len(whole):
+        raise Failure(f"the history reads {whole!r}")
+    line, line_start, _ = text.getTextAtOffset(1, pyatspi.TEXT_BOUNDARY_LINE_START)
+    word, _, _ = text.getTextAtOffset(0, pyatspi.TEXT_BOUNDARY_WORD_START)
+    if (line, line_start) != (whole, 0) or word != moves[0] + " ":
+        raise Failure(f"the history's line reads {line!r}, its first word {word!r}")
+    text.setCaretOffset(len(moves[0]) + 1)
+    wait_for("the caret set by the reader", lambda: text.caretOffset == len(moves[0]) + 1)
+    program.keys("ctrl+t")
+    wait_for("the Zugfolge window hidden", lambda: program.frame("Zugfolge") is None)
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--pid", type=int, required=True)
@@ -400,6 +422,8 @@ def main():
         print(f"ok   painting and saving by keys ({time.monotonic() - started:.1f} s)")
         turning(program, events)
         print(f"ok   turning by keys ({time.monotonic() - started:.1f} s)")
+        move_history(program)
+        print(f"ok   the moves' history read ({time.monotonic() - started:.1f} s)")
     except Failure as failure:
         print(f"FAIL: {failure}", file=sys.stderr)
         return 1
