@@ -127,14 +127,19 @@ void DrawGrid::paintEvent(QPaintEvent* event) {
     line({1, h - 2, w - 2, 1}, QPalette::Button);
     line({w - 2, 1, 1, h - 2}, QPalette::Button);
 
-    // the lines after each column and row
-    painter.fillRect(QRect(kBorder, kBorder, w - 2 * kBorder, h - 2 * kBorder), pal.color(QPalette::Button));
+    // The lines after each column and row; the cells cover the rest, so it is not filled twice.
+    const QColor lines = pal.color(QPalette::Button);
+    for (int x = 0; x < columns_; ++x) painter.fillRect(QRect(kBorder + x * (kCell + kLine) + kCell, kBorder, kLine, h - 2 * kBorder), lines);
+    for (int y = 0; y < rows_; ++y) painter.fillRect(QRect(kBorder, kBorder + y * (kCell + kLine) + kCell, w - 2 * kBorder, kLine), lines);
 
     for (int x = 0; x < columns_; ++x)
         for (int y = 0; y < rows_; ++y) {
             const QRect r = cellRect(x, y);
             if (!event->region().intersects(r)) continue;
-            if (onDrawCell) onDrawCell(*this, x, y, painter, r);
+            if (onDrawCell)
+                onDrawCell(*this, x, y, painter, r);
+            else
+                painter.fillRect(r, lines);
             if (hasFocus() && QPoint(x, y) == current_) DrawFocusMark(painter, r);
         }
 }
