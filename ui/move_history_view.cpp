@@ -127,6 +127,7 @@ void MoveHistoryView::wrapAll() {
     // bar and is broken once; one that fits is broken again at the full width.
     QScrollBar* bar = verticalScrollBar();
     const bool barWas = bar->isVisibleTo(this);
+    const bool atEnd = bar->value() >= bar->maximum();  // a field that showed its end shows it again
     const auto wrapAt = [this](bool barShown) {
         lineStarts_.assign(1, 0);
         wrapWidth_ = availableWidthFor(barShown);
@@ -141,6 +142,7 @@ void MoveHistoryView::wrapAll() {
         setVerticalScrollBarPolicy(verticalScrollBarPolicy());
     }
     updateScrollBar();
+    if (atEnd) bar->setValue(bar->maximum());
 }
 
 int MoveHistoryView::visibleLineCount() const {

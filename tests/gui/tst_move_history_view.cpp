@@ -93,6 +93,16 @@ private Q_SLOTS:
         QCOMPARE(field.view->viewport()->grab().toImage(), reference.viewport()->grab().toImage());
     }
 
+    // Given its text before it first shows (when its width is not yet known), it opens at its end.
+    void opensAtItsEnd() {
+        Field field(Moves(3000));
+        QScrollBar* bar = field.view->verticalScrollBar();
+        QVERIFY(bar->isVisible());
+        QVERIFY(bar->maximum() > 0);
+        QCOMPARE(bar->value(), bar->maximum());
+        QCOMPARE(field.view->firstVisibleLine() + field.view->visibleLineCount(), field.view->lineCount());
+    }
+
     void keysMoveTheCaretAndSelect_data() {
         QTest::addColumn<QList<QKeyCombination>>("keys");
         QTest::addColumn<int>("anchor");  // -1: the same as the caret
