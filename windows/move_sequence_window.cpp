@@ -375,8 +375,8 @@ namespace {
 // A move's notation is at most three characters ("Rw'"); with its separator four.
 constexpr std::size_t kMostCharactersPerTurn = 4;
 struct CodedMove {
-    std::array<char, kMostCharactersPerTurn - 1> text{};
-    std::size_t size = 0;
+    std::array<char, kMostCharactersPerTurn> spaced{};  // a space, then the move, padded with spaces
+    std::size_t advance = 0;                            // what it adds after a move: 0 for no move
 };
 
 // Every coded turn's notation, written once: a long sequence appends a million of them.
@@ -386,8 +386,10 @@ const std::array<CodedMove, kTurnCodeCount>& CodedNotation() {
         for (int c = 0; c < kTurnCodeCount; ++c) {
             const std::string move = NotationOf(TurnOfCode(static_cast<std::uint8_t>(c)));
             CodedMove& m = all[static_cast<std::size_t>(c)];
-            m.size = std::min(move.size(), m.text.size());
-            std::copy_n(move.begin(), m.size, m.text.begin());
+            m.spaced.fill(' ');
+            const std::size_t size = std::min(move.size(), m.spaced.size() - 1);
+            std::copy_n(move.begin(), size, m.spaced.begin() + 1);
+            m.advance = size == 0 ? 0 : size + 1;
         }
         return all;
     }();
@@ -405,20 +407,30 @@ void MoveSequenceWindow::appendHistory(const TurnRange& turns) {
     if (historyText_.capacity() - before < kMostCharactersPerTurn * turns.size())
         historyText_.reserve(std::max(2 * historyText_.capacity(), before + kMostCharactersPerTurn * turns.size()));
     if (const auto codes = turns.codes(); codes.size() == turns.size()) {
-        // Written straight into room made for the most a turn can take, then cut to what it took.
+        // Written straight into room made for the most a turn can take, four bytes at a
+        // time, then cut to what it took.
         const std::size_t startsBefore = turnStarts_.size();
         turnStarts_.resize(startsBefore + codes.size());
         historyText_.resize(before + kMostCharactersPerTurn * codes.size());
         char* const text = historyText_.data();
         char* out = text + before;
         std::uint32_t* start = turnStarts_.data() + startsBefore;
-        for (const std::uint8_t c : codes) {
+        auto code = codes.begin();
+        if (before == 0)  // the history's first move has no space before it
+            for (; code != codes.end(); ++code) {
+                *start++ = 0;
+                const CodedMove& move = coded[*code];
+                if (move.advance == 0) continue;  // a full turn of four quarters changes nothing and is not written
+                std::memcpy(out, move.spaced.data() + 1, kMostCharactersPerTurn - 1);
+                out += move.advance - 1;
+                ++code;
+                break;
+            }
+        for (; code != codes.end(); ++code) {
             *start++ = static_cast<std::uint32_t>(out - text);
-            const CodedMove& move = coded[c];
-            if (move.size == 0) continue;  // a full turn of four quarters changes nothing and is not written
-            if (out != text) *out++ = ' ';
-            std::memcpy(out, move.text.data(), move.text.size());
-            out += move.size;
+            const CodedMove& move = coded[*code];
+            std::memcpy(out, move.spaced.data(), kMostCharactersPerTurn);
+            out += move.advance;
         }
         historyText_.resize(static_cast<std::size_t>(out - text));
     } else {
