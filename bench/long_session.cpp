@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -104,7 +105,7 @@ int Apply(ProgramWindows& p, long n) {
     CubeFaces cube;
     FillStandardCube(cube);
     std::vector<double> window, bare, gaps;
-    for (int round = 0; round < 7; ++round) {
+    for (int round = 0; round < (std::getenv("LS_ROUNDS") ? std::atoi(std::getenv("LS_ROUNDS")) : 7); ++round) {
         // In turn, so the machine's changing speed falls on both alike.
         QElapsedTimer t;
         t.start();

@@ -11,7 +11,6 @@
 #include <QPlainTextEdit>
 #include <QProgressDialog>
 #include <QPushButton>
-#include <QScrollBar>
 #include <QTextCursor>
 #include <algorithm>
 #include <array>
@@ -20,12 +19,12 @@
 #include <memory>
 
 #include "ui/accessibility.h"
-#include "ui/move_history_view.h"
 #include "ui/announcer.h"
 #include "ui/contrast.h"
 #include "ui/application_title.h"
 #include "ui/error_box.h"
 #include "ui/fonts.h"
+#include "ui/move_history_view.h"
 #include "ui/program_shortcuts.h"
 #include "ui/tool_window.h"
 
