@@ -1,5 +1,6 @@
 // Two-phase search: phase 1 into <U, D, R2, L2, F2, B2>, phase 2 to solved, from six start points on worker threads.
 #include <linux/futex.h>
+#include <sys/prctl.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -65,6 +66,11 @@ struct StartPoint {
 void FutexWait(std::atomic<std::uint32_t>& word, std::uint32_t seen) {
     ::syscall(SYS_futex, reinterpret_cast<std::uint32_t*>(&word), FUTEX_WAIT_PRIVATE, seen, nullptr, nullptr, 0);
 }
+// The same for at most `most`.
+void FutexWait(std::atomic<std::uint32_t>& word, std::uint32_t seen, std::chrono::nanoseconds most) {
+    const timespec wait{0, static_cast<long>(most.count())};
+    ::syscall(SYS_futex, reinterpret_cast<std::uint32_t*>(&word), FUTEX_WAIT_PRIVATE, seen, &wait, nullptr, 0);
+}
 void FutexWake(std::atomic<std::uint32_t>& word, int count) {
     ::syscall(SYS_futex, reinterpret_cast<std::uint32_t*>(&word), FUTEX_WAKE_PRIVATE, count, nullptr, nullptr, 0);
 }
@@ -96,10 +102,14 @@ struct Shared {
     // Added to in steps of 64 nodes: often enough for a node budget, rarely enough to stay off the bus.
     alignas(64) std::atomic<std::uint64_t> nodes{0};
     std::atomic<std::uint64_t> phase1Nodes{0}, lookups{0};
-    // Workers still searching (the caller counts as one to the end), helpers that have come in;
-    // `changed` counts every change of those or of done, for the caller to sleep on.
-    std::atomic<int> active{0}, entered{0};
+    // Workers still searching (the caller counts as one to the end); `changed` counts every change
+    // of that or of done, for the caller to sleep on, and is woken only while it does.
+    std::atomic<int> active{0};
     std::atomic<std::uint32_t> changed{0};
+    std::atomic<bool> callerWaits{false};
+    // The start points are written. A helper woken before that naps until then, on a timer: the
+    // caller would pay as much to wake it as the rest of a small solve takes.
+    std::atomic<std::uint32_t> ready{0};
 
     void Finish() {
         done.store(true);
@@ -107,7 +117,11 @@ struct Shared {
     }
     void Changed() {
         changed.fetch_add(1);
-        FutexWake(changed, INT_MAX);
+        if (callerWaits.load()) FutexWake(changed, INT_MAX);
+    }
+    void Ready() { ready.store(1, std::memory_order_release); }
+    void AwaitReady() {
+        while (!ready.load(std::memory_order_acquire)) FutexWait(ready, 0, std::chrono::microseconds(10));
     }
 };
 
@@ -398,11 +412,17 @@ public:
         std::lock_guard lock(mutex_);
         // A new thread waits for the generation after this one, as the others do.
         const std::uint32_t now = generation_.load(std::memory_order_relaxed);
-        while (static_cast<int>(threads_.size()) < ticket->open.load()) threads_.emplace_back([this, now] { Loop(now); });
+        while (static_cast<int>(threads_.size()) < ticket->open.load())
+            threads_.emplace_back([this, now] {
+                // Its short naps are meant as short: without this the kernel may stretch each by 50 µs.
+                ::prctl(PR_SET_TIMERSLACK, 1000UL, 0UL, 0UL, 0UL);
+                Loop(now);
+            });
         current_ = ticket;
         generation_.fetch_add(1, std::memory_order_release);
-        // Only as many as asked for wake; the others sleep on.
-        FutexWake(generation_, ticket->open.load());
+        // Waking a sleeping thread costs its waker 8-10 µs (most of it the call to the other core):
+        // the caller wakes one, and each thread that takes a place wakes the next ones.
+        FutexWake(generation_, 1);
         return ticket;
     }
 
@@ -420,6 +440,7 @@ public:
 
 private:
     static constexpr int kMaxHelpers = 255;
+    static constexpr int kFanOut = 2;
 
     void Loop(std::uint32_t seen) {
         for (;;) {
@@ -432,7 +453,11 @@ private:
                 if (quit_) return;
                 ticket = current_;
             }
-            if (ticket && ticket->open.fetch_sub(1, std::memory_order_acq_rel) > 0) ticket->job();
+            if (!ticket || ticket->open.fetch_sub(1, std::memory_order_acq_rel) <= 0) continue;
+            // Only as many as there are places left; none once the solve has closed them.
+            if (const int left = ticket->open.load(std::memory_order_relaxed); left > 0)
+                FutexWake(generation_, std::min(left, kFanOut));
+            ticket->job();
         }
     }
 
@@ -466,6 +491,25 @@ std::optional<std::vector<LayerMove>> Solve(const Tables& tables, const CubeFace
 
     const auto held = std::make_shared<Shared>(tables, options, start + options.budget, stop);
     Shared& shared = *held;
+    // The library reads the number of cores from a file each time.
+    static const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    // The pool gives at most 255 helpers.
+    const int threads = std::min(256, options.threads > 0 ? options.threads : cores);
+    const int places = threads - 1;
+    shared.active.store(threads);
+    std::shared_ptr<SearchPool::Ticket> ticket;
+    if (places > 0) {
+        // Each place holds the tables until its helper has left, or until it is closed untaken.
+        tables.searchers.fetch_add(places);
+        // Woken before the start points are worked out: a helper takes longer to wake than they take.
+        ticket = SearchPool::Instance().Start(places, [held] {
+            held->AwaitReady();
+            if (!held->done.load()) Worker(held).Run();
+            held->t.searchers.fetch_sub(1);
+            held->active.fetch_sub(1);
+            held->Changed();
+        });
+    }
     shared.firstLength = kNoSolution;
     int distinct = 0;
     for (int k = 0; k < 3; ++k) {
@@ -490,36 +534,19 @@ std::optional<std::vector<LayerMove>> Solve(const Tables& tables, const CubeFace
         }
     }
 
-    // The pool gives at most 255 helpers.
-    const int threads = std::min(
-        256, options.threads > 0 ? options.threads : static_cast<int>(std::max(1u, std::thread::hardware_concurrency())));
-    shared.active.store(threads);
-    if (threads == 1) {
-        Worker(shared).Run();
-    } else {
-        const auto ticket = SearchPool::Instance().Start(threads - 1, [held] {
-            // Counted in before anything else: the caller gives its answer only after every helper
-            // that took a place is in (and so holds the tables) or has left.
-            held->t.searchers.fetch_add(1);
-            held->entered.fetch_add(1);
-            held->Changed();
-            if (!held->done.load()) Worker(held).Run();
-            held->t.searchers.fetch_sub(1);
-            held->active.fetch_sub(1);
-            held->Changed();
-        });
-        Worker(shared).Run();
+    shared.Ready();
+    Worker(shared).Run();
+    if (ticket) {
         // The caller's tasks ran out or the search is done: a helper coming now would find nothing to do.
-        const int places = threads - 1, unclaimed = SearchPool::Close(*ticket);
+        const int unclaimed = SearchPool::Close(*ticket);
+        tables.searchers.fetch_sub(unclaimed);
         shared.active.fetch_sub(unclaimed);
-        shared.entered.fetch_add(unclaimed);
-        // The answer is there once every helper has left, or once a worker says done and every
-        // helper that took a place is in (and so holds the tables): those still finishing their
-        // last nodes, or late to wake, end on their own.
+        // The answer is there once a worker says done, or once every helper has left: those still
+        // finishing their last nodes, or late to wake, end on their own.
+        shared.callerWaits.store(true);
         for (;;) {
             const std::uint32_t seen = shared.changed.load();
-            if (shared.active.load() == 1) break;
-            if (shared.done.load() && shared.entered.load() == places) break;
+            if (shared.done.load() || shared.active.load() == 1) break;
             FutexWait(shared.changed, seen);
         }
     }
