@@ -58,6 +58,7 @@ struct StartPoint {
     int rotation;
     bool inverse;
     bool mirrorsEarlier;  // a symmetry of the U-D axis turns an earlier start point into this one: same search
+    std::uint32_t firstMoves;  // the first moves searched from here: one of each kind the point's own symmetries make
     CubieCube cube;
     int twist, flip, slice, corners, distance;
 };
@@ -149,7 +150,7 @@ private:
             if (togo >= s_.best.load(std::memory_order_relaxed)) return;
             const StartPoint& p = s_.points[static_cast<std::size_t>(task % kTasksPerLength / kMoveCount)];
             const int first = task % kMoveCount;
-            if (togo < p.distance || p.mirrorsEarlier) continue;
+            if (togo < p.distance || p.mirrorsEarlier || !((p.firstMoves >> first) & 1)) continue;
             point_ = &p;
             edgesAt_[0] = p.cube.ep;
             valid_ = 0;
@@ -468,6 +469,42 @@ private:
     std::vector<std::jthread> threads_;
 };
 
+// [symmetry s][move m]: the move S⁻¹ · m · S.
+const std::array<std::array<std::uint8_t, kMoveCount>, kSymCount>& ConjugateMoves() {
+    static const auto table = [] {
+        std::array<std::array<std::uint8_t, kMoveCount>, kSymCount> r{};
+        for (int s = 0; s < kSymCount; ++s)
+            for (int m = 0; m < kMoveCount; ++m) {
+                r[static_cast<std::size_t>(s)][static_cast<std::size_t>(m)] = static_cast<std::uint8_t>(m);
+                const CubieCube c = Conjugate(MoveCube(m), s);
+                for (int k = 0; k < kMoveCount; ++k)
+                    if (MoveCube(k) == c) r[static_cast<std::size_t>(s)][static_cast<std::size_t>(m)] = static_cast<std::uint8_t>(k);
+            }
+        return r;
+    }();
+    return table;
+}
+
+// The first moves worth searching from a state. A symmetry S of the U-D axis that keeps the state
+// turns the search after a first move m into the search after S⁻¹ · m · S, solution for solution
+// (each one turned): of the moves it makes alike, only the lowest is searched. The lowest lies on
+// U, R or F whenever one of them does, so a solution starting with one face and going on with its
+// opposite still finds its turned twin among the searched ones in the same order of the two faces.
+std::uint32_t FirstMoves(const Tables& t, const StartPoint& p) {
+    constexpr std::uint32_t all = (1u << kMoveCount) - 1;
+    // A symmetry that keeps the state keeps its flip-slice and corner states too: most states have none but the identity.
+    const int fs = p.slice / kSlicePermCount * kFlipCount + p.flip;
+    if (std::popcount(t.flipSliceStab[t.flipSliceClass[fs]]) == 1 || std::popcount(t.cornerStab[t.cornerClass[p.corners]]) == 1)
+        return all;
+    std::uint32_t moves = all;
+    for (int s = 1; s < kSymCount; ++s) {
+        if (Conjugate(p.cube, s) != p.cube) continue;
+        for (int m = 0; m < kMoveCount; ++m)
+            if (ConjugateMoves()[static_cast<std::size_t>(s)][static_cast<std::size_t>(m)] < m) moves &= ~(1u << m);
+    }
+    return moves;
+}
+
 }  // namespace
 
 // Whether a symmetry S of the U-D axis gives b = S⁻¹ · a · S. Such start points have the same
@@ -511,7 +548,7 @@ std::optional<std::vector<LayerMove>> Solve(const Tables& tables, const CubeFace
         });
     }
     shared.firstLength = kNoSolution;
-    int distinct = 0;
+    int distinct = 0, firstMoves = 0;
     for (int k = 0; k < 3; ++k) {
         const CubieCube& r = tables.rotation[static_cast<std::size_t>(k)];
         const CubieCube turned = Multiply(Multiply(Inverse(r), *pieces), r);
@@ -530,6 +567,8 @@ std::optional<std::vector<LayerMove>> Solve(const Tables& tables, const CubeFace
             for (std::size_t j = 0; j < i && !p.mirrorsEarlier; ++j)
                 p.mirrorsEarlier = !shared.points[j].mirrorsEarlier && MirrorEachOther(tables, shared.points[j], p);
             distinct += !p.mirrorsEarlier;
+            p.firstMoves = p.mirrorsEarlier ? 0 : FirstMoves(tables, p);
+            firstMoves += std::popcount(p.firstMoves);
             shared.firstLength = std::min(shared.firstLength, p.distance);
         }
     }
@@ -561,6 +600,7 @@ std::optional<std::vector<LayerMove>> Solve(const Tables& tables, const CubeFace
         options.stats->phase1Nodes = shared.phase1Nodes.load();
         options.stats->lookups = shared.lookups.load();
         options.stats->startPoints = distinct;
+        options.stats->firstMoves = firstMoves;
         options.stats->overBudget = shared.overBudgetSeen.load();
     }
     if (shared.stopped.load() || solution.empty()) return std::nullopt;
