@@ -109,8 +109,10 @@ struct Shared {
     std::atomic<std::uint32_t> changed{0};
     std::atomic<bool> callerWaits{false};
     // The start points are written. A helper woken before that naps until then, on a timer: the
-    // caller would pay as much to wake it as the rest of a small solve takes.
+    // caller would pay as much to wake it as the rest of a small solve takes. Only if the caller is
+    // held up for long (a loaded machine) does the helper sleep until it is woken.
     std::atomic<std::uint32_t> ready{0};
+    std::atomic<int> readyWaiters{0};
 
     void Finish() {
         done.store(true);
@@ -120,9 +122,18 @@ struct Shared {
         changed.fetch_add(1);
         if (callerWaits.load()) FutexWake(changed, INT_MAX);
     }
-    void Ready() { ready.store(1, std::memory_order_release); }
+    void Ready() {
+        ready.store(1);
+        if (readyWaiters.load() > 0) FutexWake(ready, INT_MAX);
+    }
     void AwaitReady() {
-        while (!ready.load(std::memory_order_acquire)) FutexWait(ready, 0, std::chrono::microseconds(10));
+        // Naps of 10, 20, 40 and 80 µs: the start points take some 20 µs.
+        for (int nap = 10; nap <= 80; nap *= 2) {
+            if (ready.load()) return;
+            FutexWait(ready, 0, std::chrono::microseconds(nap));
+        }
+        readyWaiters.fetch_add(1);
+        while (!ready.load()) FutexWait(ready, 0);
     }
 };
 
