@@ -188,8 +188,9 @@ void Symmetric(const solver::Tables& tables) {
         const auto solution = solver::Solve(tables, cube, solver::SolveOptions{.threads = 1, .stats = &stats});
         const double ms = Ms(Clock::now() - start);
         const bool right = solution && solution->size() <= 20 && Solves(cube, *solution);
-        std::printf("%s_one_ms %.1f\n%s_moves %zu\n%s_right %d\n%s_start_points %d\n%s_nodes_m %.3f\n", k.key, ms, k.key,
-                    solution ? solution->size() : 0, k.key, right, k.key, stats.startPoints, k.key, stats.nodes / 1e6);
+        std::printf("%s_one_ms %.1f\n%s_moves %zu\n%s_right %d\n%s_start_points %d\n%s_first_moves %d\n%s_nodes_m %.3f\n", k.key,
+                    ms, k.key, solution ? solution->size() : 0, k.key, right, k.key, stats.startPoints, k.key,
+                    stats.firstMoves, k.key, stats.nodes / 1e6);
     }
     std::fflush(stdout);
 }
