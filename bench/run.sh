@@ -242,7 +242,7 @@ row "solver: the same, largest of five" "$(sv idle_after_all_cpu_max_ms)" ms "th
 row "solver: the same after a 2-thread solve" "$(sv idle_after_two_cpu_ms)" ms "that solve's own CPU" "$(sv idle_solve_two_cpu_ms)" ms
 for k in superflip checkerboard cube_in_cube; do
   row "solver: $k, one thread" "$(sv ${k}_one_ms)" ms "one thread, mean" "$(sv one_time_mean_ms)" ms
-  echo "solver: $k: $(sv ${k}_moves) moves, right: $(sv ${k}_right), $(sv ${k}_start_points) of 6 start points searched, $(sv ${k}_nodes_m) M nodes"
+  echo "solver: $k: $(sv ${k}_moves) moves, right: $(sv ${k}_right), $(sv ${k}_start_points) of 6 start points searched, $(sv ${k}_first_moves) first moves (of 18 a start point), $(sv ${k}_nodes_m) M nodes"
 done
 row "solver: 10 ms budget, answer p99 (all cores)" "$(sv budget10_answer_p99_ms)" ms "the budget" 10 ms
 row "solver: 10 ms budget, answer p99 (one thread)" "$(sv budget10one_answer_p99_ms)" ms "the budget" 10 ms

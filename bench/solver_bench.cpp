@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include <sys/resource.h>
+#include <time.h>
 
 #include "core/solver/solver.h"
 #include "core/solver/tables.h"
@@ -41,10 +41,20 @@ bool Solves(CubeFaces c, const std::vector<LayerMove>& moves) {
     return true;
 }
 
+// The CPU time of the process's threads, each read from its own clock. The process's figures
+// (getrusage, the process CPU clock) count a thread running on another core only up to its last
+// tick or switch: read the moment a solve returns, they miss most of what its helpers spent, and
+// the second after it gets that instead. Only living threads count: the pool's never end.
 double CpuMs() {
-    rusage u{};
-    ::getrusage(RUSAGE_SELF, &u);
-    return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3 + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e3;
+    double ms = 0;
+    for (const auto& e : fs::directory_iterator("/proc/self/task")) {
+        const unsigned tid = static_cast<unsigned>(std::stoul(e.path().filename().string()));
+        // The kernel's clock id for one thread's CPU time: ~tid << 3, per thread, scheduler time.
+        const auto id = static_cast<clockid_t>((~tid << 3) | 4 | 2);
+        timespec t{};
+        if (::clock_gettime(id, &t) == 0) ms += t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+    }
+    return ms;
 }
 
 std::vector<double> Sorted(std::vector<double> v) {
@@ -178,8 +188,9 @@ void Symmetric(const solver::Tables& tables) {
         const auto solution = solver::Solve(tables, cube, solver::SolveOptions{.threads = 1, .stats = &stats});
         const double ms = Ms(Clock::now() - start);
         const bool right = solution && solution->size() <= 20 && Solves(cube, *solution);
-        std::printf("%s_one_ms %.1f\n%s_moves %zu\n%s_right %d\n%s_start_points %d\n%s_nodes_m %.3f\n", k.key, ms, k.key,
-                    solution ? solution->size() : 0, k.key, right, k.key, stats.startPoints, k.key, stats.nodes / 1e6);
+        std::printf("%s_one_ms %.1f\n%s_moves %zu\n%s_right %d\n%s_start_points %d\n%s_first_moves %d\n%s_nodes_m %.3f\n", k.key,
+                    ms, k.key, solution ? solution->size() : 0, k.key, right, k.key, stats.startPoints, k.key,
+                    stats.firstMoves, k.key, stats.nodes / 1e6);
     }
     std::fflush(stdout);
 }

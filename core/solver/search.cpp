@@ -1,5 +1,6 @@
 // Two-phase search: phase 1 into <U, D, R2, L2, F2, B2>, phase 2 to solved, from six start points on worker threads.
 #include <linux/futex.h>
+#include <sys/prctl.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -57,6 +58,7 @@ struct StartPoint {
     int rotation;
     bool inverse;
     bool mirrorsEarlier;  // a symmetry of the U-D axis turns an earlier start point into this one: same search
+    std::uint32_t firstMoves;  // the first moves searched from here: one of each kind the point's own symmetries make
     CubieCube cube;
     int twist, flip, slice, corners, distance;
 };
@@ -64,6 +66,11 @@ struct StartPoint {
 // Waits while *word holds `seen`, asleep in the kernel: an idle pool costs nothing.
 void FutexWait(std::atomic<std::uint32_t>& word, std::uint32_t seen) {
     ::syscall(SYS_futex, reinterpret_cast<std::uint32_t*>(&word), FUTEX_WAIT_PRIVATE, seen, nullptr, nullptr, 0);
+}
+// The same for at most `most`.
+void FutexWait(std::atomic<std::uint32_t>& word, std::uint32_t seen, std::chrono::nanoseconds most) {
+    const timespec wait{0, static_cast<long>(most.count())};
+    ::syscall(SYS_futex, reinterpret_cast<std::uint32_t*>(&word), FUTEX_WAIT_PRIVATE, seen, &wait, nullptr, 0);
 }
 void FutexWake(std::atomic<std::uint32_t>& word, int count) {
     ::syscall(SYS_futex, reinterpret_cast<std::uint32_t*>(&word), FUTEX_WAKE_PRIVATE, count, nullptr, nullptr, 0);
@@ -96,10 +103,16 @@ struct Shared {
     // Added to in steps of 64 nodes: often enough for a node budget, rarely enough to stay off the bus.
     alignas(64) std::atomic<std::uint64_t> nodes{0};
     std::atomic<std::uint64_t> phase1Nodes{0}, lookups{0};
-    // Workers still searching (the caller counts as one to the end), helpers that have come in;
-    // `changed` counts every change of those or of done, for the caller to sleep on.
-    std::atomic<int> active{0}, entered{0};
+    // Workers still searching (the caller counts as one to the end); `changed` counts every change
+    // of that or of done, for the caller to sleep on, and is woken only while it does.
+    std::atomic<int> active{0};
     std::atomic<std::uint32_t> changed{0};
+    std::atomic<bool> callerWaits{false};
+    // The start points are written. A helper woken before that naps until then, on a timer: the
+    // caller would pay as much to wake it as the rest of a small solve takes. Only if the caller is
+    // held up for long (a loaded machine) does the helper sleep until it is woken.
+    std::atomic<std::uint32_t> ready{0};
+    std::atomic<int> readyWaiters{0};
 
     void Finish() {
         done.store(true);
@@ -107,7 +120,20 @@ struct Shared {
     }
     void Changed() {
         changed.fetch_add(1);
-        FutexWake(changed, INT_MAX);
+        if (callerWaits.load()) FutexWake(changed, INT_MAX);
+    }
+    void Ready() {
+        ready.store(1);
+        if (readyWaiters.load() > 0) FutexWake(ready, INT_MAX);
+    }
+    void AwaitReady() {
+        // Naps of 10, 20, 40 and 80 µs: the start points take some 20 µs.
+        for (int nap = 10; nap <= 80; nap *= 2) {
+            if (ready.load()) return;
+            FutexWait(ready, 0, std::chrono::microseconds(nap));
+        }
+        readyWaiters.fetch_add(1);
+        while (!ready.load()) FutexWait(ready, 0);
     }
 };
 
@@ -135,7 +161,7 @@ private:
             if (togo >= s_.best.load(std::memory_order_relaxed)) return;
             const StartPoint& p = s_.points[static_cast<std::size_t>(task % kTasksPerLength / kMoveCount)];
             const int first = task % kMoveCount;
-            if (togo < p.distance || p.mirrorsEarlier) continue;
+            if (togo < p.distance || p.mirrorsEarlier || !((p.firstMoves >> first) & 1)) continue;
             point_ = &p;
             edgesAt_[0] = p.cube.ep;
             valid_ = 0;
@@ -398,11 +424,17 @@ public:
         std::lock_guard lock(mutex_);
         // A new thread waits for the generation after this one, as the others do.
         const std::uint32_t now = generation_.load(std::memory_order_relaxed);
-        while (static_cast<int>(threads_.size()) < ticket->open.load()) threads_.emplace_back([this, now] { Loop(now); });
+        while (static_cast<int>(threads_.size()) < ticket->open.load())
+            threads_.emplace_back([this, now] {
+                // Its short naps are meant as short: without this the kernel may stretch each by 50 µs.
+                ::prctl(PR_SET_TIMERSLACK, 1000UL, 0UL, 0UL, 0UL);
+                Loop(now);
+            });
         current_ = ticket;
         generation_.fetch_add(1, std::memory_order_release);
-        // Only as many as asked for wake; the others sleep on.
-        FutexWake(generation_, ticket->open.load());
+        // Waking a sleeping thread costs its waker 8-10 µs (most of it the call to the other core):
+        // the caller wakes one, and each thread that takes a place wakes the next ones.
+        FutexWake(generation_, 1);
         return ticket;
     }
 
@@ -420,6 +452,7 @@ public:
 
 private:
     static constexpr int kMaxHelpers = 255;
+    static constexpr int kFanOut = 2;
 
     void Loop(std::uint32_t seen) {
         for (;;) {
@@ -432,7 +465,11 @@ private:
                 if (quit_) return;
                 ticket = current_;
             }
-            if (ticket && ticket->open.fetch_sub(1, std::memory_order_acq_rel) > 0) ticket->job();
+            if (!ticket || ticket->open.fetch_sub(1, std::memory_order_acq_rel) <= 0) continue;
+            // Only as many as there are places left; none once the solve has closed them.
+            if (const int left = ticket->open.load(std::memory_order_relaxed); left > 0)
+                FutexWake(generation_, std::min(left, kFanOut));
+            ticket->job();
         }
     }
 
@@ -442,6 +479,42 @@ private:
     alignas(64) std::atomic<std::uint32_t> generation_{0};
     std::vector<std::jthread> threads_;
 };
+
+// [symmetry s][move m]: the move S⁻¹ · m · S.
+const std::array<std::array<std::uint8_t, kMoveCount>, kSymCount>& ConjugateMoves() {
+    static const auto table = [] {
+        std::array<std::array<std::uint8_t, kMoveCount>, kSymCount> r{};
+        for (int s = 0; s < kSymCount; ++s)
+            for (int m = 0; m < kMoveCount; ++m) {
+                r[static_cast<std::size_t>(s)][static_cast<std::size_t>(m)] = static_cast<std::uint8_t>(m);
+                const CubieCube c = Conjugate(MoveCube(m), s);
+                for (int k = 0; k < kMoveCount; ++k)
+                    if (MoveCube(k) == c) r[static_cast<std::size_t>(s)][static_cast<std::size_t>(m)] = static_cast<std::uint8_t>(k);
+            }
+        return r;
+    }();
+    return table;
+}
+
+// The first moves worth searching from a state. A symmetry S of the U-D axis that keeps the state
+// turns the search after a first move m into the search after S⁻¹ · m · S, solution for solution
+// (each one turned): of the moves it makes alike, only the lowest is searched. The lowest lies on
+// U, R or F whenever one of them does, so a solution starting with one face and going on with its
+// opposite still finds its turned twin among the searched ones in the same order of the two faces.
+std::uint32_t FirstMoves(const Tables& t, const StartPoint& p) {
+    constexpr std::uint32_t all = (1u << kMoveCount) - 1;
+    // A symmetry that keeps the state keeps its flip-slice and corner states too: most states have none but the identity.
+    const int fs = p.slice / kSlicePermCount * kFlipCount + p.flip;
+    if (std::popcount(t.flipSliceStab[t.flipSliceClass[fs]]) == 1 || std::popcount(t.cornerStab[t.cornerClass[p.corners]]) == 1)
+        return all;
+    std::uint32_t moves = all;
+    for (int s = 1; s < kSymCount; ++s) {
+        if (Conjugate(p.cube, s) != p.cube) continue;
+        for (int m = 0; m < kMoveCount; ++m)
+            if (ConjugateMoves()[static_cast<std::size_t>(s)][static_cast<std::size_t>(m)] < m) moves &= ~(1u << m);
+    }
+    return moves;
+}
 
 }  // namespace
 
@@ -466,8 +539,27 @@ std::optional<std::vector<LayerMove>> Solve(const Tables& tables, const CubeFace
 
     const auto held = std::make_shared<Shared>(tables, options, start + options.budget, stop);
     Shared& shared = *held;
+    // The library reads the number of cores from a file each time.
+    static const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    // The pool gives at most 255 helpers.
+    const int threads = std::min(256, options.threads > 0 ? options.threads : cores);
+    const int places = threads - 1;
+    shared.active.store(threads);
+    std::shared_ptr<SearchPool::Ticket> ticket;
+    if (places > 0) {
+        // Each place holds the tables until its helper has left, or until it is closed untaken.
+        tables.searchers.fetch_add(places);
+        // Woken before the start points are worked out: a helper takes longer to wake than they take.
+        ticket = SearchPool::Instance().Start(places, [held] {
+            held->AwaitReady();
+            if (!held->done.load()) Worker(held).Run();
+            held->t.searchers.fetch_sub(1);
+            held->active.fetch_sub(1);
+            held->Changed();
+        });
+    }
     shared.firstLength = kNoSolution;
-    int distinct = 0;
+    int distinct = 0, firstMoves = 0;
     for (int k = 0; k < 3; ++k) {
         const CubieCube& r = tables.rotation[static_cast<std::size_t>(k)];
         const CubieCube turned = Multiply(Multiply(Inverse(r), *pieces), r);
@@ -486,40 +578,25 @@ std::optional<std::vector<LayerMove>> Solve(const Tables& tables, const CubeFace
             for (std::size_t j = 0; j < i && !p.mirrorsEarlier; ++j)
                 p.mirrorsEarlier = !shared.points[j].mirrorsEarlier && MirrorEachOther(tables, shared.points[j], p);
             distinct += !p.mirrorsEarlier;
+            p.firstMoves = p.mirrorsEarlier ? 0 : FirstMoves(tables, p);
+            firstMoves += std::popcount(p.firstMoves);
             shared.firstLength = std::min(shared.firstLength, p.distance);
         }
     }
 
-    // The pool gives at most 255 helpers.
-    const int threads = std::min(
-        256, options.threads > 0 ? options.threads : static_cast<int>(std::max(1u, std::thread::hardware_concurrency())));
-    shared.active.store(threads);
-    if (threads == 1) {
-        Worker(shared).Run();
-    } else {
-        const auto ticket = SearchPool::Instance().Start(threads - 1, [held] {
-            // Counted in before anything else: the caller gives its answer only after every helper
-            // that took a place is in (and so holds the tables) or has left.
-            held->t.searchers.fetch_add(1);
-            held->entered.fetch_add(1);
-            held->Changed();
-            if (!held->done.load()) Worker(held).Run();
-            held->t.searchers.fetch_sub(1);
-            held->active.fetch_sub(1);
-            held->Changed();
-        });
-        Worker(shared).Run();
+    shared.Ready();
+    Worker(shared).Run();
+    if (ticket) {
         // The caller's tasks ran out or the search is done: a helper coming now would find nothing to do.
-        const int places = threads - 1, unclaimed = SearchPool::Close(*ticket);
+        const int unclaimed = SearchPool::Close(*ticket);
+        tables.searchers.fetch_sub(unclaimed);
         shared.active.fetch_sub(unclaimed);
-        shared.entered.fetch_add(unclaimed);
-        // The answer is there once every helper has left, or once a worker says done and every
-        // helper that took a place is in (and so holds the tables): those still finishing their
-        // last nodes, or late to wake, end on their own.
+        // The answer is there once a worker says done, or once every helper has left: those still
+        // finishing their last nodes, or late to wake, end on their own.
+        shared.callerWaits.store(true);
         for (;;) {
             const std::uint32_t seen = shared.changed.load();
-            if (shared.active.load() == 1) break;
-            if (shared.done.load() && shared.entered.load() == places) break;
+            if (shared.done.load() || shared.active.load() == 1) break;
             FutexWait(shared.changed, seen);
         }
     }
@@ -534,6 +611,7 @@ std::optional<std::vector<LayerMove>> Solve(const Tables& tables, const CubeFace
         options.stats->phase1Nodes = shared.phase1Nodes.load();
         options.stats->lookups = shared.lookups.load();
         options.stats->startPoints = distinct;
+        options.stats->firstMoves = firstMoves;
         options.stats->overBudget = shared.overBudgetSeen.load();
     }
     if (shared.stopped.load() || solution.empty()) return std::nullopt;

@@ -38,6 +38,7 @@ struct SolveStats {
     std::uint64_t phase1Nodes = 0;
     std::uint64_t lookups = 0;        // entries read from the big phase-1 pruning table
     int startPoints = 0;              // distinct start points searched, of the six (the others mirror one of them)
+    int firstMoves = 0;               // first moves searched from those, of 18 each (the others mirror one of them)
     bool overBudget = false;          // the budget ran out before any solution of at most 20 moves
 };
 

@@ -70,8 +70,9 @@ public:
 
     // Waits for searches that are still finishing their last few nodes after their answer was given.
     ~Tables();
-    // Search threads in these tables right now.
-    mutable std::atomic<int> searchers{0};
+    // Search threads in these tables right now. Written as helpers come and go: on a cache line of
+    // its own, away from the table addresses every search thread reads at every node.
+    alignas(64) mutable std::atomic<int> searchers{0};
 
     std::size_t Bytes() const { return blob_.size() * sizeof(std::uint64_t); }
     // All the tables take in memory: those of the file and those made at load.
@@ -82,7 +83,7 @@ public:
     }
 
     // Move tables: [coordinate * 18 + move].
-    const std::uint16_t* twistMove;
+    alignas(64) const std::uint16_t* twistMove;
     const std::uint16_t* flipMove;
     const std::uint16_t* sliceSortedMove;
     const std::uint16_t* cornersMove;

@@ -340,6 +340,67 @@ TEST_F(SolverTables, DuplicateStartPointsAreSearchedOnce) {
     }
 }
 
+// A state that a symmetry of the U-D axis keeps is searched after one first move of each kind that
+// symmetry makes alike (the search after the others is the same, turned). The counts are worked out by hand.
+TEST_F(SolverTables, SymmetricStatesAreSearchedAfterOneFirstMoveOfEachKind) {
+    struct Case {
+        const char* name;
+        const char* moves;
+        int firstMoves;
+    };
+    const Case cases[]{
+        // Kept by all 16: quarter turns of U and D, their half turns, the side faces' quarter turns, their half turns.
+        {"superflip", kSuperflip, 4},
+        {"checkerboard", "R2 L2 U2 D2 F2 B2", 4},
+        // Kept by the four turns about U-D and by the mirror through the middle layer turned a quarter
+        // (U and D' alike): 5 kinds. Its inverse mirrors it; seen from the other two axes it is R L'
+        // turned, kept by the half turn about R-L and the left-right mirror: 7 kinds (R with L', R' with L).
+        {"U D'", "U D'", 5 + 7},
+        // No symmetry: every first move from each of the six start points.
+        {"a random-state cube", nullptr, 6 * 18},
+    };
+    RandomStateDraw draw(4343);
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        SolveStats stats;
+        // Stopped at once: what is to be searched is settled before the search begins.
+        std::stop_source stop;
+        stop.request_stop();
+        Solve(T(), k.moves ? SolvedAfter(k.moves) : draw.next(), SolveOptions{.threads = 1, .stats = &stats}, stop.get_token());
+        EXPECT_EQ(stats.firstMoves, k.firstMoves);
+    }
+}
+
+// Leaving out the first moves a symmetry repeats never loses the answer: states kept by a half turn
+// about U-D (made of U, D and the pairs R L, F B), by the left-right mirror (half turns, R L' and its
+// inverse) or by both (half turns, the side faces' in pairs), each solved in at most 20 moves on one thread and on all.
+TEST_F(SolverTables, StatesWithASymmetryAreSolved) {
+    const std::vector<std::vector<std::string>> generators{
+        {"U", "U2", "U'", "D", "D2", "D'", "R L", "R2 L2", "R' L'", "F B", "F2 B2", "F' B'"},
+        {"U2", "D2", "F2", "B2", "R L'", "R' L", "R2 L2"},
+        {"U2", "D2", "R2 L2", "F2 B2"},
+    };
+    RandomStateDraw draw(2718);
+    for (std::size_t g = 0; g < generators.size(); ++g) {
+        for (int i = 0; i < 6; ++i) {
+            std::string word;
+            for (int k = 0; k < 16; ++k) word += generators[g][draw.below(generators[g].size())] + " ";
+            SCOPED_TRACE(word);
+            const CubeFaces cube = SolvedAfter(word);
+            for (int threads : {1, 0}) {
+                SolveStats stats;
+                const auto s = Solve(T(), cube, SolveOptions{.threads = threads, .stats = &stats});
+                ASSERT_TRUE(s);
+                EXPECT_LE(s->size(), 20u);
+                EXPECT_TRUE(EachFaceUniform(Apply(cube, *s)));
+                if (!s->empty()) {
+                    EXPECT_LT(stats.firstMoves, stats.startPoints * 18);
+                }
+            }
+        }
+    }
+}
+
 int ThreadsOfThisProcess() {
     int n = 0;
     for ([[maybe_unused]] const auto& e : fs::directory_iterator("/proc/self/task")) ++n;
