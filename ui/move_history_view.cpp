@@ -74,7 +74,9 @@ void MoveHistoryView::measureFont() {
     drawn.setStyleStrategy(QFont::StyleStrategy(drawn.styleStrategy() | QFont::PreferNoShaping));
     viewport()->setFont(drawn);
     const QFontMetricsF metrics(drawn);
-    for (int c = 0; c < static_cast<int>(advance_.size()); ++c) advance_[static_cast<std::size_t>(c)] = c < 32 ? 0 : metrics.horizontalAdvance(QChar(c));
+    // In 64ths of a pixel, as the text layout keeps them: exact, and summed without a float's latency.
+    for (int c = 0; c < static_cast<int>(advance_.size()); ++c)
+        advance_[static_cast<std::size_t>(c)] = c < 32 ? 0 : static_cast<std::int32_t>(std::lround(metrics.horizontalAdvance(QChar(c)) * 64));
     // As a plain text field sets its lines: each a whole number of pixels high, the
     // next one raised by a negative leading, so their boxes overlap by that much.
     lineHeight_ = std::max(1.0, std::ceil(metrics.height()));
@@ -83,9 +85,9 @@ void MoveHistoryView::measureFont() {
 }
 
 double MoveHistoryView::widthOf(int from, int to) const {
-    double width = 0;
+    std::int64_t width = 0;
     for (int i = from; i < to; ++i) width += advance_[static_cast<unsigned char>(text_[static_cast<std::size_t>(i)]) & 127];
-    return width;
+    return static_cast<double>(width) / 64;
 }
 
 int MoveHistoryView::availableWidthFor(bool barShown) const {
@@ -97,17 +99,17 @@ int MoveHistoryView::availableWidthFor(bool barShown) const {
 void MoveHistoryView::wrapFrom(int from) {
     from = std::clamp(from, 0, lineCount() - 1);
     lineStarts_.resize(static_cast<std::size_t>(from) + 1);
-    const double width = wrapWidth_;
+    const std::int64_t width = std::int64_t{wrapWidth_} * 64;
     const char* const s = text_.data();
     const std::size_t n = text_.size();
-    const double space = advance_[' '];
+    const std::int32_t space = advance_[' '];
     std::size_t p = lineStarts_.back();
-    double x = 0;
+    std::int64_t x = 0;
     // Greedy, as a text layout breaks: a move goes on the line if it ends within the
     // width; the space after a line's last move belongs to that line.
     while (p < n) {
         std::size_t q = p;
-        double w = 0;
+        std::int64_t w = 0;
         while (q < n && !IsSpace(s[q])) w += advance_[static_cast<unsigned char>(s[q++]) & 127];
         if (x > 0 && x + w > width) {
             lineStarts_.push_back(static_cast<std::uint32_t>(p));
@@ -272,7 +274,7 @@ QRectF MoveHistoryView::characterRect(int position) const {
     position = std::clamp(position, 0, characterCount());
     const int line = lineOf(position);
     const double x = kMargin + widthOf(lineStart(line), position);
-    const double w = position < characterCount() ? advance_[static_cast<unsigned char>(text_[static_cast<std::size_t>(position)]) & 127] : 0;
+    const double w = position < characterCount() ? advance_[static_cast<unsigned char>(text_[static_cast<std::size_t>(position)]) & 127] / 64.0 : 0;
     return {x, lineTop(line), w, lineHeight_};
 }
 
@@ -282,7 +284,7 @@ int MoveHistoryView::positionAt(QPointF point) const {
     const int start = lineStart(line), end = lineEnd(line);
     double x = kMargin;
     for (int i = start; i < end; ++i) {
-        const double w = advance_[static_cast<unsigned char>(text_[static_cast<std::size_t>(i)]) & 127];
+        const double w = advance_[static_cast<unsigned char>(text_[static_cast<std::size_t>(i)]) & 127] / 64.0;
         if (point.x() < x + w / 2) return i;
         x += w;
     }

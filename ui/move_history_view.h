@@ -102,7 +102,7 @@ private:
 
     const std::string& text_;
     std::vector<std::uint32_t> lineStarts_{0};
-    std::array<double, 128> advance_{};
+    std::array<std::int32_t, 128> advance_{};  // in 64ths of a pixel
     double lineHeight_ = 1, step_ = 1, ascent_ = 0;  // a line's box, the distance between lines
     int wrapWidth_ = 0;  // the width the lines were broken at
     int cursor_ = 0, anchor_ = 0;

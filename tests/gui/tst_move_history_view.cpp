@@ -273,8 +273,8 @@ private Q_SLOTS:
             int maximum, page, value;
             bool enabled;
         };
-        for (const State s : {State{10, 6, 0}, State{10, 6, 5}, State{10, 6, 10}, State{100000, 6, 100000}, State{200000, 6, 200000},
-                              State{0, 6, 0}, State{50, 6, 25, false}}) {
+        for (const State s : {State{10, 6, 0, true}, State{10, 6, 5, true}, State{10, 6, 10, true}, State{100000, 6, 100000, true},
+                              State{200000, 6, 200000, true}, State{0, 6, 0, true}, State{50, 6, 25, false}}) {
             for (QScrollBar* bar : {static_cast<QScrollBar*>(cached), plain}) {
                 bar->setRange(0, s.maximum);
                 bar->setPageStep(s.page);
