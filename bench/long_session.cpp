@@ -18,7 +18,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -105,7 +104,9 @@ int Apply(ProgramWindows& p, long n) {
     CubeFaces cube;
     FillStandardCube(cube);
     std::vector<double> window, bare, gaps;
-    for (int round = 0; round < (std::getenv("LS_ROUNDS") ? std::atoi(std::getenv("LS_ROUNDS")) : 7); ++round) {
+    // A short sequence takes a millisecond: more rounds, so one slow round moves the median less.
+    const int rounds = n <= 100000 ? 25 : 7;
+    for (int round = 0; round < rounds; ++round) {
         // In turn, so the machine's changing speed falls on both alike.
         QElapsedTimer t;
         t.start();
