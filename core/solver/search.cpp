@@ -51,6 +51,7 @@ constexpr std::uint32_t kPhase2MoveMask = [] {
 struct Child {
     int move, twist, flip, slice;
     std::uint64_t index;
+    int fsClass, fsSym;
 };
 
 struct StartPoint {
@@ -179,9 +180,17 @@ private:
         return f != last && f != last - 3;
     }
 
-    // `only`: the one move tried at the root, or -1 for all. The corner order rides
-    // along for phase 2; its row of the move table is fetched while the children are looked at.
-    void Phase1(int twist, int flip, int slice, int corners, int dist, int togo, int depth, int only = -1) {
+    // `only`: the one move tried at the root, or -1 for all.
+    void Phase1(int twist, int flip, int slice, int corners, int dist, int togo, int depth, int only) {
+        const int fs = slice / kSlicePermCount * kFlipCount + flip;
+        Phase1(twist, flip, slice, corners, dist, togo, depth, t_.flipSliceClass[fs], t_.flipSliceSym[fs], only);
+    }
+
+    // The corner order rides along for phase 2; its row of the move table is fetched while the
+    // children are looked at. Far from the subgroup the flip-slice class and its symmetry ride along
+    // too (their line asked for by the parent); near it they are not needed and left 0.
+    void Phase1(int twist, int flip, int slice, int corners, int dist, int togo, int depth, int fsClass, int fsSym,
+                int only = -1) {
         if (Done()) return;
         ++phase1Nodes_;
         if (togo == 0) {
@@ -221,7 +230,7 @@ private:
                     beyond[static_cast<std::size_t>(MoveFace(m))] = Phase2Start(sl, cornerRow[m], depth + 1);
                 else
                     Phase1(t_.twistMove[twist * kMoveCount + m], t_.flipMove[flip * kMoveCount + m], sl, cornerRow[m],
-                           togo - 1, togo - 1, depth + 1);
+                           togo - 1, togo - 1, depth + 1, 0, 0);
                 if (s_.done.load(std::memory_order_relaxed)) return;
             }
             return;
@@ -249,40 +258,35 @@ private:
                 if (!near.Contains(Tables::NearKey(c.twist, c.flip, c.slice / kSlicePermCount))) continue;
                 SetPath(depth, c.move);
                 // Below here no distance is read, only the near states.
-                Phase1(c.twist, c.flip, c.slice, cornerRow[c.move], togo - 1, togo - 1, depth + 1);
+                Phase1(c.twist, c.flip, c.slice, cornerRow[c.move], togo - 1, togo - 1, depth + 1, 0, 0);
                 if (s_.done.load(std::memory_order_relaxed)) return;
             }
             return;
         }
-        // The tables are bigger than the caches: ask for every child's entries before
-        // waiting on any, first the class (with the flip-slice bound), then the pruning entry.
-        // The twist-slice bound is not read: the line it costs each child took longer than the
-        // few lookups it saved (about 2 of 11 at a node).
+        // Each child's class, symmetry and flip-slice bound come from this state's class line, under
+        // the move as the class's representative sees it. The pruning table is bigger than the caches:
+        // every child's entry is asked for before any is read, and so is the class line of each child
+        // that will read the big table itself. The twist-slice bound is not read: the line it costs each
+        // child took longer than the few lookups it saved (about 2 of 11 at a node).
+        const std::uint8_t* row = t_.FlipSliceRow(fsClass);
+        const auto& conj = t_.symMove[static_cast<std::size_t>(fsSym)];
+        const auto& product = t_.symProduct[static_cast<std::size_t>(fsSym)];
+        const bool rowsAhead = togo - 1 > Tables::kNearDepth + 1;
         std::array<Child, kMoveCount> children;
         int n = 0;
         for (int m = 0; m < kMoveCount; ++m) {
             if ((only >= 0 && m != only) || !Allowed(m, depth)) continue;
+            const std::uint32_t e = Tables::RowEntry(row, conj[static_cast<std::size_t>(m)]);
+            if (static_cast<int>(e >> 20) >= togo) continue;
             Child& c = children[static_cast<std::size_t>(n++)];
             c.move = m;
             c.twist = t_.twistMove[twist * kMoveCount + m];
-            c.flip = t_.flipMove[flip * kMoveCount + m];
-            c.slice = t_.sliceSortedMove[slice * kMoveCount + m];
-            const int place = c.slice / kSlicePermCount;
-            __builtin_prefetch(t_.flipSliceInfo.data() + place * kFlipCount + c.flip);
+            c.fsClass = static_cast<int>(e & 0xFFFF);
+            c.fsSym = product[(e >> 16) & 15];
+            c.index = std::uint64_t(c.fsClass) * kTwistCount + t_.twistConj[c.twist * kSymCount + c.fsSym];
+            __builtin_prefetch(t_.phase1Prune + (c.index >> 4));
+            if (rowsAhead) __builtin_prefetch(t_.FlipSliceRow(c.fsClass));
         }
-        int kept = 0;
-        for (int i = 0; i < n; ++i) {
-            const Child c = children[static_cast<std::size_t>(i)];
-            const int place = c.slice / kSlicePermCount;
-            const std::uint32_t info = t_.flipSliceInfo[static_cast<std::size_t>(place * kFlipCount + c.flip)];
-            const int bound = static_cast<int>(info >> 20);
-            if (bound >= togo) continue;
-            Child& k = children[static_cast<std::size_t>(kept++)];
-            k = c;
-            k.index = std::uint64_t{info & 0xFFFF} * kTwistCount + t_.twistConj[c.twist * kSymCount + ((info >> 16) & 15)];
-            __builtin_prefetch(t_.phase1Prune + (k.index >> 4));
-        }
-        n = kept;
         lookups_ += static_cast<std::uint32_t>(n);
         for (int i = 0; i < n; ++i) {
             const Child& c = children[static_cast<std::size_t>(i)];
@@ -290,7 +294,8 @@ private:
             const int d = std::max(0, dist + kDelta[dist % 3][Tables::Entry(t_.phase1Prune, c.index)]);
             if (d >= togo) continue;
             SetPath(depth, c.move);
-            Phase1(c.twist, c.flip, c.slice, cornerRow[c.move], d, togo - 1, depth + 1);
+            Phase1(c.twist, t_.flipMove[flip * kMoveCount + c.move], t_.sliceSortedMove[slice * kMoveCount + c.move],
+                   cornerRow[c.move], d, togo - 1, depth + 1, c.fsClass, c.fsSym);
             if (s_.done.load(std::memory_order_relaxed)) return;
         }
     }

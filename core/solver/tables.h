@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -76,7 +77,7 @@ public:
     std::size_t Bytes() const { return blob_.size() * sizeof(std::uint64_t); }
     // All the tables take in memory: those of the file and those made at load.
     std::size_t MemoryBytes() const {
-        std::size_t n = Bytes() + flipSliceInfo.size() * sizeof(std::uint32_t);
+        std::size_t n = Bytes() + flipSliceMoves.size();
         for (const KeySet& set : nearSubgroup) n += set.slots.size() * sizeof(KeySet::Entry);
         return n;
     }
@@ -105,10 +106,25 @@ public:
     const std::uint32_t* phase2Prune;       // 4 bits an entry: distance, 14 for 14 or more; [corner class * 40320 + udEdges]
     const std::uint8_t* twistSliceDepth;    // [twist * 495 + slice]: exact phase-1 distance of these two alone
     const std::uint8_t* flipSliceDepth;     // [flip * 495 + slice]
-    // Not in the file: made from the three above at load, one word for each flip and slice place,
-    // so the search reads one cache line where it read three. [slice * 2048 + flip] -> class,
-    // symmetry << 16, flipSliceDepth << 20.
-    std::vector<std::uint32_t, HugePageAllocator<std::uint32_t>> flipSliceInfo;
+    // Not in the file: made at load from the tables above. One cache line for each flip-slice class:
+    // for each move, the class, symmetry and flip-slice bound that the move leads to from the class's
+    // representative, 3 bytes a move (class, symmetry << 16, flipSliceDepth << 20). A search node reads
+    // all its children's classes from its own line, which its parent asked for ahead.
+    static constexpr std::size_t kFlipSliceRowBytes = 64;
+    std::vector<std::uint8_t, HugePageAllocator<std::uint8_t>> flipSliceMoves;
+    const std::uint8_t* FlipSliceRow(int flipSliceClass) const {
+        return flipSliceMoves.data() + static_cast<std::size_t>(flipSliceClass) * kFlipSliceRowBytes;
+    }
+    static std::uint32_t RowEntry(const std::uint8_t* row, int move) {
+        std::uint32_t e;
+        std::memcpy(&e, row + 3 * move, sizeof e);
+        return e & 0xFFFFFF;
+    }
+    // [s][m]: the move S⁻¹ · m · S. A state x with representative S⁻¹ · x · S turned by m has the
+    // representative's child by that move, conjugated back.
+    std::array<std::array<std::uint8_t, kMoveCount>, kSymCount> symMove{};
+    // [a][b]: the symmetry A · B.
+    std::array<std::array<std::uint8_t, kSymCount>, kSymCount> symProduct{};
 
     static int Entry(const std::uint32_t* table, std::uint64_t i) {
         return static_cast<int>((table[i >> 4] >> ((i & 15) * 2)) & 3);
@@ -197,8 +213,8 @@ private:
     void SetUpRotations();
     // The near-subgroup sets, from the move tables (so once these are filled).
     void SetUpNearSets();
-    // flipSliceInfo, once the classes and the flip depths are filled.
-    void SetUpFlipSliceInfo();
+    // flipSliceMoves, once the move tables, the classes and the flip depths are filled.
+    void SetUpFlipSliceMoves();
     std::vector<std::uint64_t, HugePageAllocator<std::uint64_t>> blob_;
 };
 

@@ -153,6 +153,34 @@ TEST_F(SolverTables, MoveTablesAgreeWithTurningThePieces) {
     }
 }
 
+// The search takes a child's flip-slice class, symmetry and flip-slice bound from its parent's class
+// line, under the move as the class's representative sees it; the child turned on the pieces and
+// conjugated by that symmetry must come out as its class's representative.
+TEST_F(SolverTables, ClassLinesGiveEachChildItsClassSymmetryAndBound) {
+    const auto flipSlice = [](const CubieCube& c) { return SliceSorted(c) / kSlicePermCount * kFlipCount + Flip(c); };
+    RandomStateDraw draw(13);
+    for (int i = 0; i < 300; ++i) {
+        const auto c = CubieFromFaces(draw.next());
+        ASSERT_TRUE(c);
+        const int cls = T().flipSliceClass[flipSlice(*c)], sym = T().flipSliceSym[flipSlice(*c)];
+        for (int m = 0; m < kMoveCount; ++m) {
+            SCOPED_TRACE(testing::Message() << "state " << i << ", move " << m);
+            const CubieCube n = Multiply(*c, MoveCube(m));
+            const std::uint32_t e = Tables::RowEntry(T().FlipSliceRow(cls), T().symMove[sym][m]);
+            const int childClass = static_cast<int>(e & 0xFFFF);
+            const int childSym = T().symProduct[sym][(e >> 16) & 15];
+            ASSERT_EQ(childClass, T().flipSliceClass[flipSlice(n)]);
+            const CubieCube rep = Conjugate(n, childSym);
+            ASSERT_EQ(static_cast<std::uint32_t>(flipSlice(rep)), T().flipSliceRep[childClass]);
+            ASSERT_EQ(T().twistConj[Twist(n) * kSymCount + childSym], Twist(rep));
+            ASSERT_EQ(static_cast<int>(e >> 20), T().flipSliceDepth[Flip(n) * kSliceCount + SliceSorted(n) / kSlicePermCount]);
+            // The same entry of the phase-1 table as the child's own index.
+            ASSERT_EQ(Tables::Entry(T().phase1Prune, std::uint64_t(childClass) * kTwistCount + Twist(rep)),
+                      T().Phase1Value(Twist(n), Flip(n), SliceSorted(n)));
+        }
+    }
+}
+
 TEST_F(SolverTables, StatesNearTheSubgroupAsPublished) {
     // Published: 1 state at distance 0, 4 at 1, 50 at 2, 592 at 3, 7156 at 4.
     EXPECT_EQ(T().nearSubgroup[1].size, 1u + 4);
