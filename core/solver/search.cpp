@@ -214,7 +214,7 @@ private:
                 for (std::uint32_t ms = moves; ms != 0; ms &= ms - 1) {
                     const int m = std::countr_zero(ms);
                     __builtin_prefetch(t_.cornerSliceDepth + cornerRow[m] * kSlicePermCount +
-                                       t_.sliceSortedMove[slice * kMoveCount + m]);
+                                       t_.SliceMove(slice, m));
                 }
             }
             // How far the phase-2 bounds lay beyond the room after the quarter turn of each face.
@@ -224,7 +224,7 @@ private:
                 // The quarter turn the other way ends in the state one half turn (a phase-2 move) from the
                 // first, whose distances differ by at most one: two beyond there is still one beyond here.
                 if (togo == 1 && m % 3 == 2 && beyond[static_cast<std::size_t>(MoveFace(m))] >= 2) continue;
-                const int sl = t_.sliceSortedMove[slice * kMoveCount + m];
+                const int sl = t_.SliceMove(slice, m);
                 SetPath(depth, m);
                 if (togo == 1)
                     beyond[static_cast<std::size_t>(MoveFace(m))] = Phase2Start(sl, cornerRow[m], depth + 1);
@@ -246,7 +246,7 @@ private:
                 c.move = m;
                 c.twist = t_.twistMove[twist * kMoveCount + m];
                 c.flip = t_.flipMove[flip * kMoveCount + m];
-                c.slice = t_.sliceSortedMove[slice * kMoveCount + m];
+                c.slice = t_.SliceMove(slice, m);
                 if (!t_.NearCandidate(togo - 1, c.twist, c.flip)) continue;
                 t_.PrefetchNear(togo - 1, Tables::NearKey(c.twist, c.flip, c.slice / kSlicePermCount));
                 ++n;
@@ -294,7 +294,7 @@ private:
             const int d = std::max(0, dist + kDelta[dist % 3][Tables::Entry(t_.phase1Prune, c.index)]);
             if (d >= togo) continue;
             SetPath(depth, c.move);
-            Phase1(c.twist, t_.flipMove[flip * kMoveCount + c.move], t_.sliceSortedMove[slice * kMoveCount + c.move],
+            Phase1(c.twist, t_.flipMove[flip * kMoveCount + c.move], t_.SliceMove(slice, c.move),
                    cornerRow[c.move], d, togo - 1, depth + 1, c.fsClass, c.fsSym);
             if (s_.done.load(std::memory_order_relaxed)) return;
         }
@@ -337,7 +337,7 @@ private:
         for (int m : kPhase2Moves) {
             if (!Allowed(m, depth)) continue;
             const int c2 = t_.cornersMove[corners * kMoveCount + m];
-            const int s2 = t_.sliceSortedMove[slice * kMoveCount + m];
+            const int s2 = t_.SliceMove(slice, m);
             if (t_.cornerSliceDepth[c2 * kSlicePermCount + s2] >= togo) continue;
             const int u2 = t_.udEdgesMove[ud * kMoveCount + m];
             if (t_.edgeSliceDepth[u2 * kSlicePermCount + s2] >= togo || t_.Phase2Bound(c2, u2) >= togo) continue;

@@ -324,7 +324,11 @@ constexpr std::size_t BlobWords() {
 
 }  // namespace
 
-Tables::Tables() : blob_(BlobWords()) { Layout(); SetUpRotations(); }
+Tables::Tables() : blob_(BlobWords()) {
+    Layout();
+    SetUpRotations();
+    SetUpSmallMoves();
+}
 
 Tables::~Tables() {
     while (searchers.load() != 0) std::this_thread::sleep_for(std::chrono::microseconds(50));
@@ -363,7 +367,24 @@ void Tables::SetUpRotations() {
     }
 }
 
-void Tables::SetUpFlipSliceMoves() {
+void Tables::SetUpSmallMoves() {
+    std::array<bool, kSlicePermCount> known{};
+    for (int place = 0; place < kSliceCount; ++place)
+        for (int m = 0; m < kMoveCount; ++m) {
+            const auto moved = [&](int order) {
+                CubieCube c;
+                SetSliceSorted(c, place * kSlicePermCount + order);
+                return SliceSorted(Multiply(c, MoveCube(m)));
+            };
+            const int home = moved(0), to = home % kSlicePermCount;
+            slicePlaceMove[static_cast<std::size_t>(place * kMoveCount + m)] =
+                static_cast<std::uint16_t>(home / kSlicePermCount | to << 9);
+            if (known[static_cast<std::size_t>(to)]) continue;
+            known[static_cast<std::size_t>(to)] = true;
+            for (int order = 0; order < kSlicePermCount; ++order)
+                slicePermMove[static_cast<std::size_t>(to)][static_cast<std::size_t>(order)] =
+                    static_cast<std::uint8_t>(moved(order) % kSlicePermCount);
+        }
     const auto& syms = SymmetryCubes();
     for (int s = 0; s < kSymCount; ++s) {
         for (int m = 0; m < kMoveCount; ++m) {
@@ -381,6 +402,9 @@ void Tables::SetUpFlipSliceMoves() {
             symProduct[static_cast<std::size_t>(s)][static_cast<std::size_t>(b)] = static_cast<std::uint8_t>(it - syms.begin());
         }
     }
+}
+
+void Tables::SetUpFlipSliceMoves() {
     flipSliceMoves.assign(std::size_t{kFlipSliceClassCount} * kFlipSliceRowBytes, 0);
     for (int c = 0; c < kFlipSliceClassCount; ++c) {
         // Damaged tables (kept out by the content checks, but loaded for tests) stay in range.

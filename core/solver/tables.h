@@ -120,6 +120,16 @@ public:
         std::memcpy(&e, row + 3 * move, sizeof e);
         return e & 0xFFFFFF;
     }
+    // The middle layer's place and order after a move, from two small tables instead of the move table
+    // of the sorted slice (427 KB, which every search node waited on): the order the edges are in after
+    // the move depends on their place and the move alone, as a fixed reordering of the order before.
+    // [place * 18 + m] -> new place | (the order the home order goes to) << 9; [that order][order] -> new order.
+    std::array<std::uint16_t, std::size_t{kSliceCount} * kMoveCount> slicePlaceMove{};
+    std::array<std::array<std::uint8_t, kSlicePermCount>, kSlicePermCount> slicePermMove{};
+    int SliceMove(int sliceSorted, int m) const {
+        const std::uint16_t e = slicePlaceMove[static_cast<std::size_t>(sliceSorted / kSlicePermCount * kMoveCount + m)];
+        return (e & 511) * kSlicePermCount + slicePermMove[e >> 9][static_cast<std::size_t>(sliceSorted % kSlicePermCount)];
+    }
     // [s][m]: the move S⁻¹ · m · S. A state x with representative S⁻¹ · x · S turned by m has the
     // representative's child by that move, conjugated back.
     std::array<std::array<std::uint8_t, kMoveCount>, kSymCount> symMove{};
@@ -211,6 +221,8 @@ private:
     Tables();
     void Layout();
     void SetUpRotations();
+    // slicePlaceMove, slicePermMove, symMove and symProduct: from the pieces, the same for all tables.
+    void SetUpSmallMoves();
     // The near-subgroup sets, from the move tables (so once these are filled).
     void SetUpNearSets();
     // flipSliceMoves, once the move tables, the classes and the flip depths are filled.

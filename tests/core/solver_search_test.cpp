@@ -138,6 +138,8 @@ TEST_F(SolverTables, MoveTablesAgreeWithTurningThePieces) {
             ASSERT_EQ(T().twistMove[Twist(*c) * kMoveCount + m], Twist(n));
             ASSERT_EQ(T().flipMove[Flip(*c) * kMoveCount + m], Flip(n));
             ASSERT_EQ(T().sliceSortedMove[SliceSorted(*c) * kMoveCount + m], SliceSorted(n));
+            // The search's own way: the middle layer's place and order from two small tables.
+            ASSERT_EQ(T().SliceMove(SliceSorted(*c), m), SliceSorted(n));
             ASSERT_EQ(T().cornersMove[Corners(*c) * kMoveCount + m], Corners(n));
         }
     }
@@ -151,6 +153,9 @@ TEST_F(SolverTables, MoveTablesAgreeWithTurningThePieces) {
         ASSERT_LT(SliceSorted(n), kSlicePermCount);
         c = n;
     }
+    // Every place, order and move: the split tables agree with the whole move table.
+    for (int x = 0; x < kSliceSortedCount; ++x)
+        for (int m = 0; m < kMoveCount; ++m) ASSERT_EQ(T().SliceMove(x, m), T().sliceSortedMove[x * kMoveCount + m]) << x << " " << m;
 }
 
 // The search takes a child's flip-slice class, symmetry and flip-slice bound from its parent's class
