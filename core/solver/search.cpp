@@ -183,24 +183,23 @@ private:
     // `only`: the one move tried at the root, or -1 for all.
     void Phase1(int twist, int flip, int slice, int corners, int dist, int togo, int depth, int only) {
         const int fs = slice / kSlicePermCount * kFlipCount + flip;
-        Phase1(twist, flip, slice, corners, dist, togo, depth, t_.flipSliceClass[fs], t_.flipSliceSym[fs], only);
+        Phase1(twist, flip, slice, Tables::PackCorners(corners), dist, togo, depth, t_.flipSliceClass[fs], t_.flipSliceSym[fs],
+               only);
     }
 
-    // The corner order rides along for phase 2; its row of the move table is fetched while the
-    // children are looked at. Far from the subgroup the flip-slice class and its symmetry ride along
-    // too (their line asked for by the parent); near it they are not needed and left 0.
-    void Phase1(int twist, int flip, int slice, int corners, int dist, int togo, int depth, int fsClass, int fsSym,
+    // The corner order rides along for phase 2, packed (`cp`). Far from the subgroup the flip-slice
+    // class and its symmetry ride along too (their line asked for by the parent); near it they are
+    // not needed and left 0.
+    void Phase1(int twist, int flip, int slice, std::uint64_t cp, int dist, int togo, int depth, int fsClass, int fsSym,
                 int only = -1) {
         if (Done()) return;
         ++phase1Nodes_;
         if (togo == 0) {
             // Only an already solved phase 1 arrives here; deeper ones end at togo 1. Damaged
             // tables could send any other state: phase 2 is defined inside the subgroup only.
-            if (twist == 0 && flip == 0 && slice < kSlicePermCount) Phase2Start(slice, corners, depth);
+            if (twist == 0 && flip == 0 && slice < kSlicePermCount) Phase2Start(slice, Tables::CornersOf(cp), depth);
             return;
         }
-        const std::uint16_t* cornerRow = t_.cornersMove + corners * kMoveCount;
-        __builtin_prefetch(cornerRow);
         if (togo <= Tables::kNearDepth) {
             // This state was let in as within togo moves of the subgroup: its own entry in that set
             // says which moves go one nearer, so no child needs a look of its own.
@@ -208,12 +207,14 @@ private:
             if (only >= 0) moves &= 1u << only;
             if (depth > 0) moves &= kAllowedAfter[static_cast<std::size_t>(MoveFace(path_[depth - 1]))];
             // A phase-2 move last would mean a shorter phase 1 reached the subgroup already; R, F, L, B quarter turns remain.
+            std::array<int, kMoveCount> corners;
             if (togo == 1) {
                 moves &= ~kPhase2MoveMask;
                 // Phase 2 starts with the corner order's bound: ask for all of them before waiting on one.
                 for (std::uint32_t ms = moves; ms != 0; ms &= ms - 1) {
                     const int m = std::countr_zero(ms);
-                    __builtin_prefetch(t_.cornerSliceDepth + cornerRow[m] * kSlicePermCount +
+                    corners[static_cast<std::size_t>(m)] = Tables::CornersOf(t_.TurnCorners(cp, m));
+                    __builtin_prefetch(t_.cornerSliceDepth + corners[static_cast<std::size_t>(m)] * kSlicePermCount +
                                        t_.SliceMove(slice, m));
                 }
             }
@@ -227,9 +228,10 @@ private:
                 const int sl = t_.SliceMove(slice, m);
                 SetPath(depth, m);
                 if (togo == 1)
-                    beyond[static_cast<std::size_t>(MoveFace(m))] = Phase2Start(sl, cornerRow[m], depth + 1);
+                    beyond[static_cast<std::size_t>(MoveFace(m))] =
+                        Phase2Start(sl, corners[static_cast<std::size_t>(m)], depth + 1);
                 else
-                    Phase1(t_.twistMove[twist * kMoveCount + m], t_.flipMove[flip * kMoveCount + m], sl, cornerRow[m],
+                    Phase1(t_.twistMove[twist * kMoveCount + m], t_.flipMove[flip * kMoveCount + m], sl, t_.TurnCorners(cp, m),
                            togo - 1, togo - 1, depth + 1, 0, 0);
                 if (s_.done.load(std::memory_order_relaxed)) return;
             }
@@ -258,7 +260,7 @@ private:
                 if (!near.Contains(Tables::NearKey(c.twist, c.flip, c.slice / kSlicePermCount))) continue;
                 SetPath(depth, c.move);
                 // Below here no distance is read, only the near states.
-                Phase1(c.twist, c.flip, c.slice, cornerRow[c.move], togo - 1, togo - 1, depth + 1, 0, 0);
+                Phase1(c.twist, c.flip, c.slice, t_.TurnCorners(cp, c.move), togo - 1, togo - 1, depth + 1, 0, 0);
                 if (s_.done.load(std::memory_order_relaxed)) return;
             }
             return;
@@ -295,7 +297,7 @@ private:
             if (d >= togo) continue;
             SetPath(depth, c.move);
             Phase1(c.twist, t_.flipMove[flip * kMoveCount + c.move], t_.SliceMove(slice, c.move),
-                   cornerRow[c.move], d, togo - 1, depth + 1, c.fsClass, c.fsSym);
+                   t_.TurnCorners(cp, c.move), d, togo - 1, depth + 1, c.fsClass, c.fsSym);
             if (s_.done.load(std::memory_order_relaxed)) return;
         }
     }

@@ -385,6 +385,9 @@ void Tables::SetUpSmallMoves() {
                 slicePermMove[static_cast<std::size_t>(to)][static_cast<std::size_t>(order)] =
                     static_cast<std::uint8_t>(moved(order) % kSlicePermCount);
         }
+    for (int m = 0; m < kMoveCount; ++m)
+        for (std::size_t i = 0; i < kCornerCount; ++i)
+            cornerMoveShift[static_cast<std::size_t>(m)][i] = static_cast<std::uint8_t>(8 * MoveCube(m).cp[i]);
     const auto& syms = SymmetryCubes();
     for (int s = 0; s < kSymCount; ++s) {
         for (int m = 0; m < kMoveCount; ++m) {

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -130,6 +131,40 @@ public:
         const std::uint16_t e = slicePlaceMove[static_cast<std::size_t>(sliceSorted / kSlicePermCount * kMoveCount + m)];
         return (e & 511) * kSlicePermCount + slicePermMove[e >> 9][static_cast<std::size_t>(sliceSorted % kSlicePermCount)];
     }
+    // [m][i]: 8 × the place move m takes the corner in place i from. Phase 1 keeps the corner order as
+    // eight bytes of a word (byte i the corner in place i) and turns it by shifts: the move table of the
+    // corner order (1.4 MB) cost every node a wait, though phase 1 does not look at the corners.
+    std::array<std::array<std::uint8_t, kCornerCount>, kMoveCount> cornerMoveShift{};
+    static std::uint64_t PackCorners(int corners) {
+        CubieCube c;
+        SetCorners(c, corners);
+        std::uint64_t cp = 0;
+        for (std::size_t i = 0; i < kCornerCount; ++i) cp |= std::uint64_t{c.cp[i]} << (8 * i);
+        return cp;
+    }
+    std::uint64_t TurnCorners(std::uint64_t cp, int m) const {
+        const auto& shift = cornerMoveShift[static_cast<std::size_t>(m)];
+        std::uint64_t r = 0;
+        for (std::size_t i = 0; i < kCornerCount; ++i) r |= ((cp >> shift[i]) & 0xFF) << (8 * i);
+        return r;
+    }
+    // Corners(), from the packed order: each corner counts the smaller ones to its right, that is
+    // those smaller than it less the smaller ones already seen to its left.
+    static int CornersOf(std::uint64_t cp) {
+        static constexpr auto bits = [] {
+            std::array<std::uint8_t, 256> r{};
+            for (unsigned x = 0; x < 256; ++x) r[x] = static_cast<std::uint8_t>(std::popcount(x));
+            return r;
+        }();
+        int r = 0;
+        unsigned seen = 0;
+        for (int i = 0; i < kCornerCount; ++i) {
+            const unsigned v = (cp >> (8 * i)) & 7;
+            r = r * (kCornerCount - i) + static_cast<int>(v) - bits[seen & ((1u << v) - 1)];
+            seen |= 1u << v;
+        }
+        return r;
+    }
     // [s][m]: the move S⁻¹ · m · S. A state x with representative S⁻¹ · x · S turned by m has the
     // representative's child by that move, conjugated back.
     std::array<std::array<std::uint8_t, kMoveCount>, kSymCount> symMove{};
@@ -221,7 +256,7 @@ private:
     Tables();
     void Layout();
     void SetUpRotations();
-    // slicePlaceMove, slicePermMove, symMove and symProduct: from the pieces, the same for all tables.
+    // slicePlaceMove, slicePermMove, cornerMoveShift, symMove and symProduct: from the pieces, the same for all tables.
     void SetUpSmallMoves();
     // The near-subgroup sets, from the move tables (so once these are filled).
     void SetUpNearSets();

@@ -141,6 +141,8 @@ TEST_F(SolverTables, MoveTablesAgreeWithTurningThePieces) {
             // The search's own way: the middle layer's place and order from two small tables.
             ASSERT_EQ(T().SliceMove(SliceSorted(*c), m), SliceSorted(n));
             ASSERT_EQ(T().cornersMove[Corners(*c) * kMoveCount + m], Corners(n));
+            // Phase 1's own way: the corner order packed in a word, turned by shifts.
+            ASSERT_EQ(Tables::CornersOf(T().TurnCorners(Tables::PackCorners(Corners(*c)), m)), Corners(n));
         }
     }
     // The U/D-edge order is defined inside the subgroup only: states reached by phase-2 moves.
