@@ -7,6 +7,7 @@
 #include <atomic>
 #include <bit>
 #include <climits>
+#include <cstring>
 #include <mutex>
 #include <thread>
 
@@ -197,7 +198,7 @@ private:
         if (togo == 0) {
             // Only an already solved phase 1 arrives here; deeper ones end at togo 1. Damaged
             // tables could send any other state: phase 2 is defined inside the subgroup only.
-            if (twist == 0 && flip == 0 && slice < kSlicePermCount) Phase2Start(slice, Tables::CornersOf(cp), depth);
+            if (twist == 0 && flip == 0 && slice < kSlicePermCount) Phase2Start(slice, Tables::RankPacked(cp), depth);
             return;
         }
         if (togo <= Tables::kNearDepth) {
@@ -213,7 +214,7 @@ private:
                 // Phase 2 starts with the corner order's bound: ask for all of them before waiting on one.
                 for (std::uint32_t ms = moves; ms != 0; ms &= ms - 1) {
                     const int m = std::countr_zero(ms);
-                    corners[static_cast<std::size_t>(m)] = Tables::CornersOf(t_.TurnCorners(cp, m));
+                    corners[static_cast<std::size_t>(m)] = Tables::RankPacked(t_.TurnCorners(cp, m));
                     __builtin_prefetch(t_.cornerSliceDepth + corners[static_cast<std::size_t>(m)] * kSlicePermCount +
                                        t_.SliceMove(slice, m));
                 }
@@ -314,11 +315,11 @@ private:
             const auto& move = MoveCube(path_[valid_]).ep;
             for (std::size_t k = 0; k < kEdgeCount; ++k) edgesAt_[valid_ + 1][k] = edgesAt_[valid_][move[k]];
         }
-        CubieCube c;
-        c.ep = edgesAt_[end];
-        const int ud = UdEdges(c);
+        std::uint64_t udPacked;
+        std::memcpy(&udPacked, edgesAt_[end].data(), sizeof udPacked);
+        const int ud = Tables::RankPacked(udPacked);
         // Both lie far apart in big tables: the second is asked for before the first is read.
-        const std::uint64_t index = t_.Phase2Index(corners, ud);
+        const std::uint64_t index = t_.Phase2IndexPacked(corners, udPacked);
         __builtin_prefetch(t_.phase2Prune + (index >> 3));
         const int es = t_.edgeSliceDepth[ud * kSlicePermCount + slice];
         if (es > remaining) return es - remaining;

@@ -389,6 +389,12 @@ void Tables::SetUpSmallMoves() {
         for (std::size_t i = 0; i < kCornerCount; ++i)
             cornerMoveShift[static_cast<std::size_t>(m)][i] = static_cast<std::uint8_t>(8 * MoveCube(m).cp[i]);
     const auto& syms = SymmetryCubes();
+    for (std::size_t s = 0; s < kSymCount; ++s)
+        for (std::size_t i = 0; i < 8; ++i) {
+            // Symmetries of the U-D axis keep the U and D edges among themselves.
+            symEdgeFrom[s][i] = static_cast<std::uint8_t>(8 * (syms[s].ep[i] & 7));
+            symEdgeTo[s][i] = static_cast<std::uint8_t>(syms[static_cast<std::size_t>(SymmetryInverses()[s])].ep[i] & 7);
+        }
     for (int s = 0; s < kSymCount; ++s) {
         for (int m = 0; m < kMoveCount; ++m) {
             const CubieCube conj = Conjugate(MoveCube(m), s);

@@ -148,9 +148,10 @@ public:
         for (std::size_t i = 0; i < kCornerCount; ++i) r |= ((cp >> shift[i]) & 0xFF) << (8 * i);
         return r;
     }
-    // Corners(), from the packed order: each corner counts the smaller ones to its right, that is
-    // those smaller than it less the smaller ones already seen to its left.
-    static int CornersOf(std::uint64_t cp) {
+    // The rank of eight packed bytes 0..7 (byte i the piece in place i): Corners() and UdEdges() from a
+    // packed order. Each piece counts the smaller ones to its right, that is those smaller than it
+    // less the smaller ones already seen to its left.
+    static int RankPacked(std::uint64_t cp) {
         static constexpr auto bits = [] {
             std::array<std::uint8_t, 256> r{};
             for (unsigned x = 0; x < 256; ++x) r[x] = static_cast<std::uint8_t>(std::popcount(x));
@@ -164,6 +165,22 @@ public:
             seen |= 1u << v;
         }
         return r;
+    }
+    // [s][i]: the place S takes the U or D edge in place i from, and [s][e] the edge S⁻¹ makes of edge e:
+    // an order of the U and D edges (packed like the corners) conjugated by shifts, where the table of
+    // conjugates (1.3 MB) cost each start of phase 2 a wait.
+    std::array<std::array<std::uint8_t, 8>, kSymCount> symEdgeFrom{}, symEdgeTo{};
+    std::uint64_t ConjugateUdEdges(std::uint64_t ep, int s) const {
+        const auto& from = symEdgeFrom[static_cast<std::size_t>(s)];
+        const auto& to = symEdgeTo[static_cast<std::size_t>(s)];
+        std::uint64_t r = 0;
+        for (std::size_t i = 0; i < 8; ++i) r |= std::uint64_t{to[(ep >> from[i]) & 7]} << (8 * i);
+        return r;
+    }
+    // Phase2Index from the packed order of the U and D edges.
+    std::uint64_t Phase2IndexPacked(int corners, std::uint64_t udEdges) const {
+        return std::uint64_t{cornerClass[corners]} * kUdEdgesCount +
+               static_cast<std::uint64_t>(RankPacked(ConjugateUdEdges(udEdges, cornerSym[corners])));
     }
     // [s][m]: the move S⁻¹ · m · S. A state x with representative S⁻¹ · x · S turned by m has the
     // representative's child by that move, conjugated back.

@@ -142,7 +142,7 @@ TEST_F(SolverTables, MoveTablesAgreeWithTurningThePieces) {
             ASSERT_EQ(T().SliceMove(SliceSorted(*c), m), SliceSorted(n));
             ASSERT_EQ(T().cornersMove[Corners(*c) * kMoveCount + m], Corners(n));
             // Phase 1's own way: the corner order packed in a word, turned by shifts.
-            ASSERT_EQ(Tables::CornersOf(T().TurnCorners(Tables::PackCorners(Corners(*c)), m)), Corners(n));
+            ASSERT_EQ(Tables::RankPacked(T().TurnCorners(Tables::PackCorners(Corners(*c)), m)), Corners(n));
         }
     }
     // The U/D-edge order is defined inside the subgroup only: states reached by phase-2 moves.
@@ -151,6 +151,13 @@ TEST_F(SolverTables, MoveTablesAgreeWithTurningThePieces) {
         const int m = kPhase2Moves[draw.below(kPhase2MoveCount)];
         const CubieCube n = Multiply(c, MoveCube(m));
         ASSERT_EQ(T().udEdgesMove[UdEdges(c) * kMoveCount + m], UdEdges(n));
+        // Phase 2's first look: the packed order of the U and D edges, conjugated by shifts.
+        std::uint64_t packed = 0;
+        for (std::size_t k = 0; k < 8; ++k) packed |= std::uint64_t{n.ep[k]} << (8 * k);
+        ASSERT_EQ(Tables::RankPacked(packed), UdEdges(n));
+        ASSERT_EQ(T().Phase2IndexPacked(Corners(n), packed), T().Phase2Index(Corners(n), UdEdges(n)));
+        for (int s = 0; s < kSymCount; ++s)
+            ASSERT_EQ(Tables::RankPacked(T().ConjugateUdEdges(packed, s)), UdEdges(Conjugate(n, s)));
         ASSERT_EQ(T().sliceSortedMove[SliceSorted(c) * kMoveCount + m], SliceSorted(n));
         ASSERT_LT(SliceSorted(n), kSlicePermCount);
         c = n;
