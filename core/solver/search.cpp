@@ -312,7 +312,7 @@ private:
         // Siblings share all but their last moves: the edges are turned on from the deepest state still valid.
         const auto end = static_cast<std::size_t>(depth);
         for (; valid_ < end; ++valid_) {
-            const auto& move = MoveCube(path_[valid_]).ep;
+            const auto& move = t_.moveEdges[static_cast<std::size_t>(path_[valid_])];
             for (std::size_t k = 0; k < kEdgeCount; ++k) edgesAt_[valid_ + 1][k] = edgesAt_[valid_][move[k]];
         }
         std::uint64_t udPacked;

@@ -385,9 +385,11 @@ void Tables::SetUpSmallMoves() {
                 slicePermMove[static_cast<std::size_t>(to)][static_cast<std::size_t>(order)] =
                     static_cast<std::uint8_t>(moved(order) % kSlicePermCount);
         }
-    for (int m = 0; m < kMoveCount; ++m)
+    for (int m = 0; m < kMoveCount; ++m) {
         for (std::size_t i = 0; i < kCornerCount; ++i)
             cornerMoveShift[static_cast<std::size_t>(m)][i] = static_cast<std::uint8_t>(8 * MoveCube(m).cp[i]);
+        moveEdges[static_cast<std::size_t>(m)] = MoveCube(m).ep;
+    }
     const auto& syms = SymmetryCubes();
     for (std::size_t s = 0; s < kSymCount; ++s)
         for (std::size_t i = 0; i < 8; ++i) {

@@ -166,6 +166,8 @@ public:
         }
         return r;
     }
+    // [m]: MoveCube(m).ep, at hand where phase 2 starts and turns the edges along the path.
+    std::array<std::array<std::uint8_t, kEdgeCount>, kMoveCount> moveEdges{};
     // [s][i]: the place S takes the U or D edge in place i from, and [s][e] the edge S⁻¹ makes of edge e:
     // an order of the U and D edges (packed like the corners) conjugated by shifts, where the table of
     // conjugates (1.3 MB) cost each start of phase 2 a wait.
