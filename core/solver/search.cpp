@@ -211,12 +211,12 @@ private:
             std::array<int, kMoveCount> corners;
             if (togo == 1) {
                 moves &= ~kPhase2MoveMask;
-                // Phase 2 starts with the corner order's bound: ask for all of them before waiting on one.
+                // Phase 2 starts with the corner order's class and symmetry: ask for all of them before waiting on one.
                 for (std::uint32_t ms = moves; ms != 0; ms &= ms - 1) {
                     const int m = std::countr_zero(ms);
                     corners[static_cast<std::size_t>(m)] = Tables::RankPacked(t_.TurnCorners(cp, m));
-                    __builtin_prefetch(t_.cornerSliceDepth + corners[static_cast<std::size_t>(m)] * kSlicePermCount +
-                                       t_.SliceMove(slice, m));
+                    __builtin_prefetch(t_.cornerClass + corners[static_cast<std::size_t>(m)]);
+                    __builtin_prefetch(t_.cornerSym + corners[static_cast<std::size_t>(m)]);
                 }
             }
             // How far the phase-2 bounds lay beyond the room after the quarter turn of each face.
@@ -307,7 +307,7 @@ private:
     int Phase2Start(int slice, int corners, int depth) {
         const int remaining = s_.best.load(std::memory_order_relaxed) - 1 - depth;
         if (remaining < 0) return 0;
-        const int cs = t_.cornerSliceDepth[corners * kSlicePermCount + slice];
+        const int cs = t_.CornerSliceBound(corners, slice);
         if (cs > remaining) return cs - remaining;
         // Siblings share all but their last moves: the edges are turned on from the deepest state still valid.
         const auto end = static_cast<std::size_t>(depth);

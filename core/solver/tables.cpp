@@ -397,6 +397,13 @@ void Tables::SetUpSmallMoves() {
             symEdgeFrom[s][i] = static_cast<std::uint8_t>(8 * (syms[s].ep[i] & 7));
             symEdgeTo[s][i] = static_cast<std::uint8_t>(syms[static_cast<std::size_t>(SymmetryInverses()[s])].ep[i] & 7);
         }
+    for (int order = 0; order < kSlicePermCount; ++order) {
+        CubieCube c;
+        SetSliceSorted(c, order);
+        for (int s = 0; s < kSymCount; ++s)
+            sliceOrderConj[static_cast<std::size_t>(order)][static_cast<std::size_t>(s)] =
+                static_cast<std::uint8_t>(SliceSorted(Conjugate(c, s)) % kSlicePermCount);
+    }
     for (int s = 0; s < kSymCount; ++s) {
         for (int m = 0; m < kMoveCount; ++m) {
             const CubieCube conj = Conjugate(MoveCube(m), s);
@@ -416,6 +423,12 @@ void Tables::SetUpSmallMoves() {
 }
 
 void Tables::SetUpFlipSliceMoves() {
+    // The exact distance is the same for all members of a class: the symmetries keep the subgroup's moves.
+    cornerClassSliceDepth.resize(std::size_t{kCornerClassCount} * kSlicePermCount);
+    for (int c = 0; c < kCornerClassCount; ++c)
+        for (int order = 0; order < kSlicePermCount; ++order)
+            cornerClassSliceDepth[static_cast<std::size_t>(c * kSlicePermCount + order)] =
+                cornerSliceDepth[(cornerRep[c] % kCornersCount) * kSlicePermCount + order];
     flipSliceMoves.assign(std::size_t{kFlipSliceClassCount} * kFlipSliceRowBytes, 0);
     for (int c = 0; c < kFlipSliceClassCount; ++c) {
         // Damaged tables (kept out by the content checks, but loaded for tests) stay in range.

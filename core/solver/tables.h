@@ -78,7 +78,7 @@ public:
     std::size_t Bytes() const { return blob_.size() * sizeof(std::uint64_t); }
     // All the tables take in memory: those of the file and those made at load.
     std::size_t MemoryBytes() const {
-        std::size_t n = Bytes() + flipSliceMoves.size();
+        std::size_t n = Bytes() + flipSliceMoves.size() + cornerClassSliceDepth.size();
         for (const KeySet& set : nearSubgroup) n += set.slots.size() * sizeof(KeySet::Entry);
         return n;
     }
@@ -184,6 +184,16 @@ public:
         return std::uint64_t{cornerClass[corners]} * kUdEdgesCount +
                static_cast<std::uint64_t>(RankPacked(ConjugateUdEdges(udEdges, cornerSym[corners])));
     }
+    // [slice order][s]: the order of the middle-layer edges, in the middle layer, conjugated by s.
+    std::array<std::array<std::uint8_t, kSymCount>, kSlicePermCount> sliceOrderConj{};
+    // Not in the file: cornerSliceDepth over the corner classes, [class * 24 + slice order], made at
+    // load. Where phase 2 starts it is read at random: 66 KB stay in the core's cache, 967 KB did not,
+    // and the class and symmetry it is read by are those the phase-2 entry needs next.
+    std::vector<std::uint8_t> cornerClassSliceDepth;
+    int CornerSliceBound(int corners, int sliceOrder) const {
+        return cornerClassSliceDepth[static_cast<std::size_t>(cornerClass[corners]) * kSlicePermCount +
+                                     sliceOrderConj[static_cast<std::size_t>(sliceOrder)][cornerSym[corners]]];
+    }
     // [s][m]: the move S⁻¹ · m · S. A state x with representative S⁻¹ · x · S turned by m has the
     // representative's child by that move, conjugated back.
     std::array<std::array<std::uint8_t, kMoveCount>, kSymCount> symMove{};
@@ -275,11 +285,12 @@ private:
     Tables();
     void Layout();
     void SetUpRotations();
-    // slicePlaceMove, slicePermMove, cornerMoveShift, symMove and symProduct: from the pieces, the same for all tables.
+    // The small tables above that do not depend on the file: from the pieces, the same for all tables.
     void SetUpSmallMoves();
     // The near-subgroup sets, from the move tables (so once these are filled).
     void SetUpNearSets();
-    // flipSliceMoves, once the move tables, the classes and the flip depths are filled.
+    // flipSliceMoves and cornerClassSliceDepth, once the move tables, the classes and the exact
+    // small tables are filled.
     void SetUpFlipSliceMoves();
     std::vector<std::uint64_t, HugePageAllocator<std::uint64_t>> blob_;
 };

@@ -167,6 +167,14 @@ TEST_F(SolverTables, MoveTablesAgreeWithTurningThePieces) {
         for (int m = 0; m < kMoveCount; ++m) ASSERT_EQ(T().SliceMove(x, m), T().sliceSortedMove[x * kMoveCount + m]) << x << " " << m;
 }
 
+// Where phase 2 starts, the corner and middle-layer bound is read over the corner classes.
+TEST_F(SolverTables, CornerSliceBoundOverClassesIsTheWholeTable) {
+    for (int corners = 0; corners < kCornersCount; ++corners)
+        for (int order = 0; order < kSlicePermCount; ++order)
+            ASSERT_EQ(T().CornerSliceBound(corners, order), T().cornerSliceDepth[corners * kSlicePermCount + order])
+                << corners << " " << order;
+}
+
 // The search takes a child's flip-slice class, symmetry and flip-slice bound from its parent's class
 // line, under the move as the class's representative sees it; the child turned on the pieces and
 // conjugated by that symmetry must come out as its class's representative.
