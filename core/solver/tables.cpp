@@ -430,22 +430,27 @@ void Tables::SetUpFlipSliceMoves() {
             cornerClassSliceDepth[static_cast<std::size_t>(c * kSlicePermCount + order)] =
                 cornerSliceDepth[(cornerRep[c] % kCornersCount) * kSlicePermCount + order];
     flipSliceMoves.assign(std::size_t{kFlipSliceClassCount} * kFlipSliceRowBytes, 0);
-    for (int c = 0; c < kFlipSliceClassCount; ++c) {
-        // Damaged tables (kept out by the content checks, but loaded for tests) stay in range.
-        const std::uint32_t fs = flipSliceRep[c] % (std::uint32_t{kSliceCount} * kFlipCount);
-        const int place = static_cast<int>(fs / kFlipCount), flip = static_cast<int>(fs % kFlipCount);
-        std::uint8_t* row = flipSliceMoves.data() + static_cast<std::size_t>(c) * kFlipSliceRowBytes;
-        for (int m = 0; m < kMoveCount; ++m) {
-            const int place2 = sliceSortedMove[place * kSlicePermCount * kMoveCount + m] / kSlicePermCount;
-            const int flip2 = flipMove[flip * kMoveCount + m];
-            const int fs2 = place2 * kFlipCount + flip2;
-            const std::uint32_t e = std::uint32_t{std::min<std::uint16_t>(flipSliceClass[fs2], kFlipSliceClassCount - 1)} | std::uint32_t{flipSliceSym[fs2] & 15u} << 16 |
-                                    std::uint32_t{std::min<std::uint8_t>(flipSliceDepth[flip2 * kSliceCount + place2], 15)} << 20;
-            row[3 * m] = static_cast<std::uint8_t>(e);
-            row[3 * m + 1] = static_cast<std::uint8_t>(e >> 8);
-            row[3 * m + 2] = static_cast<std::uint8_t>(e >> 16);
+    // 1.2 M reads at random in the class tables: on all cores, so that a load stays about as quick as a read.
+    ParallelFor(kFlipSliceClassCount, 1024, std::max(1u, std::thread::hardware_concurrency()), [&](int begin, int end) {
+        for (int c = begin; c < end; ++c) {
+            // Damaged tables (kept out by the content checks, but loaded for tests) stay in range.
+            const std::uint32_t fs = flipSliceRep[c] % (std::uint32_t{kSliceCount} * kFlipCount);
+            const int place = static_cast<int>(fs / kFlipCount), flip = static_cast<int>(fs % kFlipCount);
+            std::uint8_t* row = flipSliceMoves.data() + static_cast<std::size_t>(c) * kFlipSliceRowBytes;
+            for (int m = 0; m < kMoveCount; ++m) {
+                const int place2 = sliceSortedMove[place * kSlicePermCount * kMoveCount + m] / kSlicePermCount;
+                const int flip2 = flipMove[flip * kMoveCount + m];
+                const int fs2 = place2 * kFlipCount + flip2;
+                const std::uint32_t e =
+                    std::uint32_t{std::min<std::uint16_t>(flipSliceClass[fs2], kFlipSliceClassCount - 1)} |
+                    std::uint32_t{flipSliceSym[fs2] & 15u} << 16 |
+                    std::uint32_t{std::min<std::uint8_t>(flipSliceDepth[flip2 * kSliceCount + place2], 15)} << 20;
+                row[3 * m] = static_cast<std::uint8_t>(e);
+                row[3 * m + 1] = static_cast<std::uint8_t>(e >> 8);
+                row[3 * m + 2] = static_cast<std::uint8_t>(e >> 16);
+            }
         }
-    }
+    });
 }
 
 void Tables::SetUpNearSets() {
