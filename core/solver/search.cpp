@@ -8,6 +8,7 @@
 #include <atomic>
 #include <bit>
 #include <climits>
+#include <cstring>
 #include <mutex>
 #include <thread>
 
@@ -52,6 +53,7 @@ constexpr std::uint32_t kPhase2MoveMask = [] {
 struct Child {
     int move, twist, flip, slice;
     std::uint64_t index;
+    int fsClass, fsSym;
 };
 
 struct StartPoint {
@@ -205,19 +207,26 @@ private:
         return f != last && f != last - 3;
     }
 
-    // `only`: the one move tried at the root, or -1 for all. The corner order rides
-    // along for phase 2; its row of the move table is fetched while the children are looked at.
-    void Phase1(int twist, int flip, int slice, int corners, int dist, int togo, int depth, int only = -1) {
+    // `only`: the one move tried at the root, or -1 for all.
+    void Phase1(int twist, int flip, int slice, int corners, int dist, int togo, int depth, int only) {
+        const int fs = slice / kSlicePermCount * kFlipCount + flip;
+        Phase1(twist, flip, slice, Tables::PackCorners(corners), dist, togo, depth, t_.flipSliceClass[fs], t_.flipSliceSym[fs],
+               only);
+    }
+
+    // The corner order rides along for phase 2, packed (`cp`). Far from the subgroup the flip-slice
+    // class and its symmetry ride along too (their line asked for by the parent); near it they are
+    // not needed and left 0.
+    void Phase1(int twist, int flip, int slice, std::uint64_t cp, int dist, int togo, int depth, int fsClass, int fsSym,
+                int only = -1) {
         if (Done()) return;
         ++phase1Nodes_;
         if (togo == 0) {
             // Only an already solved phase 1 arrives here; deeper ones end at togo 1. Damaged
             // tables could send any other state: phase 2 is defined inside the subgroup only.
-            if (twist == 0 && flip == 0 && slice < kSlicePermCount) Phase2Start(slice, corners, depth);
+            if (twist == 0 && flip == 0 && slice < kSlicePermCount) Phase2Start(slice, Tables::RankPacked(cp), depth);
             return;
         }
-        const std::uint16_t* cornerRow = t_.cornersMove + corners * kMoveCount;
-        __builtin_prefetch(cornerRow);
         if (togo <= Tables::kNearDepth) {
             // This state was let in as within togo moves of the subgroup: its own entry in that set
             // says which moves go one nearer, so no child needs a look of its own.
@@ -225,13 +234,15 @@ private:
             if (only >= 0) moves &= 1u << only;
             if (depth > 0) moves &= kAllowedAfter[static_cast<std::size_t>(MoveFace(path_[depth - 1]))];
             // A phase-2 move last would mean a shorter phase 1 reached the subgroup already; R, F, L, B quarter turns remain.
+            std::array<int, kMoveCount> corners;
             if (togo == 1) {
                 moves &= ~kPhase2MoveMask;
-                // Phase 2 starts with the corner order's bound: ask for all of them before waiting on one.
+                // Phase 2 starts with the corner order's class and symmetry: ask for all of them before waiting on one.
                 for (std::uint32_t ms = moves; ms != 0; ms &= ms - 1) {
                     const int m = std::countr_zero(ms);
-                    __builtin_prefetch(t_.cornerSliceDepth + cornerRow[m] * kSlicePermCount +
-                                       t_.sliceSortedMove[slice * kMoveCount + m]);
+                    corners[static_cast<std::size_t>(m)] = Tables::RankPacked(t_.TurnCorners(cp, m));
+                    __builtin_prefetch(t_.cornerClass + corners[static_cast<std::size_t>(m)]);
+                    __builtin_prefetch(t_.cornerSym + corners[static_cast<std::size_t>(m)]);
                 }
             }
             // How far the phase-2 bounds lay beyond the room after the quarter turn of each face.
@@ -241,13 +252,14 @@ private:
                 // The quarter turn the other way ends in the state one half turn (a phase-2 move) from the
                 // first, whose distances differ by at most one: two beyond there is still one beyond here.
                 if (togo == 1 && m % 3 == 2 && beyond[static_cast<std::size_t>(MoveFace(m))] >= 2) continue;
-                const int sl = t_.sliceSortedMove[slice * kMoveCount + m];
+                const int sl = t_.SliceMove(slice, m);
                 SetPath(depth, m);
                 if (togo == 1)
-                    beyond[static_cast<std::size_t>(MoveFace(m))] = Phase2Start(sl, cornerRow[m], depth + 1);
+                    beyond[static_cast<std::size_t>(MoveFace(m))] =
+                        Phase2Start(sl, corners[static_cast<std::size_t>(m)], depth + 1);
                 else
-                    Phase1(t_.twistMove[twist * kMoveCount + m], t_.flipMove[flip * kMoveCount + m], sl, cornerRow[m],
-                           togo - 1, togo - 1, depth + 1);
+                    Phase1(t_.twistMove[twist * kMoveCount + m], t_.flipMove[flip * kMoveCount + m], sl, t_.TurnCorners(cp, m),
+                           togo - 1, togo - 1, depth + 1, 0, 0);
                 if (s_.done.load(std::memory_order_relaxed)) return;
             }
             return;
@@ -263,7 +275,7 @@ private:
                 c.move = m;
                 c.twist = t_.twistMove[twist * kMoveCount + m];
                 c.flip = t_.flipMove[flip * kMoveCount + m];
-                c.slice = t_.sliceSortedMove[slice * kMoveCount + m];
+                c.slice = t_.SliceMove(slice, m);
                 if (!t_.NearCandidate(togo - 1, c.twist, c.flip)) continue;
                 t_.PrefetchNear(togo - 1, Tables::NearKey(c.twist, c.flip, c.slice / kSlicePermCount));
                 ++n;
@@ -275,40 +287,35 @@ private:
                 if (!near.Contains(Tables::NearKey(c.twist, c.flip, c.slice / kSlicePermCount))) continue;
                 SetPath(depth, c.move);
                 // Below here no distance is read, only the near states.
-                Phase1(c.twist, c.flip, c.slice, cornerRow[c.move], togo - 1, togo - 1, depth + 1);
+                Phase1(c.twist, c.flip, c.slice, t_.TurnCorners(cp, c.move), togo - 1, togo - 1, depth + 1, 0, 0);
                 if (s_.done.load(std::memory_order_relaxed)) return;
             }
             return;
         }
-        // The tables are bigger than the caches: ask for every child's entries before
-        // waiting on any, first the class (with the flip-slice bound), then the pruning entry.
-        // The twist-slice bound is not read: the line it costs each child took longer than the
-        // few lookups it saved (about 2 of 11 at a node).
+        // Each child's class, symmetry and flip-slice bound come from this state's class line, under
+        // the move as the class's representative sees it. The pruning table is bigger than the caches:
+        // every child's entry is asked for before any is read, and so is the class line of each child
+        // that will read the big table itself. The twist-slice bound is not read: the line it costs each
+        // child took longer than the few lookups it saved (about 2 of 11 at a node).
+        const std::uint8_t* row = t_.FlipSliceRow(fsClass);
+        const auto& conj = t_.symMove[static_cast<std::size_t>(fsSym)];
+        const auto& product = t_.symProduct[static_cast<std::size_t>(fsSym)];
+        const bool rowsAhead = togo - 1 > Tables::kNearDepth + 1;
         std::array<Child, kMoveCount> children;
         int n = 0;
         for (int m = 0; m < kMoveCount; ++m) {
             if ((only >= 0 && m != only) || !Allowed(m, depth)) continue;
+            const std::uint32_t e = Tables::RowEntry(row, conj[static_cast<std::size_t>(m)]);
+            if (static_cast<int>(e >> 20) >= togo) continue;
             Child& c = children[static_cast<std::size_t>(n++)];
             c.move = m;
             c.twist = t_.twistMove[twist * kMoveCount + m];
-            c.flip = t_.flipMove[flip * kMoveCount + m];
-            c.slice = t_.sliceSortedMove[slice * kMoveCount + m];
-            const int place = c.slice / kSlicePermCount;
-            __builtin_prefetch(t_.flipSliceInfo.data() + place * kFlipCount + c.flip);
+            c.fsClass = static_cast<int>(e & 0xFFFF);
+            c.fsSym = product[(e >> 16) & 15];
+            c.index = std::uint64_t(c.fsClass) * kTwistCount + t_.twistConj[c.twist * kSymCount + c.fsSym];
+            __builtin_prefetch(t_.phase1Prune + (c.index >> 4));
+            if (rowsAhead) __builtin_prefetch(t_.FlipSliceRow(c.fsClass));
         }
-        int kept = 0;
-        for (int i = 0; i < n; ++i) {
-            const Child c = children[static_cast<std::size_t>(i)];
-            const int place = c.slice / kSlicePermCount;
-            const std::uint32_t info = t_.flipSliceInfo[static_cast<std::size_t>(place * kFlipCount + c.flip)];
-            const int bound = static_cast<int>(info >> 20);
-            if (bound >= togo) continue;
-            Child& k = children[static_cast<std::size_t>(kept++)];
-            k = c;
-            k.index = std::uint64_t{info & 0xFFFF} * kTwistCount + t_.twistConj[c.twist * kSymCount + ((info >> 16) & 15)];
-            __builtin_prefetch(t_.phase1Prune + (k.index >> 4));
-        }
-        n = kept;
         lookups_ += static_cast<std::uint32_t>(n);
         for (int i = 0; i < n; ++i) {
             const Child& c = children[static_cast<std::size_t>(i)];
@@ -316,7 +323,8 @@ private:
             const int d = std::max(0, dist + kDelta[dist % 3][Tables::Entry(t_.phase1Prune, c.index)]);
             if (d >= togo) continue;
             SetPath(depth, c.move);
-            Phase1(c.twist, c.flip, c.slice, cornerRow[c.move], d, togo - 1, depth + 1);
+            Phase1(c.twist, t_.flipMove[flip * kMoveCount + c.move], t_.SliceMove(slice, c.move),
+                   t_.TurnCorners(cp, c.move), d, togo - 1, depth + 1, c.fsClass, c.fsSym);
             if (s_.done.load(std::memory_order_relaxed)) return;
         }
     }
@@ -325,19 +333,19 @@ private:
     int Phase2Start(int slice, int corners, int depth) {
         const int remaining = s_.best.load(std::memory_order_relaxed) - 1 - depth;
         if (remaining < 0) return 0;
-        const int cs = t_.cornerSliceDepth[corners * kSlicePermCount + slice];
+        const int cs = t_.CornerSliceBound(corners, slice);
         if (cs > remaining) return cs - remaining;
         // Siblings share all but their last moves: the edges are turned on from the deepest state still valid.
         const auto end = static_cast<std::size_t>(depth);
         for (; valid_ < end; ++valid_) {
-            const auto& move = MoveCube(path_[valid_]).ep;
+            const auto& move = t_.moveEdges[static_cast<std::size_t>(path_[valid_])];
             for (std::size_t k = 0; k < kEdgeCount; ++k) edgesAt_[valid_ + 1][k] = edgesAt_[valid_][move[k]];
         }
-        CubieCube c;
-        c.ep = edgesAt_[end];
-        const int ud = UdEdges(c);
+        std::uint64_t udPacked;
+        std::memcpy(&udPacked, edgesAt_[end].data(), sizeof udPacked);
+        const int ud = Tables::RankPacked(udPacked);
         // Both lie far apart in big tables: the second is asked for before the first is read.
-        const std::uint64_t index = t_.Phase2Index(corners, ud);
+        const std::uint64_t index = t_.Phase2IndexPacked(corners, udPacked);
         __builtin_prefetch(t_.phase2Prune + (index >> 3));
         const int es = t_.edgeSliceDepth[ud * kSlicePermCount + slice];
         if (es > remaining) return es - remaining;
@@ -358,7 +366,7 @@ private:
         for (int m : kPhase2Moves) {
             if (!Allowed(m, depth)) continue;
             const int c2 = t_.cornersMove[corners * kMoveCount + m];
-            const int s2 = t_.sliceSortedMove[slice * kMoveCount + m];
+            const int s2 = t_.SliceMove(slice, m);
             if (t_.cornerSliceDepth[c2 * kSlicePermCount + s2] >= togo) continue;
             const int u2 = t_.udEdgesMove[ud * kMoveCount + m];
             if (t_.edgeSliceDepth[u2 * kSlicePermCount + s2] >= togo || t_.Phase2Bound(c2, u2) >= togo) continue;

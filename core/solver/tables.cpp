@@ -324,7 +324,11 @@ constexpr std::size_t BlobWords() {
 
 }  // namespace
 
-Tables::Tables() : blob_(BlobWords()) { Layout(); SetUpRotations(); }
+Tables::Tables() : blob_(BlobWords()) {
+    Layout();
+    SetUpRotations();
+    SetUpSmallMoves();
+}
 
 Tables::~Tables() {
     while (searchers.load() != 0) std::this_thread::sleep_for(std::chrono::microseconds(50));
@@ -363,14 +367,90 @@ void Tables::SetUpRotations() {
     }
 }
 
-void Tables::SetUpFlipSliceInfo() {
-    flipSliceInfo.resize(std::size_t{kSliceCount} * kFlipCount);
+void Tables::SetUpSmallMoves() {
+    std::array<bool, kSlicePermCount> known{};
     for (int place = 0; place < kSliceCount; ++place)
-        for (int flip = 0; flip < kFlipCount; ++flip) {
-            const int fs = place * kFlipCount + flip;
-            flipSliceInfo[static_cast<std::size_t>(fs)] = std::uint32_t{flipSliceClass[fs]} | std::uint32_t{flipSliceSym[fs] & 15u} << 16 |
-                                                          std::uint32_t{flipSliceDepth[flip * kSliceCount + place]} << 20;
+        for (int m = 0; m < kMoveCount; ++m) {
+            const auto moved = [&](int order) {
+                CubieCube c;
+                SetSliceSorted(c, place * kSlicePermCount + order);
+                return SliceSorted(Multiply(c, MoveCube(m)));
+            };
+            const int home = moved(0), to = home % kSlicePermCount;
+            slicePlaceMove[static_cast<std::size_t>(place * kMoveCount + m)] =
+                static_cast<std::uint16_t>(home / kSlicePermCount | to << 9);
+            if (known[static_cast<std::size_t>(to)]) continue;
+            known[static_cast<std::size_t>(to)] = true;
+            for (int order = 0; order < kSlicePermCount; ++order)
+                slicePermMove[static_cast<std::size_t>(to)][static_cast<std::size_t>(order)] =
+                    static_cast<std::uint8_t>(moved(order) % kSlicePermCount);
         }
+    for (int m = 0; m < kMoveCount; ++m) {
+        for (std::size_t i = 0; i < kCornerCount; ++i)
+            cornerMoveShift[static_cast<std::size_t>(m)][i] = static_cast<std::uint8_t>(8 * MoveCube(m).cp[i]);
+        moveEdges[static_cast<std::size_t>(m)] = MoveCube(m).ep;
+    }
+    const auto& syms = SymmetryCubes();
+    for (std::size_t s = 0; s < kSymCount; ++s)
+        for (std::size_t i = 0; i < 8; ++i) {
+            // Symmetries of the U-D axis keep the U and D edges among themselves.
+            symEdgeFrom[s][i] = static_cast<std::uint8_t>(8 * (syms[s].ep[i] & 7));
+            symEdgeTo[s][i] = static_cast<std::uint8_t>(syms[static_cast<std::size_t>(SymmetryInverses()[s])].ep[i] & 7);
+        }
+    for (int order = 0; order < kSlicePermCount; ++order) {
+        CubieCube c;
+        SetSliceSorted(c, order);
+        for (int s = 0; s < kSymCount; ++s)
+            sliceOrderConj[static_cast<std::size_t>(order)][static_cast<std::size_t>(s)] =
+                static_cast<std::uint8_t>(SliceSorted(Conjugate(c, s)) % kSlicePermCount);
+    }
+    for (int s = 0; s < kSymCount; ++s) {
+        for (int m = 0; m < kMoveCount; ++m) {
+            const CubieCube conj = Conjugate(MoveCube(m), s);
+            int found = -1;
+            for (int j = 0; j < kMoveCount; ++j)
+                if (MoveCube(j) == conj) found = j;
+            if (found < 0) throw std::logic_error("solver: a symmetric move is no move");
+            symMove[static_cast<std::size_t>(s)][static_cast<std::size_t>(m)] = static_cast<std::uint8_t>(found);
+        }
+        for (int b = 0; b < kSymCount; ++b) {
+            const CubieCube ab = Multiply(syms[static_cast<std::size_t>(s)], syms[static_cast<std::size_t>(b)]);
+            const auto it = std::find(syms.begin(), syms.end(), ab);
+            if (it == syms.end()) throw std::logic_error("solver: two symmetries make no symmetry");
+            symProduct[static_cast<std::size_t>(s)][static_cast<std::size_t>(b)] = static_cast<std::uint8_t>(it - syms.begin());
+        }
+    }
+}
+
+void Tables::SetUpFlipSliceMoves() {
+    // The exact distance is the same for all members of a class: the symmetries keep the subgroup's moves.
+    cornerClassSliceDepth.resize(std::size_t{kCornerClassCount} * kSlicePermCount);
+    for (int c = 0; c < kCornerClassCount; ++c)
+        for (int order = 0; order < kSlicePermCount; ++order)
+            cornerClassSliceDepth[static_cast<std::size_t>(c * kSlicePermCount + order)] =
+                cornerSliceDepth[(cornerRep[c] % kCornersCount) * kSlicePermCount + order];
+    flipSliceMoves.assign(std::size_t{kFlipSliceClassCount} * kFlipSliceRowBytes, 0);
+    // 1.2 M reads at random in the class tables: on all cores, so that a load stays about as quick as a read.
+    ParallelFor(kFlipSliceClassCount, 1024, std::max(1u, std::thread::hardware_concurrency()), [&](int begin, int end) {
+        for (int c = begin; c < end; ++c) {
+            // Damaged tables (kept out by the content checks, but loaded for tests) stay in range.
+            const std::uint32_t fs = flipSliceRep[c] % (std::uint32_t{kSliceCount} * kFlipCount);
+            const int place = static_cast<int>(fs / kFlipCount), flip = static_cast<int>(fs % kFlipCount);
+            std::uint8_t* row = flipSliceMoves.data() + static_cast<std::size_t>(c) * kFlipSliceRowBytes;
+            for (int m = 0; m < kMoveCount; ++m) {
+                const int place2 = sliceSortedMove[place * kSlicePermCount * kMoveCount + m] / kSlicePermCount;
+                const int flip2 = flipMove[flip * kMoveCount + m];
+                const int fs2 = place2 * kFlipCount + flip2;
+                const std::uint32_t e =
+                    std::uint32_t{std::min<std::uint16_t>(flipSliceClass[fs2], kFlipSliceClassCount - 1)} |
+                    std::uint32_t{flipSliceSym[fs2] & 15u} << 16 |
+                    std::uint32_t{std::min<std::uint8_t>(flipSliceDepth[flip2 * kSliceCount + place2], 15)} << 20;
+                row[3 * m] = static_cast<std::uint8_t>(e);
+                row[3 * m + 1] = static_cast<std::uint8_t>(e >> 8);
+                row[3 * m + 2] = static_cast<std::uint8_t>(e >> 16);
+            }
+        }
+    });
 }
 
 void Tables::SetUpNearSets() {
@@ -567,7 +647,7 @@ std::unique_ptr<Tables> Tables::Build(const std::function<void(double)>& progres
         std::jthread flips([&] { phase1Depth(mut(t->flipSliceDepth), kFlipCount, t->flipMove); });
         depthTable(mut(t->cornerSliceDepth), t->cornersMove);
     }
-    t->SetUpFlipSliceInfo();
+    t->SetUpFlipSliceMoves();
     report(0.08);
 
     if (!FillPruneTable<2>(Phase1Shape{*t}, mut(t->phase1Prune), threads, stop, [&](double f) { report(0.08 + 0.62 * f); }))
@@ -748,7 +828,7 @@ std::unique_ptr<Tables> Tables::Load(const std::filesystem::path& file, Check ch
     if (Checksum(t->blob_.data(), t->blob_.size()) != h.checksum) return nullptr;
     if (check == Check::Content && !t->ContentLooksRight()) return nullptr;
     t->SetUpNearSets();
-    t->SetUpFlipSliceInfo();
+    t->SetUpFlipSliceMoves();
     return t;
 }
 

@@ -3,7 +3,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -77,7 +79,7 @@ public:
     std::size_t Bytes() const { return blob_.size() * sizeof(std::uint64_t); }
     // All the tables take in memory: those of the file and those made at load.
     std::size_t MemoryBytes() const {
-        std::size_t n = Bytes() + flipSliceInfo.size() * sizeof(std::uint32_t);
+        std::size_t n = Bytes() + flipSliceMoves.size() + cornerClassSliceDepth.size();
         for (const KeySet& set : nearSubgroup) n += set.slots.size() * sizeof(KeySet::Entry);
         return n;
     }
@@ -106,10 +108,98 @@ public:
     const std::uint32_t* phase2Prune;       // 4 bits an entry: distance, 14 for 14 or more; [corner class * 40320 + udEdges]
     const std::uint8_t* twistSliceDepth;    // [twist * 495 + slice]: exact phase-1 distance of these two alone
     const std::uint8_t* flipSliceDepth;     // [flip * 495 + slice]
-    // Not in the file: made from the three above at load, one word for each flip and slice place,
-    // so the search reads one cache line where it read three. [slice * 2048 + flip] -> class,
-    // symmetry << 16, flipSliceDepth << 20.
-    std::vector<std::uint32_t, HugePageAllocator<std::uint32_t>> flipSliceInfo;
+    // Not in the file: made at load from the tables above. One cache line for each flip-slice class:
+    // for each move, the class, symmetry and flip-slice bound that the move leads to from the class's
+    // representative, 3 bytes a move (class, symmetry << 16, flipSliceDepth << 20). A search node reads
+    // all its children's classes from its own line, which its parent asked for ahead.
+    static constexpr std::size_t kFlipSliceRowBytes = 64;
+    std::vector<std::uint8_t, HugePageAllocator<std::uint8_t>> flipSliceMoves;
+    const std::uint8_t* FlipSliceRow(int flipSliceClass) const {
+        return flipSliceMoves.data() + static_cast<std::size_t>(flipSliceClass) * kFlipSliceRowBytes;
+    }
+    static std::uint32_t RowEntry(const std::uint8_t* row, int move) {
+        std::uint32_t e;
+        std::memcpy(&e, row + 3 * move, sizeof e);
+        return e & 0xFFFFFF;
+    }
+    // The middle layer's place and order after a move, from two small tables instead of the move table
+    // of the sorted slice (427 KB, which every search node waited on): the order the edges are in after
+    // the move depends on their place and the move alone, as a fixed reordering of the order before.
+    // [place * 18 + m] -> new place | (the order the home order goes to) << 9; [that order][order] -> new order.
+    std::array<std::uint16_t, std::size_t{kSliceCount} * kMoveCount> slicePlaceMove{};
+    std::array<std::array<std::uint8_t, kSlicePermCount>, kSlicePermCount> slicePermMove{};
+    int SliceMove(int sliceSorted, int m) const {
+        const std::uint16_t e = slicePlaceMove[static_cast<std::size_t>(sliceSorted / kSlicePermCount * kMoveCount + m)];
+        return (e & 511) * kSlicePermCount + slicePermMove[e >> 9][static_cast<std::size_t>(sliceSorted % kSlicePermCount)];
+    }
+    // [m][i]: 8 × the place move m takes the corner in place i from. Phase 1 keeps the corner order as
+    // eight bytes of a word (byte i the corner in place i) and turns it by shifts: the move table of the
+    // corner order (1.4 MB) cost every node a wait, though phase 1 does not look at the corners.
+    std::array<std::array<std::uint8_t, kCornerCount>, kMoveCount> cornerMoveShift{};
+    static std::uint64_t PackCorners(int corners) {
+        CubieCube c;
+        SetCorners(c, corners);
+        std::uint64_t cp = 0;
+        for (std::size_t i = 0; i < kCornerCount; ++i) cp |= std::uint64_t{c.cp[i]} << (8 * i);
+        return cp;
+    }
+    std::uint64_t TurnCorners(std::uint64_t cp, int m) const {
+        const auto& shift = cornerMoveShift[static_cast<std::size_t>(m)];
+        std::uint64_t r = 0;
+        for (std::size_t i = 0; i < kCornerCount; ++i) r |= ((cp >> shift[i]) & 0xFF) << (8 * i);
+        return r;
+    }
+    // The rank of eight packed bytes 0..7 (byte i the piece in place i): Corners() and UdEdges() from a
+    // packed order. Each piece counts the smaller ones to its right, that is those smaller than it
+    // less the smaller ones already seen to its left.
+    static int RankPacked(std::uint64_t cp) {
+        static constexpr auto bits = [] {
+            std::array<std::uint8_t, 256> r{};
+            for (unsigned x = 0; x < 256; ++x) r[x] = static_cast<std::uint8_t>(std::popcount(x));
+            return r;
+        }();
+        int r = 0;
+        unsigned seen = 0;
+        for (int i = 0; i < kCornerCount; ++i) {
+            const unsigned v = (cp >> (8 * i)) & 7;
+            r = r * (kCornerCount - i) + static_cast<int>(v) - bits[seen & ((1u << v) - 1)];
+            seen |= 1u << v;
+        }
+        return r;
+    }
+    // [m]: MoveCube(m).ep, at hand where phase 2 starts and turns the edges along the path.
+    std::array<std::array<std::uint8_t, kEdgeCount>, kMoveCount> moveEdges{};
+    // [s][i]: the place S takes the U or D edge in place i from, and [s][e] the edge S⁻¹ makes of edge e:
+    // an order of the U and D edges (packed like the corners) conjugated by shifts, where the table of
+    // conjugates (1.3 MB) cost each start of phase 2 a wait.
+    std::array<std::array<std::uint8_t, 8>, kSymCount> symEdgeFrom{}, symEdgeTo{};
+    std::uint64_t ConjugateUdEdges(std::uint64_t ep, int s) const {
+        const auto& from = symEdgeFrom[static_cast<std::size_t>(s)];
+        const auto& to = symEdgeTo[static_cast<std::size_t>(s)];
+        std::uint64_t r = 0;
+        for (std::size_t i = 0; i < 8; ++i) r |= std::uint64_t{to[(ep >> from[i]) & 7]} << (8 * i);
+        return r;
+    }
+    // Phase2Index from the packed order of the U and D edges.
+    std::uint64_t Phase2IndexPacked(int corners, std::uint64_t udEdges) const {
+        return std::uint64_t{cornerClass[corners]} * kUdEdgesCount +
+               static_cast<std::uint64_t>(RankPacked(ConjugateUdEdges(udEdges, cornerSym[corners])));
+    }
+    // [slice order][s]: the order of the middle-layer edges, in the middle layer, conjugated by s.
+    std::array<std::array<std::uint8_t, kSymCount>, kSlicePermCount> sliceOrderConj{};
+    // Not in the file: cornerSliceDepth over the corner classes, [class * 24 + slice order], made at
+    // load. Where phase 2 starts it is read at random: 66 KB stay in the core's cache, 967 KB did not,
+    // and the class and symmetry it is read by are those the phase-2 entry needs next.
+    std::vector<std::uint8_t> cornerClassSliceDepth;
+    int CornerSliceBound(int corners, int sliceOrder) const {
+        return cornerClassSliceDepth[static_cast<std::size_t>(cornerClass[corners]) * kSlicePermCount +
+                                     sliceOrderConj[static_cast<std::size_t>(sliceOrder)][cornerSym[corners]]];
+    }
+    // [s][m]: the move S⁻¹ · m · S. A state x with representative S⁻¹ · x · S turned by m has the
+    // representative's child by that move, conjugated back.
+    std::array<std::array<std::uint8_t, kMoveCount>, kSymCount> symMove{};
+    // [a][b]: the symmetry A · B.
+    std::array<std::array<std::uint8_t, kSymCount>, kSymCount> symProduct{};
 
     static int Entry(const std::uint32_t* table, std::uint64_t i) {
         return static_cast<int>((table[i >> 4] >> ((i & 15) * 2)) & 3);
@@ -196,10 +286,13 @@ private:
     Tables();
     void Layout();
     void SetUpRotations();
+    // The small tables above that do not depend on the file: from the pieces, the same for all tables.
+    void SetUpSmallMoves();
     // The near-subgroup sets, from the move tables (so once these are filled).
     void SetUpNearSets();
-    // flipSliceInfo, once the classes and the flip depths are filled.
-    void SetUpFlipSliceInfo();
+    // flipSliceMoves and cornerClassSliceDepth, once the move tables, the classes and the exact
+    // small tables are filled.
+    void SetUpFlipSliceMoves();
     std::vector<std::uint64_t, HugePageAllocator<std::uint64_t>> blob_;
 };
 

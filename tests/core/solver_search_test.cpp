@@ -138,7 +138,11 @@ TEST_F(SolverTables, MoveTablesAgreeWithTurningThePieces) {
             ASSERT_EQ(T().twistMove[Twist(*c) * kMoveCount + m], Twist(n));
             ASSERT_EQ(T().flipMove[Flip(*c) * kMoveCount + m], Flip(n));
             ASSERT_EQ(T().sliceSortedMove[SliceSorted(*c) * kMoveCount + m], SliceSorted(n));
+            // The search's own way: the middle layer's place and order from two small tables.
+            ASSERT_EQ(T().SliceMove(SliceSorted(*c), m), SliceSorted(n));
             ASSERT_EQ(T().cornersMove[Corners(*c) * kMoveCount + m], Corners(n));
+            // Phase 1's own way: the corner order packed in a word, turned by shifts.
+            ASSERT_EQ(Tables::RankPacked(T().TurnCorners(Tables::PackCorners(Corners(*c)), m)), Corners(n));
         }
     }
     // The U/D-edge order is defined inside the subgroup only: states reached by phase-2 moves.
@@ -147,9 +151,55 @@ TEST_F(SolverTables, MoveTablesAgreeWithTurningThePieces) {
         const int m = kPhase2Moves[draw.below(kPhase2MoveCount)];
         const CubieCube n = Multiply(c, MoveCube(m));
         ASSERT_EQ(T().udEdgesMove[UdEdges(c) * kMoveCount + m], UdEdges(n));
+        // Phase 2's first look: the packed order of the U and D edges, conjugated by shifts.
+        std::uint64_t packed = 0;
+        for (std::size_t k = 0; k < 8; ++k) packed |= std::uint64_t{n.ep[k]} << (8 * k);
+        ASSERT_EQ(Tables::RankPacked(packed), UdEdges(n));
+        ASSERT_EQ(T().Phase2IndexPacked(Corners(n), packed), T().Phase2Index(Corners(n), UdEdges(n)));
+        for (int s = 0; s < kSymCount; ++s)
+            ASSERT_EQ(Tables::RankPacked(T().ConjugateUdEdges(packed, s)), UdEdges(Conjugate(n, s)));
         ASSERT_EQ(T().sliceSortedMove[SliceSorted(c) * kMoveCount + m], SliceSorted(n));
         ASSERT_LT(SliceSorted(n), kSlicePermCount);
         c = n;
+    }
+    // Every place, order and move: the split tables agree with the whole move table.
+    for (int x = 0; x < kSliceSortedCount; ++x)
+        for (int m = 0; m < kMoveCount; ++m) ASSERT_EQ(T().SliceMove(x, m), T().sliceSortedMove[x * kMoveCount + m]) << x << " " << m;
+}
+
+// Where phase 2 starts, the corner and middle-layer bound is read over the corner classes.
+TEST_F(SolverTables, CornerSliceBoundOverClassesIsTheWholeTable) {
+    for (int corners = 0; corners < kCornersCount; ++corners)
+        for (int order = 0; order < kSlicePermCount; ++order)
+            ASSERT_EQ(T().CornerSliceBound(corners, order), T().cornerSliceDepth[corners * kSlicePermCount + order])
+                << corners << " " << order;
+}
+
+// The search takes a child's flip-slice class, symmetry and flip-slice bound from its parent's class
+// line, under the move as the class's representative sees it; the child turned on the pieces and
+// conjugated by that symmetry must come out as its class's representative.
+TEST_F(SolverTables, ClassLinesGiveEachChildItsClassSymmetryAndBound) {
+    const auto flipSlice = [](const CubieCube& c) { return SliceSorted(c) / kSlicePermCount * kFlipCount + Flip(c); };
+    RandomStateDraw draw(13);
+    for (int i = 0; i < 300; ++i) {
+        const auto c = CubieFromFaces(draw.next());
+        ASSERT_TRUE(c);
+        const int cls = T().flipSliceClass[flipSlice(*c)], sym = T().flipSliceSym[flipSlice(*c)];
+        for (int m = 0; m < kMoveCount; ++m) {
+            SCOPED_TRACE(testing::Message() << "state " << i << ", move " << m);
+            const CubieCube n = Multiply(*c, MoveCube(m));
+            const std::uint32_t e = Tables::RowEntry(T().FlipSliceRow(cls), T().symMove[sym][m]);
+            const int childClass = static_cast<int>(e & 0xFFFF);
+            const int childSym = T().symProduct[sym][(e >> 16) & 15];
+            ASSERT_EQ(childClass, T().flipSliceClass[flipSlice(n)]);
+            const CubieCube rep = Conjugate(n, childSym);
+            ASSERT_EQ(static_cast<std::uint32_t>(flipSlice(rep)), T().flipSliceRep[childClass]);
+            ASSERT_EQ(T().twistConj[Twist(n) * kSymCount + childSym], Twist(rep));
+            ASSERT_EQ(static_cast<int>(e >> 20), T().flipSliceDepth[Flip(n) * kSliceCount + SliceSorted(n) / kSlicePermCount]);
+            // The same entry of the phase-1 table as the child's own index.
+            ASSERT_EQ(Tables::Entry(T().phase1Prune, std::uint64_t(childClass) * kTwistCount + Twist(rep)),
+                      T().Phase1Value(Twist(n), Flip(n), SliceSorted(n)));
+        }
     }
 }
 
