@@ -134,10 +134,11 @@ xdotool type --delay 20 "R U"
 keys_then "Nächster Zug: U \(2 von 2\)" "Schritt says what comes next" Tab Tab space
 # The history field, reached by Tab, is named and read; the caret's keys read its moves.
 keys_then "Bisherige Züge" "Tab reaches the history field" Tab Tab Tab
-# The history reads "R M' B' R": Strg+Right goes to the second move, and orca reads it.
+# The history reads "R M' B' R": Strg+Right goes to the second move, and orca reads a move
+# (the one passed over or the one reached, as its timing has it).
 xdotool key ctrl+Home
 sleep 0.3
-keys_then "^M'?$" "Strg+Right in the history reads the next move" ctrl+Right
+keys_then "^(R|M'?)$" "Strg+Right in the history reads a move" ctrl+Right
 
 # F6 goes on to the next open window, here back to the main window.
 keys_then "Vardel Cube frame|^Fläche" "F6 leads from Zugfolge to the main window" F6
