@@ -84,9 +84,11 @@ void MoveHistoryView::measureFont() {
     ascent_ = metrics.ascent();
 }
 
+std::int32_t MoveHistoryView::advanceOf(char c) const { return advance_[static_cast<unsigned char>(c) & 127]; }
+
 double MoveHistoryView::widthOf(int from, int to) const {
     std::int64_t width = 0;
-    for (int i = from; i < to; ++i) width += advance_[static_cast<unsigned char>(text_[static_cast<std::size_t>(i)]) & 127];
+    for (int i = from; i < to; ++i) width += advanceOf(text_[static_cast<std::size_t>(i)]);
     return static_cast<double>(width) / 64;
 }
 
@@ -110,7 +112,7 @@ void MoveHistoryView::wrapFrom(int from) {
     while (p < n) {
         std::size_t q = p;
         std::int64_t w = 0;
-        while (q < n && !IsSpace(s[q])) w += advance_[static_cast<unsigned char>(s[q++]) & 127];
+        while (q < n && !IsSpace(s[q])) w += advanceOf(s[q++]);
         if (x > 0 && x + w > width) {
             lineStarts_.push_back(static_cast<std::uint32_t>(p));
             x = 0;
@@ -231,7 +233,6 @@ void MoveHistoryView::copySelection() const {
 }
 
 void MoveHistoryView::notifySelection(int oldAnchor, int oldCursor) {
-    if (oldAnchor != oldCursor || anchor_ != cursor_) Q_EMIT selectionChanged();
     if (!QAccessible::isActive()) return;
     if (anchor_ != cursor_ || oldAnchor != oldCursor) {
         QAccessibleTextSelectionEvent selected(this, std::min(anchor_, cursor_), std::max(anchor_, cursor_));
@@ -274,7 +275,7 @@ QRectF MoveHistoryView::characterRect(int position) const {
     position = std::clamp(position, 0, characterCount());
     const int line = lineOf(position);
     const double x = kMargin + widthOf(lineStart(line), position);
-    const double w = position < characterCount() ? advance_[static_cast<unsigned char>(text_[static_cast<std::size_t>(position)]) & 127] / 64.0 : 0;
+    const double w = position < characterCount() ? advanceOf(text_[static_cast<std::size_t>(position)]) / 64.0 : 0;
     return {x, lineTop(line), w, lineHeight_};
 }
 
@@ -284,7 +285,7 @@ int MoveHistoryView::positionAt(QPointF point) const {
     const int start = lineStart(line), end = lineEnd(line);
     double x = kMargin;
     for (int i = start; i < end; ++i) {
-        const double w = advance_[static_cast<unsigned char>(text_[static_cast<std::size_t>(i)]) & 127] / 64.0;
+        const double w = advanceOf(text_[static_cast<std::size_t>(i)]) / 64.0;
         if (point.x() < x + w / 2) return i;
         x += w;
     }
@@ -629,10 +630,9 @@ public:
         return view()->positionAt(at);
     }
     void scrollToSubstring(int start, int) override { view()->ensureVisible(start); }
-    QString attributes(int offset, int* start, int* end) const override {
+    QString attributes(int, int* start, int* end) const override {
         *start = 0;
         *end = characterCount();
-        (void)offset;
         return {};
     }
 
@@ -655,23 +655,20 @@ private:
             const std::string_view text = v->text();
             const auto space = [&](int i) { return text[static_cast<std::size_t>(i)] == ' '; };
             const auto wordFrom = [&](int from) {
-                int e = from;
-                while (e < count && !space(e)) ++e;
+                int e = v->wordEnd(from);
                 while (e < count && space(e)) ++e;
                 return Piece{from, e};
             };
             int s = std::min(offset, count);
             if (s == count || space(s))
                 while (s > 0 && space(s - 1)) --s;  // in the spaces after a move: that move
-            while (s > 0 && !space(s - 1)) --s;
-            const Piece here = wordFrom(s);
+            const Piece here = wordFrom(v->wordStart(s));
             if (step == 0) return here;
             if (step > 0) return here.end >= count ? Piece{count, count} : wordFrom(here.end);
             if (here.start == 0) return Piece{0, 0};
             int p = here.start;
             while (p > 0 && space(p - 1)) --p;
-            while (p > 0 && !space(p - 1)) --p;
-            return wordFrom(p);
+            return wordFrom(v->wordStart(p));
         }
         if (type == QAccessible::CharBoundary) {
             const int at = offset + step;

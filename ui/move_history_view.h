@@ -57,6 +57,9 @@ public:
     void selectAll();
     void copySelection() const;
     void ensureVisible(int position);
+    // The ends of the move at or around `position` (moves are parted by spaces).
+    int wordStart(int position) const;
+    int wordEnd(int position) const;
 
     // In viewport coordinates: the box of the character at `position`, and the position a point falls on.
     QRectF characterRect(int position) const;
@@ -64,9 +67,6 @@ public:
 
     // The menu the right button opens: copying and selecting, no keys named (they are the cube's).
     QMenu* createContextMenu();
-
-Q_SIGNALS:
-    void selectionChanged();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -85,6 +85,7 @@ protected:
 
 private:
     void measureFont();
+    std::int32_t advanceOf(char c) const;  // in 64ths of a pixel
     double widthOf(int from, int to) const;
     // Breaks the text into lines from line `from` on, at the width the lines have now.
     void wrapFrom(int from);
@@ -94,8 +95,6 @@ private:
     double lineTop(int line) const;
     void moveCursor(int position, bool keepAnchor);
     void restartBlink();
-    int wordStart(int position) const;
-    int wordEnd(int position) const;
     int availableWidthFor(bool barShown) const;
     void notifySelection(int oldAnchor, int oldCursor);
     void extendDrag(QPointF point);
