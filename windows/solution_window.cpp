@@ -242,8 +242,9 @@ void SolutionWindow::compute(bool outsideChange) {
         });
         return;
     }
-    search_ = std::jthread([this, generation, tables = tables_.tables(), cube](std::stop_token stop) {
+    search_ = std::jthread([this, generation, tables = tables_.tables(), cube, nodes = nodeBudget_](std::stop_token stop) {
         solver::SolveOptions options;
+        options.nodeBudget = nodes;
         // Past the budget the search goes on for a solution of at most 20 moves: the window says so meanwhile.
         options.overBudget = [this, generation] {
             QMetaObject::invokeMethod(this, [this, generation] {

@@ -41,6 +41,9 @@ public:
     std::size_t movesDone() const { return done_; }
     // A search for the cube as it is now is running.
     bool searching() const { return searching_; }
+    // The search's budget as a count of nodes instead of its time (0: time), for the same
+    // effort on any machine.
+    void setNodeBudget(std::uint64_t nodes) { nodeBudget_ = nodes; }
 
     QLabel* statusLabel() const { return status_; }
     QProgressBar* progressBar() const { return progress_; }
@@ -112,6 +115,7 @@ private:
     bool stale_ = true;        // the cube changed while the window was hidden
     bool waitingForTables_ = false;
     bool searching_ = false;
+    std::uint64_t nodeBudget_ = 0;
     std::uint64_t generation_ = 0;  // counts the cubes asked about; a late answer for an older one is dropped
     std::jthread search_;
 };

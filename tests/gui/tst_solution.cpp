@@ -89,6 +89,24 @@ void ScrambleRandomState() {
 
 }  // namespace
 
+// The texts a label showed between the events its window was sent: a text set by one queued
+// call and replaced by the next is seen even when both arrive in one pass of the event loop.
+class ShownTexts : public QObject {
+public:
+    ShownTexts(QWidget* window, const QLabel* label) : label_(label) { window->installEventFilter(this); }
+    QStringList texts() const { return texts_; }
+
+protected:
+    bool eventFilter(QObject*, QEvent*) override {
+        if (texts_.isEmpty() || texts_.back() != label_->text()) texts_ << label_->text();
+        return false;
+    }
+
+private:
+    const QLabel* label_;
+    QStringList texts_;
+};
+
 class TestSolution : public QObject {
     Q_OBJECT
 
@@ -338,25 +356,23 @@ private Q_SLOTS:
         QVERIFY(EveryFaceOneColour(Doc().stickers()));
     }
 
-    // The superflip takes the search well past its budget before a solution of 20 moves turns
-    // up: meanwhile the window says it is still searching, then shows the solution.
+    // The superflip takes the search well past a budget of a few nodes before a solution of 20
+    // moves turns up: meanwhile the window says it is still searching, then shows the solution.
+    // On all cores the time budget alone may see the solution in time.
     void pastTheBudgetSaysStillSearchingThenShowsTheSolution() {
         ShowSolutionFor(SolvedThen("R U"));
+        Solution()->setNodeBudget(2000);
         const CubeFaces superflip = SolvedThen("U R2 F B R B2 R U2 L B2 R U' D' R2 F R' L B2 U2 F2");
         QSignalSpy answered(Solution(), &SolutionWindow::answered);
+        const ShownTexts shown(Solution(), Solution()->statusLabel());
         SetCube(superflip);
-        bool toldStillSearching = false;
-        QElapsedTimer waited;
-        waited.start();
-        while (answered.isEmpty() && waited.elapsed() < kTablesTimeoutMs) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-            toldStillSearching |=
-                Status() == QStringLiteral("Noch keine Lösung in höchstens 20 Zügen gefunden. Die Suche geht weiter …");
-        }
-        QVERIFY(toldStillSearching);
+        QVERIFY(answered.wait(kTablesTimeoutMs));
+        QCOMPARE(shown.texts() << Status(),
+                 (QStringList{"Die Lösung passt nicht mehr zum Würfel. Eine neue wird gesucht …",
+                              "Noch keine Lösung in höchstens 20 Zügen gefunden. Die Suche geht weiter …",
+                              "Lösung in 20 Zügen:"}));
         QCOMPARE(answered.count(), 1);
         QCOMPARE(Solution()->solution().size(), std::size_t{20});
-        QCOMPARE(Status(), QStringLiteral("Lösung in 20 Zügen:"));
         QTest::mouseClick(Solution()->allButton(), Qt::LeftButton);
         QVERIFY(EveryFaceOneColour(Doc().stickers()));
     }
