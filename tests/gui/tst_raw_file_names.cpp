@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -29,6 +30,19 @@ CubeFaces Solved() {
     FillStandardCube(c);
     return c;
 }
+
+// A temporary folder removed by its bytes: Qt's own removal skips names that are no UTF-8.
+class RawFolder {
+public:
+    ~RawFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(QFile::encodeName(dir_.path()).toStdString(), ignored);
+    }
+    QString path() const { return dir_.path(); }
+
+private:
+    QTemporaryDir dir_;
+};
 
 void Put(const QByteArray& path, const std::string& bytes) { std::ofstream(path.toStdString(), std::ios::binary) << bytes; }
 
@@ -65,14 +79,14 @@ private Q_SLOTS:
         QFETCH(QByteArray, raw);
         QFETCH(QString, shown);
         QCOMPARE(ShownFileName(raw), shown);
-        QTemporaryDir folder;
+        const RawFolder folder;
         Put(QFile::encodeName(folder.path()) + '/' + raw, kSolved);
         QCOMPARE(RawFilePath(folder.path(), shown), QFile::encodeName(folder.path()) + '/' + raw);
     }
 
     // A file really named with a backslash keeps its name.
     void literalNameWins() {
-        QTemporaryDir folder;
+        const RawFolder folder;
         Put(QFile::encodeName(folder.path()) + "/w\\xFCrfel.cube", kSolved);
         Put(QFile::encodeName(folder.path()) + "/w\xfcrfel.cube", kSolved);
         QCOMPARE(RawFilePath(folder.path(), "w\\xFCrfel.cube"), QFile::encodeName(folder.path()) + "/w\\xFCrfel.cube");
@@ -83,14 +97,16 @@ private Q_SLOTS:
     void openedThroughTheDialog_data() {
         QTest::addColumn<bool>("typed");
         QTest::addColumn<bool>("navigated");
-        QTest::newRow("double click on the row") << false << false;
-        QTest::newRow("name typed, Return") << true << false;
-        QTest::newRow("in a folder gone to") << false << true;
+        // The dialog opens in the working folder only while no dialog of the process has gone to
+        // another one, so that row comes first.
+        QTest::newRow("double click, in the working folder") << false << false;
+        QTest::newRow("name typed, Return, in a folder gone to") << true << true;
+        QTest::newRow("double click, in a folder gone to") << false << true;
     }
     void openedThroughTheDialog() {
         QFETCH(bool, typed);
         QFETCH(bool, navigated);
-        QTemporaryDir folder;
+        const RawFolder folder;
         // The dialog opens in the working folder, or the user goes to the folder.
         const QString before = QDir::currentPath();
         QDir::setCurrent(navigated ? QDir::tempPath() : folder.path());

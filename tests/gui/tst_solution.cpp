@@ -94,15 +94,23 @@ void ScrambleRandomState() {
 class ShownTexts : public QObject {
 public:
     ShownTexts(QWidget* window, const QLabel* label) : label_(label) { window->installEventFilter(this); }
-    QStringList texts() const { return texts_; }
+    // Those texts and the one shown now.
+    QStringList textsToNow() const {
+        QStringList texts = texts_;
+        addIfNew(texts);
+        return texts;
+    }
 
 protected:
     bool eventFilter(QObject*, QEvent*) override {
-        if (texts_.isEmpty() || texts_.back() != label_->text()) texts_ << label_->text();
+        addIfNew(texts_);
         return false;
     }
 
 private:
+    void addIfNew(QStringList& texts) const {
+        if (texts.isEmpty() || texts.back() != label_->text()) texts << label_->text();
+    }
     const QLabel* label_;
     QStringList texts_;
 };
@@ -367,10 +375,10 @@ private Q_SLOTS:
         const ShownTexts shown(Solution(), Solution()->statusLabel());
         SetCube(superflip);
         QVERIFY(answered.wait(kTablesTimeoutMs));
-        QCOMPARE(shown.texts() << Status(),
-                 (QStringList{"Die Lösung passt nicht mehr zum Würfel. Eine neue wird gesucht …",
+        QCOMPARE(shown.textsToNow().join(" | "),
+                 QStringList({"Die Lösung passt nicht mehr zum Würfel. Eine neue wird gesucht …",
                               "Noch keine Lösung in höchstens 20 Zügen gefunden. Die Suche geht weiter …",
-                              "Lösung in 20 Zügen:"}));
+                              "Lösung in 20 Zügen:"}).join(" | "));
         QCOMPARE(answered.count(), 1);
         QCOMPARE(Solution()->solution().size(), std::size_t{20});
         QTest::mouseClick(Solution()->allButton(), Qt::LeftButton);
