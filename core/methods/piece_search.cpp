@@ -219,12 +219,17 @@ struct PairSearch {
         return h;
     }
     bool Search(const State& s, int depth, int togo, int last) {
-        const int h = Bound(s);
-        if (h == 0) {
+        // The first table that needs more moves than are left ends the node; the new pair's come first.
+        bool home = true;
+        for (const DistanceTable* t : goal) {
+            const int d = (*t)(s);
+            if (d > togo) return false;
+            home &= d == 0;
+        }
+        if (home) {
             length = depth;
             return true;
         }
-        if (h > togo) return false;
         for (int m = 0; m < kMoves; ++m) {
             // A person inserts pairs with the U layer and the sides; D turns would move the cross away.
             if (MoveFace(m) == 3 || !Allowed(m, last)) continue;
@@ -292,11 +297,10 @@ std::vector<PlacedPiece> F2LPairs(const CubieCube& c) {
             for (int slot = 0; slot < 4 && !found; ++slot) {
                 if (placed[slot]) continue;
                 PairSearch search;
-                search.goal = keep;
-                search.goal.push_back(&pairs[slot]->beside);
-                search.goal.push_back(&pairs[slot]->across);
+                search.goal = {&pairs[slot]->beside, &pairs[slot]->across};
                 for (int t = 0; t < 4; ++t)
                     if (placed[t]) search.goal.push_back(twoPairs[slot][t]);
+                search.goal.insert(search.goal.end(), keep.begin(), keep.end());
                 if (search.Bound(s) > depth) continue;
                 if (!search.Search(s, 0, depth, -1)) continue;
                 found = true;
