@@ -16,7 +16,6 @@
 #include <cmath>
 #include <mutex>
 #include <optional>
-#include <string_view>
 
 #include "ui/cached_scroll_bar.h"
 
@@ -271,6 +270,16 @@ int MoveHistoryView::wordEnd(int position) const {
     return position;
 }
 
+int MoveHistoryView::spacesStart(int position) const {
+    while (position > 0 && IsSpace(text_[static_cast<std::size_t>(position - 1)])) --position;
+    return position;
+}
+
+int MoveHistoryView::spacesEnd(int position) const {
+    while (position < characterCount() && IsSpace(text_[static_cast<std::size_t>(position)])) ++position;
+    return position;
+}
+
 QRectF MoveHistoryView::characterRect(int position) const {
     position = std::clamp(position, 0, characterCount());
     const int line = lineOf(position);
@@ -490,21 +499,17 @@ void MoveHistoryView::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_Left:
         if (!keep && hasSelection() && !word)
             moveCursor(std::min(anchor_, cursor_), false);
-        else if (word) {
-            int p = cursor_;
-            while (p > 0 && IsSpace(text_[static_cast<std::size_t>(p - 1)])) --p;
-            moveCursor(wordStart(p), keep);
-        } else
+        else if (word)
+            moveCursor(wordStart(spacesStart(cursor_)), keep);
+        else
             moveCursor(cursor_ - 1, keep);
         break;
     case Qt::Key_Right:
         if (!keep && hasSelection() && !word)
             moveCursor(std::max(anchor_, cursor_), false);
-        else if (word) {
-            int p = wordEnd(cursor_);
-            while (p < characterCount() && IsSpace(text_[static_cast<std::size_t>(p)])) ++p;
-            moveCursor(p, keep);
-        } else
+        else if (word)
+            moveCursor(spacesEnd(wordEnd(cursor_)), keep);
+        else
             moveCursor(cursor_ + 1, keep);
         break;
     case Qt::Key_Up:
@@ -652,23 +657,14 @@ private:
         }
         if (type == QAccessible::WordBoundary) {
             // A move and the spaces after it.
-            const std::string_view text = v->text();
-            const auto space = [&](int i) { return text[static_cast<std::size_t>(i)] == ' '; };
-            const auto wordFrom = [&](int from) {
-                int e = v->wordEnd(from);
-                while (e < count && space(e)) ++e;
-                return Piece{from, e};
-            };
+            const auto wordFrom = [&](int from) { return Piece{from, v->spacesEnd(v->wordEnd(from))}; };
             int s = std::min(offset, count);
-            if (s == count || space(s))
-                while (s > 0 && space(s - 1)) --s;  // in the spaces after a move: that move
+            if (s == count || IsSpace(v->text()[static_cast<std::size_t>(s)])) s = v->spacesStart(s);  // in the spaces after a move: that move
             const Piece here = wordFrom(v->wordStart(s));
             if (step == 0) return here;
             if (step > 0) return here.end >= count ? Piece{count, count} : wordFrom(here.end);
             if (here.start == 0) return Piece{0, 0};
-            int p = here.start;
-            while (p > 0 && space(p - 1)) --p;
-            return wordFrom(v->wordStart(p));
+            return wordFrom(v->wordStart(v->spacesStart(here.start)));
         }
         if (type == QAccessible::CharBoundary) {
             const int at = offset + step;

@@ -5,7 +5,6 @@
 #include <QBasicTimer>
 #include <array>
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -60,6 +59,9 @@ public:
     // The ends of the move at or around `position` (moves are parted by spaces).
     int wordStart(int position) const;
     int wordEnd(int position) const;
+    // `position` moved back, or on, past the spaces next to it.
+    int spacesStart(int position) const;
+    int spacesEnd(int position) const;
 
     // In viewport coordinates: the box of the character at `position`, and the position a point falls on.
     QRectF characterRect(int position) const;

@@ -488,22 +488,6 @@ private:
     std::vector<std::jthread> threads_;
 };
 
-// [symmetry s][move m]: the move S⁻¹ · m · S.
-const std::array<std::array<std::uint8_t, kMoveCount>, kSymCount>& ConjugateMoves() {
-    static const auto table = [] {
-        std::array<std::array<std::uint8_t, kMoveCount>, kSymCount> r{};
-        for (int s = 0; s < kSymCount; ++s)
-            for (int m = 0; m < kMoveCount; ++m) {
-                r[static_cast<std::size_t>(s)][static_cast<std::size_t>(m)] = static_cast<std::uint8_t>(m);
-                const CubieCube c = Conjugate(MoveCube(m), s);
-                for (int k = 0; k < kMoveCount; ++k)
-                    if (MoveCube(k) == c) r[static_cast<std::size_t>(s)][static_cast<std::size_t>(m)] = static_cast<std::uint8_t>(k);
-            }
-        return r;
-    }();
-    return table;
-}
-
 // The first moves worth searching from a state. A symmetry S of the U-D axis that keeps the state
 // turns the search after a first move m into the search after S⁻¹ · m · S, solution for solution
 // (each one turned): of the moves it makes alike, only the lowest is searched. The lowest lies on
@@ -519,7 +503,7 @@ std::uint32_t FirstMoves(const Tables& t, const StartPoint& p) {
     for (int s = 1; s < kSymCount; ++s) {
         if (Conjugate(p.cube, s) != p.cube) continue;
         for (int m = 0; m < kMoveCount; ++m)
-            if (ConjugateMoves()[static_cast<std::size_t>(s)][static_cast<std::size_t>(m)] < m) moves &= ~(1u << m);
+            if (t.symMove[static_cast<std::size_t>(s)][static_cast<std::size_t>(m)] < m) moves &= ~(1u << m);
     }
     return moves;
 }
