@@ -86,6 +86,8 @@ for _ in $(seq 40); do
   expect_said "$from" "^notification [RLUDFB]['2]?\. Noch [0-9]+ von [0-9]+ Zügen:" "a step says its move and the moves left"
   if said_since "$from" | grep -Eq "Zügen: Stufe [2-7] von 7: "; then stage_said=1; fi
   said_since "$from" | grep -q "Feld:" && fail "a step in Lösung says a cell of the net"
+  # The table's keyboard follows the step, but the screen reader's focus stays on the button.
+  said_since "$from" | grep -q ", nächster Zug" && fail "a step in Lösung moves the screen reader into the table"
 done
 [ -n "$stage_said" ] || fail "no step said the title of a new stage"
 said_since "$from" | grep -q "Der Würfel ist gelöst" || fail "stepping did not end solved"
