@@ -48,8 +48,9 @@ void Key(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
     QTest::keyClick(focus, key, mods);
 }
 
-// A cube a few moves from solved, shown in "Lösung" with "Schicht für Schicht", the window active.
-void ShowLayersPlan(const char* moves) {
+// A cube a few moves from solved, shown in "Lösung" by a method ("Schicht für Schicht" unless told), the
+// window active.
+void ShowLayersPlan(const char* moves, SolutionWindow::Choice method = SolutionWindow::Choice::Layers) {
     CubeFaces cube;
     FillStandardCube(cube);
     ApplyTurns(cube, ParseMoves(moves).turns);
@@ -57,7 +58,7 @@ void ShowLayersPlan(const char* moves) {
     Main()->solutionAction()->trigger();
     QVERIFY(QTest::qWaitForWindowExposed(Solution()));
     Activate(Solution());
-    Solution()->choose(SolutionWindow::Choice::Layers);
+    Solution()->choose(method);
     QVERIFY(QTest::qWaitFor([] { return Solution()->plan().has_value() && !Solution()->searching(); }, kTimeoutMs));
     // What is said is said once the event is handled.
     QVERIFY(QTest::qWaitFor([] { return !RecordedAnnouncements().isEmpty() && RecordedAnnouncements().last().startsWith("Lösung in "); }, 5000));
@@ -103,13 +104,22 @@ private Q_SLOTS:
         }
     }
 
+    void eachStepSaysItsMoveAndANewStageOrReason_data() {
+        QTest::addColumn<int>("choice");
+        QTest::addColumn<int>("method");
+        QTest::newRow("Schicht für Schicht") << static_cast<int>(SolutionWindow::Choice::Layers) << static_cast<int>(methods::Method::Beginner);
+        QTest::newRow("CFOP") << static_cast<int>(SolutionWindow::Choice::Cfop) << static_cast<int>(methods::Method::Cfop);
+    }
     void eachStepSaysItsMoveAndANewStageOrReason() {
-        ShowLayersPlan("R U F' L");
+        QFETCH(int, choice);
+        QFETCH(int, method);
+        const auto stages = methods::StagesOf(static_cast<methods::Method>(method));
+        ShowLayersPlan("R U F' L", static_cast<SolutionWindow::Choice>(choice));
         const auto& plan = *Solution()->plan();
         // The plan is said with its first stage, that stage's goal and its first step's reason.
         const QString first = RecordedAnnouncements().last();
-        QVERIFY2(first.startsWith(Status() + " Stufe 1 von 7: Kreuz. " +
-                                  QString::fromUtf8(methods::StagesOf(methods::Method::Beginner)[0].sentence)),
+        QVERIFY2(first.startsWith(Status() + QStringLiteral(" Stufe 1 von %1: ").arg(stages.size()) +
+                                  QString::fromUtf8(stages[0].title) + ". " + QString::fromUtf8(stages[0].sentence)),
                  qPrintable(first));
         QVERIFY2(first.contains(Solution()->whyLabel()->text()), qPrintable(first));
         // Where each move lies: its stage and step.
@@ -135,7 +145,7 @@ private Q_SLOTS:
             const bool stage = places[k + 1].stage != places[k].stage;
             const bool step = stage || places[k + 1].step != places[k].step;
             newStages += stage;
-            QCOMPARE(said.contains(QRegularExpression("Stufe [1-7] von 7: ")), stage);
+            QCOMPARE(said.contains(QRegularExpression("Stufe [1-7] von [47]: ")), stage);
             if (stage) QVERIFY2(said.contains(Solution()->stageTitleLabel()->text() + ". "), qPrintable(said));
             QCOMPARE(said.contains(Solution()->whyLabel()->text()), step);
             QVERIFY2(!said.contains("Feld:"), qPrintable(said));
