@@ -28,34 +28,40 @@ expect_said "$from" "^Fläche 1" "the main window opens on face 1"
 # A net cell says its face, row and column; the colour bar says which colour is chosen.
 keys_then "^Fläche 1, Zeile 1, Spalte 2: leer" "Right in face 1 reaches a cell" Right
 keys_then "gewählt" "the colour bar says the chosen colour" Tab Tab Tab Tab Tab
-xdotool key shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab
-sleep 0.3
 
 # The file dialogs' lists read the file the cursor reaches (Umschalt+Tab leads from the name field to the list).
 file_list_reads() {
-  local key=$1 title=$2 dialog from
+  local key=$1 title=$2 dialog from reached=""
+  from=$(mark)
   xdotool key "$key"
   dialog=$(wait_window "$title")
   xdotool windowfocus --sync "$dialog"
-  expect_said "$(mark)" "." "the dialog $title speaks" 20
-  sleep 1
-  keys_then "Dateien|tree|Baum" "Umschalt+Tab in $title reaches the file list" shift+Tab
+  expect_said "$from" "$title" "the dialog $title is said" 20
+  # A loaded machine may drop a key that comes before the dialog is ready: it is pressed again.
+  for _ in 1 2 3; do
+    from=$(mark)
+    xdotool key shift+Tab
+    for _ in $(seq 50); do said_since "$from" | grep -Eq "Dateien|tree|Baum" && { reached=1; break; }; sleep 0.1; done
+    [ -n "$reached" ] && break
+    said_since "$from" | grep -q "[a-z]" && { said_since "$from" >&2; break; }  # the key went elsewhere
+  done
+  [ -n "$reached" ] || fail "Umschalt+Tab in $title does not reach the file list"
   from=$(mark)
   xdotool key Down
   expect_said "$from" "^(eins|zwei)\.cube" "Down in the list of $title reads a file"
   expect_said "$from" "[Tt]ext" "and its type"
   keys_then "^eins\.cube" "Home in the list of $title reads the first file" End Home
+  from=$(mark)
   xdotool key Escape
   gone_within "$title" 10 || fail "Escape did not close $title"
   xdotool windowfocus --sync "$main"
-  sleep 0.5
+  expect_said "$from" "Vardel Cube frame|^Fläche|Farbleiste|grün" "the main window is back after $title"
 }
 file_list_reads ctrl+o "einen Würfel Laden"
 file_list_reads ctrl+s "Würfel Speichern"
 
 # A cube a few moves from solved, solved by "Schicht für Schicht".
-xdotool key ctrl+d
-sleep 0.3
+keys_then "auf Standerd setzten" "Strg+D sets the solved cube" ctrl+d
 keys_then "^notification F'" "the cube is turned" r u shift+f
 from=$(mark)
 xdotool key ctrl+r
@@ -82,7 +88,8 @@ stage_said=""
 for _ in $(seq 40); do
   from=$(mark)
   xdotool key space
-  if expect_said_quietly "$from" "Der Würfel ist gelöst"; then break; fi
+  expect_said "$from" "Noch [0-9]+ von [0-9]+ Zügen:|Der Würfel ist gelöst" "a step is said"
+  if said_since "$from" | grep -q "Der Würfel ist gelöst"; then break; fi
   expect_said "$from" "^notification [RLUDFB]['2]?\. Noch [0-9]+ von [0-9]+ Zügen:" "a step says its move and the moves left"
   if said_since "$from" | grep -Eq "Zügen: Stufe [2-7] von 7: "; then stage_said=1; fi
   said_since "$from" | grep -q "Feld:" && fail "a step in Lösung says a cell of the net"
