@@ -32,7 +32,8 @@ start_orca() {
   # - it opens its debug file line-buffered (through Python's default buffer lines would come late);
   # - it does not refuse to start beside another orca of the same user: that one belongs to another
   #   session (a developer's desktop, a parallel test), this one is alone on the test's own buses;
-  # - it is named so that no other orca's --replace (which kills by the name "orca") ends it.
+  # - it calls itself by a name of its own: run by python3 from the test's folder, it is no process
+  #   named "orca", which another orca's --replace would kill.
   sed -e 's/debug\.debugFile = open(args\.debug_file, .w.)/debug.debugFile = open(args.debug_file, "w", buffering=1)/' \
       -e 's/^def otherOrcas():/def otherOrcas():\n    return []\n\ndef _machineOrcas():/' \
       -e "s/setProcessName('orca')/setProcessName('vardel-e2e-orca')/" \
