@@ -8,19 +8,21 @@ source "$(dirname "$0")/orca_lib.sh"
 app=$(realpath "${1:?path to vardel-cube}")
 
 start_orca_session
+# The solver's tables take seconds to build (far more in a sanitized build): the program shares the
+# window tests' cache in the build tree when it is there (the file is written whole, then renamed).
+app_cache="$XDG_CACHE_HOME"
+if [ -d "$(dirname "$app")/test-cache" ]; then app_cache="$(cd "$(dirname "$app")/test-cache" && pwd)"; fi
 # A process named "orca" that is not this test's, like a developer's own screen reader or a parallel
-# test's: it must outlive the test.
+# test's, must outlive the start of the test's own orca (`orca --replace` would kill it then).
 mkdir -p "$E2E_TMP/other"
 cp "$(command -v sleep)" "$E2E_TMP/other/orca"
 "$E2E_TMP/other/orca" 100000 &
 other_orca=$!
 E2E_PIDS+=("$other_orca")
-# The solver's tables take seconds to build (far more in a sanitized build): the program shares the
-# window tests' cache in the build tree when it is there (the file is written whole, then renamed).
-app_cache="$XDG_CACHE_HOME"
-if [ -d "$(dirname "$app")/test-cache" ]; then app_cache="$(cd "$(dirname "$app")/test-cache" && pwd)"; fi
 start_orca
 orca_pid=$ORCA_PID
+kill -0 "$other_orca" 2>/dev/null || fail "starting orca ended another process named orca"
+kill "$other_orca"
 
 # No QT_LINUX_ACCESSIBILITY_ALWAYS_ON: the program finds the screen reader as a user's program does.
 from=$(mark)
@@ -149,5 +151,4 @@ expect_said "$from" "^Vardel Cube frame" "orca hears the main window active agai
 keys_then "^Fläche [1-6]|Farbe wählen|Farbleiste" "Tab after Öffnen moves on in the main window" Tab
 keys_then "^Fläche [1-6]|Farbe wählen|Farbleiste" "and Tab again" Tab
 kill -0 "$APP_PID" 2>/dev/null || fail "the program ended during the test"
-kill -0 "$other_orca" 2>/dev/null || fail "the test ended another process named orca"
 echo "orca said everything it should"
