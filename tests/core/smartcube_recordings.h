@@ -18,6 +18,7 @@ struct Traffic {
     std::string op;  // discover-service, discover-char, write, notify, read, marker
     std::string characteristic;
     smartcube::Bytes data;
+    std::string mark;  // a marker's text ("connected", "probe:battery", ...)
 };
 
 struct Recording {
@@ -59,7 +60,8 @@ inline Recording Load(const std::filesystem::path& path) {
         t.t = x.value("t", 0.0);
         t.op = x.value("op", "");
         t.characteristic = x.value("characteristic", "");
-        if (x.contains("data") && t.op != "marker") t.data = FromHex(x["data"].get<std::string>());
+        if (t.op == "marker") t.mark = x.value("data", "");
+        else if (x.contains("data")) t.data = FromHex(x["data"].get<std::string>());
         r.traffic.push_back(std::move(t));
     }
     for (const auto& e : j["events"]) r.events.push_back(e);

@@ -58,6 +58,17 @@ protected:
             if (e["event"]["type"] == type) out.push_back(e["event"]);
         return out;
     }
+    // The recorder shows orientation and hardware only from its "connected" mark on.
+    template <class E>
+    std::vector<E> afterConnecting(const std::vector<E>& all) const {
+        double mark = 0;
+        for (const auto& t : recording.traffic)
+            if (t.op == "marker" && t.mark == "connected") mark = t.t;
+        std::vector<E> out;
+        for (const auto& e : all)
+            if (e.arrival >= mark) out.push_back(e);
+        return out;
+    }
     recordings::Recording recording;
     std::unique_ptr<Decoder> decoder;
     Decoded decoded;
@@ -115,25 +126,27 @@ TEST_P(Recorded, BatteryLevelsAsRecorded) {
 TEST_P(Recorded, HardwareAsRecordedWhereTheCubeTellsIt) {
     if (decoded.hardware.empty()) GTEST_SKIP() << "the family's cubes do not report hardware";
     const auto hw = events("HARDWARE");
-    ASSERT_EQ(hw.size(), decoded.hardware.size());
+    const auto ours = afterConnecting(decoded.hardware);
+    ASSERT_EQ(hw.size(), ours.size());
     for (std::size_t i = 0; i < hw.size(); ++i) {
-        EXPECT_EQ(decoded.hardware[i].name, hw[i].value("hardwareName", ""));
-        EXPECT_EQ(decoded.hardware[i].softwareVersion, hw[i].value("softwareVersion", ""));
-        EXPECT_EQ(decoded.hardware[i].hardwareVersion, hw[i].value("hardwareVersion", ""));
-        EXPECT_EQ(decoded.hardware[i].productDate, hw[i].value("productDate", ""));
+        EXPECT_EQ(ours[i].name, hw[i].value("hardwareName", ""));
+        EXPECT_EQ(ours[i].softwareVersion, hw[i].value("softwareVersion", ""));
+        EXPECT_EQ(ours[i].hardwareVersion, hw[i].value("hardwareVersion", ""));
+        EXPECT_EQ(ours[i].productDate, hw[i].value("productDate", ""));
     }
 }
 
 TEST_P(Recorded, GyroscopeAsRecordedWhereDecoded) {
     const auto gyro = events("GYRO");
     if (decoded.gyro.empty()) GTEST_SKIP() << "orientation not decoded for this family";
-    ASSERT_EQ(gyro.size(), decoded.gyro.size());
+    const auto ours = afterConnecting(decoded.gyro);
+    ASSERT_EQ(gyro.size(), ours.size());
     for (std::size_t i = 0; i < gyro.size(); ++i) {
         const auto& q = gyro[i]["quaternion"];
-        EXPECT_NEAR(decoded.gyro[i].w, q["w"].get<double>(), 1e-9) << i;
-        EXPECT_NEAR(decoded.gyro[i].x, q["x"].get<double>(), 1e-9) << i;
-        EXPECT_NEAR(decoded.gyro[i].y, q["y"].get<double>(), 1e-9) << i;
-        EXPECT_NEAR(decoded.gyro[i].z, q["z"].get<double>(), 1e-9) << i;
+        EXPECT_NEAR(ours[i].w, q["w"].get<double>(), 1e-9) << i;
+        EXPECT_NEAR(ours[i].x, q["x"].get<double>(), 1e-9) << i;
+        EXPECT_NEAR(ours[i].y, q["y"].get<double>(), 1e-9) << i;
+        EXPECT_NEAR(ours[i].z, q["z"].get<double>(), 1e-9) << i;
     }
 }
 
