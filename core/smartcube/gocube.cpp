@@ -7,6 +7,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "core/smartcube/facelet_turns.h"
 #include "core/smartcube/protocol.h"
 
 namespace smartcube::detail {
@@ -78,7 +79,7 @@ public:
                     for (int i = 0; i < 8; ++i)
                         f[base + RingPlaces[(i + RingStart[a]) % 8]] = Letters[FaceSlot[p[a * 9 + i + 1]]];
                 }
-                out.events.push_back(FaceletsEvent{f, arrival});
+                if (LooksLikeFacelets(f)) out.events.push_back(FaceletsEvent{f, arrival});
                 break;
             }
             case 0x03: {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "core/smartcube/facelet_turns.h"
 #include "core/smartcube/protocol.h"
 
 namespace smartcube::detail {
@@ -54,6 +55,7 @@ public:
                         if (j == 3) f += CubeFaces[face];
                     }
                 }
+                if (!LooksLikeFacelets(f)) return out;
                 counter_ = static_cast<int>(plain[19]);
                 out.events.push_back(FaceletsEvent{f, arrival});
                 break;

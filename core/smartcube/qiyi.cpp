@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "core/smartcube/facelet_turns.h"
 #include "core/smartcube/protocol.h"
 
 namespace smartcube::detail {
@@ -54,6 +55,7 @@ public:
             if (code >= 6) return out;
             facelets += StateLetters[code];
         }
+        if (!LooksLikeFacelets(facelets)) return out;
         if (opcode == StateChange) {
             // A repeated or older frame changes nothing; one that follows a lost frame brings
             // the lost turns from its history (stamp, turn) records, newest first from byte 86.
