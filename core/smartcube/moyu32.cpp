@@ -3,6 +3,7 @@
 #include "core/smartcube/families.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/smartcube/facelet_turns.h"
 #include "core/smartcube/protocol.h"
@@ -20,7 +21,15 @@ constexpr Block MoYuIv{17, 35, 38, 37, 134, 42, 44, 59, 85, 6, 127, 49, 126, 103
 constexpr std::string_view CubeFaces = "FBUDLR";
 constexpr std::array<int, 6> StateOrder{2, 5, 0, 3, 4, 1};  // URFDLB -> the cube's face index
 
-enum Opcode : std::uint8_t { Info = 0xA1, Status = 0xA3, Power = 0xA4, Turns = 0xA5, GyroSwitch = 0xAC };
+enum Opcode : std::uint8_t {
+    Info = 0xA1,
+    Reset = 0xA2,
+    Status = 0xA3,
+    Power = 0xA4,
+    Turns = 0xA5,
+    Orientation = 0xAB,
+    GyroSwitch = 0xAC,
+};
 
 class MoYu32Decoder final : public Decoder {
 public:
@@ -35,6 +44,8 @@ public:
         const Bits m(plain);
         switch (plain[0]) {
             case Info: {
+                // Published decoders call bytes 9-10 the hardware and 11-12 the software version;
+                // the recorder (and so our test data) has them the other way round. We follow it.
                 HardwareEvent h;
                 for (int i = 1; i <= 8; ++i)
                     if (plain[i]) h.name += static_cast<char>(plain[i]);
@@ -66,6 +77,20 @@ public:
             case Turns:
                 turns(m, plain, arrival, out);
                 break;
+            case Orientation: {
+                // w, x, y, z as signed 32-bit little-endian fixed point with 30 fraction bits.
+                std::array<double, 4> q{};
+                double norm = 0;
+                for (int i = 0; i < 4; ++i) {
+                    const auto raw = static_cast<std::int32_t>(m.little(8 + 32 * i, 32));
+                    q[i] = raw / 1073741824.0;
+                    norm += q[i] * q[i];
+                }
+                norm = std::sqrt(norm);
+                if (norm < 0.5 || norm > 2) break;  // no rotation is that far from unit length
+                out.events.push_back(GyroEvent{q[0] / norm, q[1] / norm, q[2] / norm, q[3] / norm, arrival});
+                break;
+            }
             default:
                 break;
         }
@@ -78,7 +103,18 @@ public:
     std::optional<Write> requestState() const override { return command({Status}); }
     std::optional<Write> requestBattery() const override { return command({Power}); }
     std::optional<Write> requestHardware() const override { return command({Info}); }
-    std::optional<Write> resetToSolved() const override { return std::nullopt; }
+    // The cube takes the state to assume: 48 sticker codes in its face order, each face its own code.
+    std::optional<Write> resetToSolved() const override {
+        Bytes b(20, 0);
+        b[0] = Reset;
+        for (int face = 0; face < 6; ++face)
+            for (int j = 0; j < 8; ++j) {
+                const int at = 8 + 24 * face + 3 * j;
+                for (int k = 0; k < 3; ++k)
+                    if ((face >> (2 - k)) & 1) b[(at + k) / 8] |= static_cast<std::uint8_t>(0x80 >> ((at + k) % 8));
+            }
+        return MakeWrite(CommandCharacteristic, cipher_.encrypt(std::move(b)));
+    }
 
 private:
     // Five turns, newest first, 5 bits each from bit 96; the milliseconds since the turn before

@@ -166,6 +166,20 @@ TEST(MakeDecoder, NoAddressNoDecoderWhereTheKeyNeedsIt) {
     }
 }
 
+// The MoYu32 reset carries the state to take, laid out as the cube's own state report
+// (faces F B U D L R, eight 3-bit codes each); a solved cube's report reads
+// a3 000000 249249 492492 6db6db 924924 b6db6d and the move counter.
+TEST(MoYu32, ResetToSolvedSendsTheSolvedStickers) {
+    constexpr Block key{21, 119, 58, 92, 103, 14, 45, 31, 23, 103, 42, 19, 155, 103, 82, 87};
+    constexpr Block iv{17, 35, 38, 37, 134, 42, 44, 59, 85, 6, 127, 49, 126, 103, 33, 87};
+    const Mac mac{0xCF, 0x30, 0x16, 0x00, 0xA3, 0x88};
+    const auto reset = MakeDecoder(Family::MoYu32, mac)->resetToSolved();
+    ASSERT_TRUE(reset);
+    const Bytes expected{0xA2, 0x00, 0x00, 0x00, 0x24, 0x92, 0x49, 0x49, 0x24, 0x92, 0x6D,
+                         0xB6, 0xDB, 0x92, 0x49, 0x24, 0xB6, 0xDB, 0x6D, 0x00};
+    EXPECT_EQ(detail::SaltedCipher(key, iv, mac).decrypt(reset->bytes), expected);
+}
+
 // ---- GAN Gen3, from the layout gan-web-bluetooth publishes.
 constexpr Block GanKey{0x01, 0x02, 0x42, 0x28, 0x31, 0x91, 0x16, 0x07, 0x20, 0x05, 0x18, 0x54, 0x42, 0x11, 0x12, 0x53};
 constexpr Block GanIv{0x11, 0x03, 0x32, 0x28, 0x21, 0x01, 0x76, 0x27, 0x20, 0x95, 0x78, 0x14, 0x32, 0x12, 0x02, 0x43};
