@@ -56,6 +56,10 @@ std::optional<std::string> Pieces(const Bits& m, std::size_t cpAt, std::size_t c
     return PiecesToFacelets(cp, co, ep, eo);
 }
 
+// A history answer: from bit `at`, the start number, then 4 bits a turn (3 bits face code,
+// 1 bit direction), newest first, two turns a byte for `length` - 1 bytes.
+constexpr std::array<std::uint32_t, 6> HistoryFaceCodes{1, 5, 3, 0, 4, 2};  // URFDLB
+
 std::string Version(std::uint32_t major, std::uint32_t minor) { return std::to_string(major) + "." + std::to_string(minor); }
 
 class GanDecoder : public Decoder {
@@ -91,15 +95,98 @@ protected:
         return b;
     }
 
-    // Gen3 and Gen4 number each turn; a turn whose number is not ahead of the last one is a repeat.
-    bool fresh(std::uint32_t serial) {
-        if (lastSerial_ < 0) return false;  // turns count only once the first state is known
-        const std::uint32_t ahead = (serial - static_cast<std::uint32_t>(lastSerial_)) & 0xFF;
-        if (ahead == 0 || ahead > 128) return false;
-        lastSerial_ = static_cast<int>(serial & 0xFF);
+    // Gen3 and Gen4 number each turn (mod 256) and send it once. A turn that is not ahead of
+    // the last one is a repeat. After a gap the newer turns are held back and the cube is
+    // asked for the ones missed; when the answer does not fill the gap before the next turn
+    // or state comes, the held turns go out as they are and the state shows the difference.
+    struct Numbered {
+        std::uint32_t serial;
+        TurnEvent turn;
+    };
+
+    std::uint32_t Ahead(std::uint32_t serial) const { return (serial - static_cast<std::uint32_t>(lastSerial_)) & 0xFF; }
+
+    void numberedTurn(std::uint32_t serial, const TurnEvent& turn, Output& out) {
+        if (lastSerial_ < 0) return;  // turns count only once the first state is known
+        serial &= 0xFF;
+        const std::uint32_t ahead = Ahead(serial);
+        if (ahead == 0 || ahead > 128) return;
+        if (!hold(serial, turn)) return;
+        release(out);
+        if (held_.empty()) {
+            asked_ = false;
+        } else if (!asked_) {
+            askHistory(held_.front().serial, Ahead(held_.front().serial), out);
+            asked_ = true;
+        } else {
+            releaseAll(out);
+        }
+    }
+
+    // The answer to askHistory: `serials[i]` turned as `turns[i]`.
+    void history(const std::vector<Numbered>& turns, Output& out) {
+        if (held_.empty()) return;
+        const std::uint32_t gap = Ahead(held_.front().serial);
+        for (const auto& t : turns)
+            if (Ahead(t.serial) >= 1 && Ahead(t.serial) < gap) hold(t.serial, t.turn);
+        release(out);
+        releaseAll(out);
+    }
+
+    void releaseAll(Output& out) {
+        for (auto& h : held_) {
+            out.events.push_back(h.turn);
+            lastSerial_ = static_cast<int>(h.serial);
+        }
+        held_.clear();
+        asked_ = false;
+    }
+
+    virtual Write historyRequest(std::uint32_t serial, std::uint32_t count) const = 0;
+
+    static std::vector<Numbered> HistoryTurns(const Bits& m, std::size_t at, std::uint32_t length, double arrival) {
+        std::vector<Numbered> turns;
+        if (length < 1) return turns;
+        const std::uint32_t start = m.get(at, 8);
+        for (std::uint32_t i = 0; i < (length - 1) * 2 && at + 8 + 4 * (i + 1) <= m.size(); ++i) {
+            const std::uint32_t code = m.get(at + 8 + 4 * i, 3);
+            const bool counter = m.get(at + 11 + 4 * i, 1) != 0;
+            for (int f = 0; f < 6; ++f)
+                if (HistoryFaceCodes[f] == code)
+                    turns.push_back(Numbered{(start - i) & 0xFF, TurnEvent{Faces[f], !counter, std::nullopt, arrival}});
+        }
+        return turns;
+    }
+
+    std::vector<Numbered> held_;
+    bool asked_ = false;
+
+private:
+    bool hold(std::uint32_t serial, const TurnEvent& turn) {
+        auto at = held_.begin();
+        while (at != held_.end() && Ahead(at->serial) < Ahead(serial)) ++at;
+        if (at != held_.end() && at->serial == serial) return false;
+        held_.insert(at, Numbered{serial, turn});
         return true;
     }
 
+    void release(Output& out) {
+        while (!held_.empty() && Ahead(held_.front().serial) == 1) {
+            out.events.push_back(held_.front().turn);
+            lastSerial_ = static_cast<int>(held_.front().serial);
+            held_.erase(held_.begin());
+        }
+    }
+
+    void askHistory(std::uint32_t head, std::uint32_t count, Output& out) const {
+        // The cube answers from an odd number in pairs, and not across the wrap from 255 to 0.
+        if (head % 2 == 0) head = (head - 1) & 0xFF;
+        if (count % 2 == 1) ++count;
+        count = std::min(count, head + 1);
+        out.replies.push_back(historyRequest(head, count));
+    }
+
+protected:
     Family family_;
     SaltedCipher cipher_;
     int lastSerial_ = -1;
@@ -108,6 +195,9 @@ protected:
 class GanGen2Decoder final : public GanDecoder {
 public:
     using GanDecoder::GanDecoder;
+
+    // Gen2 frames repeat the last seven turns instead.
+    Write historyRequest(std::uint32_t, std::uint32_t) const override { return Write{}; }
 
     std::optional<Write> requestState() const override { return command(Message(20, {0x04})); }
     std::optional<Write> requestBattery() const override { return command(Message(20, {0x09})); }
@@ -177,6 +267,9 @@ public:
     std::optional<Write> requestState() const override { return command(Message(16, {0x68, 0x01})); }
     std::optional<Write> requestBattery() const override { return command(Message(16, {0x68, 0x07})); }
     std::optional<Write> requestHardware() const override { return command(Message(16, {0x68, 0x04})); }
+    Write historyRequest(std::uint32_t serial, std::uint32_t count) const override {
+        return command(Message(16, {0x68, 0x03, static_cast<std::uint8_t>(serial), 0x00, static_cast<std::uint8_t>(count)}));
+    }
     std::optional<Write> resetToSolved() const override {
         return command(Message(16, {0x68, 0x05, 0x05, 0x39, 0x77, 0x00, 0x00, 0x01, 0x23, 0x45, 0x67, 0x89, 0xAB}));
     }
@@ -188,11 +281,15 @@ private:
             case 0x01: {
                 const auto face = FaceOfBit(m.get(74, 6));
                 const std::uint32_t direction = m.get(72, 2);
-                if (!face || direction > 1 || !fresh(m.little(56, 16))) break;
-                out.events.push_back(TurnEvent{Faces[*face], direction == 0, m.little(24, 32), arrival});
+                if (!face || direction > 1) break;
+                numberedTurn(m.little(56, 16), TurnEvent{Faces[*face], direction == 0, m.little(24, 32), arrival}, out);
                 break;
             }
+            case 0x06:
+                history(HistoryTurns(m, 24, m.get(16, 8), arrival), out);
+                break;
             case 0x02: {
+                releaseAll(out);
                 if (lastSerial_ < 0) lastSerial_ = static_cast<int>(m.little(24, 16) & 0xFF);
                 if (auto f = Pieces(m, 40, 61, 77, 121)) out.events.push_back(FaceletsEvent{*f, arrival});
                 break;
@@ -226,6 +323,9 @@ public:
     std::optional<Write> requestState() const override { return command(Message(20, {0xDD, 0x04, 0x00, 0xED})); }
     std::optional<Write> requestBattery() const override { return command(Message(20, {0xDD, 0x04, 0x00, 0xEF})); }
     std::optional<Write> requestHardware() const override { return command(Message(20, {0xDF, 0x03})); }
+    Write historyRequest(std::uint32_t serial, std::uint32_t count) const override {
+        return command(Message(20, {0xD1, 0x04, static_cast<std::uint8_t>(serial), 0x00, static_cast<std::uint8_t>(count)}));
+    }
     std::optional<Write> resetToSolved() const override {
         return command(Message(20, {0xD2, 0x0D, 0x05, 0x39, 0x77, 0x00, 0x00, 0x01, 0x23, 0x45, 0x67, 0x89, 0xAB}));
     }
@@ -245,9 +345,12 @@ private:
         if (type == 0x01) {
             const auto face = FaceOfBit(m.get(66, 6));
             const std::uint32_t direction = m.get(64, 2);
-            if (!face || direction > 1 || !fresh(m.little(48, 16))) return;
-            out.events.push_back(TurnEvent{Faces[*face], direction == 0, m.little(16, 32), arrival});
+            if (!face || direction > 1) return;
+            numberedTurn(m.little(48, 16), TurnEvent{Faces[*face], direction == 0, m.little(16, 32), arrival}, out);
+        } else if (type == 0xD1) {
+            history(HistoryTurns(m, 16, length, arrival), out);
         } else if (type == 0xED) {
+            releaseAll(out);
             if (lastSerial_ < 0) lastSerial_ = static_cast<int>(m.little(16, 16) & 0xFF);
             if (auto f = Pieces(m, 32, 53, 69, 113)) out.events.push_back(FaceletsEvent{*f, arrival});
         } else if (type >= 0xFA && type <= 0xFE) {

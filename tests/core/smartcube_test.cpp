@@ -253,7 +253,7 @@ TEST_F(GanGen3, StateTurnsAndBattery) {
 
     std::vector<TurnEvent> turns;
     for (const Frame& f : {Gen3Turn(11, 5000, 32, 0), Gen3Turn(12, 5150, 2, 1), Gen3Turn(12, 5150, 2, 1),
-                           Gen3Turn(13, 5300, 64, 0), Gen3Turn(13, 5300, 4, 2), Gen3Turn(14, 5400, 4, 1)})
+                           Gen3Turn(13, 5300, 64, 0), Gen3Turn(13, 5300, 4, 2), Gen3Turn(13, 5400, 4, 1)})
         for (auto& e : feed(f).events) turns.push_back(std::get<TurnEvent>(e));
     ASSERT_EQ(turns.size(), 3u) << "a repeat and two unknown codes dropped";
     EXPECT_EQ(turns[0].face, 'R');
@@ -265,7 +265,7 @@ TEST_F(GanGen3, StateTurnsAndBattery) {
     EXPECT_EQ(turns[2].cubeTime, 5400);
 
     // F R as gan-web-bluetooth documents its pieces.
-    out = feed(Gen3Pieces(16, {0, 5, 2, 1, 7, 4, 6, 3}, {1, 2, 0, 2, 1, 1, 0, 2}, {1, 9, 2, 3, 11, 8, 6, 7, 4, 5, 10, 0},
+    out = feed(Gen3Pieces(13, {0, 5, 2, 1, 7, 4, 6, 3}, {1, 2, 0, 2, 1, 1, 0, 2}, {1, 9, 2, 3, 11, 8, 6, 7, 4, 5, 10, 0},
                           {1, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0}));
     ASSERT_EQ(out.events.size(), 1u);
     EXPECT_EQ(std::get<FaceletsEvent>(out.events[0]).facelets, kTurns[2].facelets);
@@ -275,6 +275,51 @@ TEST_F(GanGen3, StateTurnsAndBattery) {
     EXPECT_EQ(std::get<BatteryEvent>(out.events[0]).percent, 77);
     EXPECT_TRUE(feed(Gen3Header(0x10, 0x00).put(24, 8, 77)).events.empty()) << "length 0 is no message";
     EXPECT_TRUE(decoder->feed(Gen3State, Bytes(12, 0x55), 0).events.empty()) << "shorter than a block";
+}
+
+Frame Gen3History(std::uint8_t start, std::initializer_list<std::pair<std::uint32_t, int>> turns) {
+    Frame f = Gen3Header(0x06, static_cast<std::uint8_t>(1 + (turns.size() + 1) / 2));
+    f.put(24, 8, start);
+    std::size_t i = 0;
+    for (auto [code, direction] : turns) {
+        f.put(32 + 4 * i, 3, code).put(35 + 4 * i, 1, direction);
+        ++i;
+    }
+    return f;
+}
+
+std::string Turns(const Output& out) {
+    std::string s;
+    for (const auto& e : out.events)
+        if (const auto* t = std::get_if<TurnEvent>(&e)) s += std::string(1, t->face) + (t->clockwise ? " " : "' ");
+    return s;
+}
+
+TEST_F(GanGen3, GapHoldsTurnsAndAsksForTheMissedOnes) {
+    const std::array<int, 8> cp{0, 1, 2, 3, 4, 5, 6, 7}, co{};
+    const std::array<int, 12> ep{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}, eo{};
+    feed(Gen3Pieces(10, cp, co, ep, eo));
+    EXPECT_EQ(Turns(feed(Gen3Turn(11, 100, 32, 0))), "R ");
+    auto out = feed(Gen3Turn(14, 400, 2, 0));  // 12 and 13 lost
+    EXPECT_EQ(Turns(out), "");
+    ASSERT_EQ(out.replies.size(), 1u);
+    Bytes ask(16, 0);
+    ask[0] = 0x68, ask[1] = 0x03, ask[2] = 13, ask[4] = 4;  // from an odd number, an even count
+    EXPECT_EQ(cipher.decrypt(out.replies[0].bytes), ask);
+    // Newest first from 13: F, L', R, and one before.
+    out = feed(Gen3History(13, {{3, 0}, {4, 1}, {5, 0}, {0, 0}}));
+    EXPECT_EQ(Turns(out), "L' F U ");
+
+    // No answer before the next turn: the held turn goes out, the gap stays for the state to show.
+    EXPECT_EQ(Turns(feed(Gen3Turn(17, 700, 4, 0))), "");
+    EXPECT_EQ(Turns(feed(Gen3Turn(18, 800, 4, 1))), "B B' ");
+    EXPECT_EQ(Turns(feed(Gen3Turn(17, 700, 4, 0))), "") << "an old number";
+    // A state frame releases what is held before it reports.
+    feed(Gen3Turn(21, 900, 1, 0));
+    out = feed(Gen3Pieces(21, cp, co, ep, eo));
+    ASSERT_EQ(out.events.size(), 2u);
+    EXPECT_EQ(std::get<TurnEvent>(out.events[0]).face, 'D');
+    EXPECT_TRUE(std::holds_alternative<FaceletsEvent>(out.events[1]));
 }
 
 }  // namespace
