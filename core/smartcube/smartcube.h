@@ -1,7 +1,16 @@
 // Smart cubes over Bluetooth Low Energy: which family a cube is, what to subscribe, and
 // the decoder that turns its notifications into turns, states, battery and orientation.
-// Plain C++ without threads: the transport hands every notification to Decoder::feed and
-// sends whatever Write the decoder returns.
+// Plain C++ without threads or timers; a transport uses it like this:
+//   1. While scanning: Recognize(name, advertised services) picks the family; the address is
+//      MacFromAdvertisement() over the manufacturer-data entries, else MacFromName(), else
+//      the user's (ProfileOf(family).needsMac says whether one is needed at all).
+//   2. After connecting: Recognize() again with the discovered services (it settles GAN's
+//      generation), MakeDecoder(), subscribe ProfileOf().notify, read readAtStart if set.
+//   3. Every notification and read value goes to feed(); its replies are written at once,
+//      its events applied in order. Then the start() writes, in order.
+//   4. A StateTracker (facelet_turns.h) follows the turns; a FaceletsEvent it does not expect
+//      means a reset or a lost frame: take the reported state. GoCube reports its state only
+//      when asked and its turns carry no counter, so ask (requestState) now and then.
 #pragma once
 
 #include <array>
