@@ -123,8 +123,13 @@ TEST_P(Recorded, BatteryLevelsAsRecorded) {
     EXPECT_EQ(ours, theirs);
 }
 
-TEST_P(Recorded, HardwareAsRecordedWhereTheCubeTellsIt) {
-    if (decoded.hardware.empty()) GTEST_SKIP() << "the family's cubes do not report hardware";
+TEST_P(Recorded, HardwareAsTheCubeTellsIt) {
+    const Family f = recording.family;
+    if (f == Family::Giiker || f == Family::GoCube || f == Family::QiYi) {
+        // These cubes send no hardware message; the recorder makes one from the name.
+        EXPECT_TRUE(decoded.hardware.empty());
+        return;
+    }
     const auto hw = events("HARDWARE");
     const auto ours = afterConnecting(decoded.hardware);
     ASSERT_EQ(hw.size(), ours.size());
@@ -136,9 +141,8 @@ TEST_P(Recorded, HardwareAsRecordedWhereTheCubeTellsIt) {
     }
 }
 
-TEST_P(Recorded, GyroscopeAsRecordedWhereDecoded) {
+TEST_P(Recorded, GyroscopeAsRecorded) {
     const auto gyro = events("GYRO");
-    if (decoded.gyro.empty()) GTEST_SKIP() << "orientation not decoded for this family";
     const auto ours = afterConnecting(decoded.gyro);
     ASSERT_EQ(gyro.size(), ours.size());
     for (std::size_t i = 0; i < gyro.size(); ++i) {
