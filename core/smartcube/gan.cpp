@@ -56,9 +56,8 @@ std::optional<std::string> Pieces(const Bits& m, std::size_t cpAt, std::size_t c
     return PiecesToFacelets(cp, co, ep, eo);
 }
 
-// A history answer: from bit `at`, the start number, then 4 bits a turn (3 bits face code,
-// 1 bit direction), newest first, two turns a byte for `length` - 1 bytes.
-constexpr std::array<std::uint32_t, 6> HistoryFaceCodes{1, 5, 3, 0, 4, 2};  // URFDLB
+// The face codes of a move-history answer, for U R F D L B.
+constexpr std::array<std::uint32_t, 6> HistoryFaceCodes{1, 5, 3, 0, 4, 2};
 
 std::string Version(std::uint32_t major, std::uint32_t minor) { return std::to_string(major) + "." + std::to_string(minor); }
 
@@ -95,10 +94,20 @@ protected:
         return b;
     }
 
-    // Gen3 and Gen4 number each turn (mod 256) and send it once. A turn that is not ahead of
-    // the last one is a repeat. After a gap the newer turns are held back and the cube is
-    // asked for the ones missed; when the answer does not fill the gap before the next turn
-    // or state comes, the held turns go out as they are and the state shows the difference.
+    Family family_;
+    SaltedCipher cipher_;
+    int lastSerial_ = -1;
+};
+
+// Gen3 and Gen4 number each turn (mod 256) and send it once. A turn that is not ahead of
+// the last one is a repeat. After a gap the newer turns are held back and the cube is
+// asked for the ones missed; when the answer does not fill the gap before the next turn
+// or state comes, the held turns go out as they are and the state shows the difference.
+class GanNumberedDecoder : public GanDecoder {
+public:
+    using GanDecoder::GanDecoder;
+
+protected:
     struct Numbered {
         std::uint32_t serial;
         TurnEvent turn;
@@ -123,7 +132,7 @@ protected:
         }
     }
 
-    // The answer to askHistory: `serials[i]` turned as `turns[i]`.
+    // The answer to askHistory: numbered turns, newest first.
     void history(const std::vector<Numbered>& turns, Output& out) {
         if (held_.empty()) return;
         const std::uint32_t gap = Ahead(held_.front().serial);
@@ -144,6 +153,8 @@ protected:
 
     virtual Write historyRequest(std::uint32_t serial, std::uint32_t count) const = 0;
 
+    // A history answer: from bit `at`, the start number, then 4 bits a turn (3 bits face code,
+    // 1 bit direction), newest first, two turns a byte for `length` - 1 bytes.
     static std::vector<Numbered> HistoryTurns(const Bits& m, std::size_t at, std::uint32_t length, double arrival) {
         std::vector<Numbered> turns;
         if (length < 1) return turns;
@@ -157,9 +168,6 @@ protected:
         }
         return turns;
     }
-
-    std::vector<Numbered> held_;
-    bool asked_ = false;
 
 private:
     bool hold(std::uint32_t serial, const TurnEvent& turn) {
@@ -186,18 +194,14 @@ private:
         out.replies.push_back(historyRequest(head, count));
     }
 
-protected:
-    Family family_;
-    SaltedCipher cipher_;
-    int lastSerial_ = -1;
+    std::vector<Numbered> held_;
+    bool asked_ = false;
 };
 
 class GanGen2Decoder final : public GanDecoder {
 public:
     using GanDecoder::GanDecoder;
 
-    // Gen2 frames repeat the last seven turns instead.
-    Write historyRequest(std::uint32_t, std::uint32_t) const override { return Write{}; }
 
     std::optional<Write> requestState() const override { return command(Message(20, {0x04})); }
     std::optional<Write> requestBattery() const override { return command(Message(20, {0x09})); }
@@ -260,9 +264,9 @@ private:
     double lastTurnArrival_ = 0;
 };
 
-class GanGen3Decoder final : public GanDecoder {
+class GanGen3Decoder final : public GanNumberedDecoder {
 public:
-    using GanDecoder::GanDecoder;
+    using GanNumberedDecoder::GanNumberedDecoder;
 
     std::optional<Write> requestState() const override { return command(Message(16, {0x68, 0x01})); }
     std::optional<Write> requestBattery() const override { return command(Message(16, {0x68, 0x07})); }
@@ -316,9 +320,9 @@ private:
     }
 };
 
-class GanGen4Decoder final : public GanDecoder {
+class GanGen4Decoder final : public GanNumberedDecoder {
 public:
-    using GanDecoder::GanDecoder;
+    using GanNumberedDecoder::GanNumberedDecoder;
 
     std::optional<Write> requestState() const override { return command(Message(20, {0xDD, 0x04, 0x00, 0xED})); }
     std::optional<Write> requestBattery() const override { return command(Message(20, {0xDD, 0x04, 0x00, 0xEF})); }
