@@ -3,7 +3,6 @@
 #include "core/smartcube/families.h"
 
 #include <algorithm>
-
 #include <charconv>
 #include <cmath>
 
@@ -16,9 +15,9 @@ namespace {
 constexpr std::string_view NotifyCharacteristic = "6e400003-b5a3-f393-e0a9-e50e24dcca9e";
 constexpr std::string_view CommandCharacteristic = "6e400002-b5a3-f393-e0a9-e50e24dcca9e";
 
-// Faces in the cube's order B F U D R L as URFDLB letters, and for the state message how each
-// face's eight outer stickers run (from where) against the usual numbering.
-constexpr std::string_view CubeFaces = "BFUDRL";
+// The cube numbers its faces B F U D R L: [its face] the face's place in U R F D L B. The
+// state message gives each face's centre, then its eight outer stickers clockwise from a
+// corner that differs by face.
 constexpr std::array<int, 6> FaceSlot{5, 2, 0, 3, 1, 4};
 constexpr std::array<int, 8> RingPlaces{0, 1, 2, 5, 8, 7, 6, 3};
 constexpr std::array<int, 6> RingStart{0, 0, 6, 2, 0, 0};
@@ -100,7 +99,10 @@ public:
         return out;
     }
 
-    std::vector<Write> start() const override { return {MakeWrite(CommandCharacteristic, {0x38}), *requestState(), *requestBattery()}; }
+    // 0x38 first: the orientation reports follow it (the phone app's first write, too).
+    std::vector<Write> start() const override {
+        return {MakeWrite(CommandCharacteristic, {0x38}), *requestState(), *requestBattery()};
+    }
     std::optional<Write> requestState() const override { return MakeWrite(CommandCharacteristic, {0x33}); }
     std::optional<Write> requestBattery() const override { return MakeWrite(CommandCharacteristic, {0x32}); }
     std::optional<Write> resetToSolved() const override { return std::nullopt; }

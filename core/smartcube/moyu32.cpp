@@ -131,11 +131,9 @@ private:
         counter_ = counter;
         for (int i = fresh - 1; i >= 0; --i) {
             cubeTime_ += m.get(8 + 16 * i, 16);
-            out.events.push_back(TurnEvent{FaceLetter(code[i] >> 1), (code[i] & 1) == 0, cubeTime_, arrival});
+            out.events.push_back(TurnEvent{CubeFaces[code[i] >> 1], (code[i] & 1) == 0, cubeTime_, arrival});
         }
     }
-
-    static char FaceLetter(std::uint32_t cubeFace) { return "FBUDLR"[cubeFace]; }
 
     Write command(std::initializer_list<std::uint8_t> head) const {
         Bytes b(20, 0);
