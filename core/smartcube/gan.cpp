@@ -219,8 +219,11 @@ private:
             case 0x2: {
                 if (lastSerial_ < 0) break;
                 const std::uint32_t serial = m.get(4, 8);
-                // The frame holds the last seven turns, newest first, so a lost frame or two costs nothing.
-                const int missed = static_cast<int>(std::min<std::uint32_t>((serial - lastSerial_) & 0xFF, 7));
+                // The frame holds the last seven turns, newest first, so a lost frame or two costs
+                // nothing; a number behind the last one is a late or repeated frame.
+                const std::uint32_t ahead = (serial - static_cast<std::uint32_t>(lastSerial_)) & 0xFF;
+                if (ahead > 128) break;
+                const int missed = static_cast<int>(std::min<std::uint32_t>(ahead, 7));
                 lastSerial_ = static_cast<int>(serial);
                 for (int i = missed - 1; i >= 0; --i) {
                     const std::uint32_t face = m.get(12 + 5 * i, 4);

@@ -127,7 +127,9 @@ private:
             code[i] = m.get(96 + 5 * i, 5);
             if (code[i] >= 12) return;
         }
-        const int fresh = std::min((counter - counter_) & 0xFF, 5);
+        const int ahead = (counter - counter_) & 0xFF;
+        if (ahead > 128) return;  // a late frame
+        const int fresh = std::min(ahead, 5);
         counter_ = counter;
         for (int i = fresh - 1; i >= 0; --i) {
             cubeTime_ += m.get(8 + 16 * i, 16);

@@ -4,6 +4,7 @@
 // the turns (a resync) where it does not.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <set>
 
@@ -42,15 +43,18 @@ struct Replay {
     bool resync = false;  // a reported state was not the one the turns led to
 };
 
-// Feeds the notifications `keep` lets through, each `times` times.
+// Feeds the notifications `keep` lets through, each `times` times, in the order `order` gives
+// (by default as recorded).
 template <class Keep>
-Replay Play(const Recording& r, Keep keep, int times = 1) {
+Replay Play(const Recording& r, Keep keep, int times = 1, std::vector<std::size_t> order = {}) {
     auto decoder = MakeDecoder(r.family, r.mac, r.name);
     Replay out;
     StateTracker tracker;
     bool first = true;
     const auto notes = Notifications(r);
-    for (std::size_t i = 0; i < notes.size(); ++i) {
+    if (order.empty())
+        for (std::size_t i = 0; i < notes.size(); ++i) order.push_back(i);
+    for (std::size_t i : order) {
         if (!keep(i)) continue;
         for (int k = 0; k < times; ++k)
             for (auto& e : decoder->feed(notes[i]->characteristic, notes[i]->data, notes[i]->t).events) {
@@ -98,6 +102,32 @@ protected:
 TEST_P(Hostile, RepeatedFramesAddNoTurns) {
     if (recording.family == Family::GoCube) GTEST_SKIP() << "GoCube turns carry no counter to tell a repeat by";
     EXPECT_EQ(Turns(Play(recording, [](std::size_t) { return true; }, 2).events), RecordedTurns(recording));
+}
+
+// A frame that comes after the next one: its number is behind, so it adds nothing (read as
+// the difference mod 256 it would have been up to seven new turns), and the turns stay in order.
+TEST_P(Hostile, LateFrameAddsNoPhantomTurns) {
+    const Family f = recording.family;
+    if (f == Family::GoCube || f == Family::Giiker) GTEST_SKIP() << "the family's turns carry no number";
+    const auto notes = Notifications(recording);
+    std::vector<std::size_t> order;
+    for (std::size_t i = 0; i < notes.size(); ++i) order.push_back(i);
+    for (std::size_t turn : {3u, 11u, 20u}) {
+        const auto late = FramesOfTurns(recording, {turn});
+        const auto next = FramesOfTurns(recording, {turn + 1});
+        ASSERT_FALSE(late.empty());
+        ASSERT_FALSE(next.empty());
+        // Move the frames of `turn` to just after the last frame of the turn after it.
+        std::vector<std::size_t> moved;
+        for (std::size_t i : order)
+            if (!late.count(i)) moved.push_back(i);
+        auto at = std::find(moved.begin(), moved.end(), *next.rbegin());
+        ASSERT_NE(at, moved.end());
+        moved.insert(at + 1, late.begin(), late.end());
+        order = moved;
+    }
+    const Replay replay = Play(recording, [](std::size_t) { return true; }, 1, order);
+    EXPECT_EQ(Turns(replay.events), RecordedTurns(recording));
 }
 
 TEST_P(Hostile, LostFramesAreBridgedOrShowAsResync) {
