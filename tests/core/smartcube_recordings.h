@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/smartcube/smartcube.h"
+#include <algorithm>
 
 namespace recordings {
 
