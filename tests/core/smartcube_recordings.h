@@ -17,6 +17,7 @@ namespace recordings {
 struct Traffic {
     double t = 0;
     std::string op;  // discover-service, discover-char, write, notify, read, marker
+    std::string service;
     std::string characteristic;
     smartcube::Bytes data;
     std::string mark;  // a marker's text ("connected", "probe:battery", ...)
@@ -60,6 +61,7 @@ inline Recording Load(const std::filesystem::path& path) {
         Traffic t;
         t.t = x.value("t", 0.0);
         t.op = x.value("op", "");
+        t.service = x.value("service", "");
         t.characteristic = x.value("characteristic", "");
         if (t.op == "marker") t.mark = x.value("data", "");
         else if (x.contains("data")) t.data = FromHex(x["data"].get<std::string>());

@@ -76,6 +76,44 @@ protected:
 
 TEST_P(Recorded, NameGivesTheFamily) { EXPECT_EQ(Recognize(recording.name), recording.family); }
 
+// The services and characteristics we use are the ones the cube had and the recorder used.
+TEST_P(Recorded, ProfileIsWhatTheCubeOffers) {
+    const Profile& profile = ProfileOf(recording.family);
+    std::vector<std::string> services, characteristics;
+    for (const auto& t : recording.traffic) {
+        if (t.op == "discover-service") services.push_back(t.service);
+        if (t.op == "discover-char") characteristics.push_back(t.characteristic);
+    }
+    auto has = [](const std::vector<std::string>& list, std::string_view uuid) {
+        return std::find(list.begin(), list.end(), uuid) != list.end();
+    };
+    for (auto s : profile.services) EXPECT_TRUE(has(services, s)) << s;
+    for (const auto& c : profile.notify) EXPECT_TRUE(has(characteristics, c.uuid)) << c.uuid;
+    EXPECT_TRUE(has(characteristics, profile.write.uuid));
+    EXPECT_EQ(Recognize("", services), recording.family == Family::QiYi ? std::nullopt : std::optional(recording.family));
+    for (const auto& t : recording.traffic) {
+        if (t.op == "write") {
+            EXPECT_EQ(t.characteristic, profile.write.uuid);
+        }
+        if (t.op == "read") {
+            ASSERT_TRUE(profile.readAtStart);
+            EXPECT_EQ(t.characteristic, profile.readAtStart->uuid);
+        }
+    }
+}
+
+// MoYu32 and QiYi print the address's last bytes in their name: what we make of it is the
+// address the recorder knew.
+TEST_P(Recorded, AddressFromTheNameWhereTheFamilyPrintsIt) {
+    const auto fromName = MacFromName(recording.family, recording.name);
+    if (recording.family == Family::MoYu32 || recording.family == Family::QiYi) {
+        EXPECT_EQ(fromName, recording.mac);
+    } else {
+        EXPECT_EQ(fromName, std::nullopt);
+    }
+    EXPECT_EQ(ProfileOf(recording.family).needsMac, recording.mac.has_value());
+}
+
 TEST_P(Recorded, TurnsAreTheRecordedMovesOneForOne) {
     const auto moves = events("MOVE");
     ASSERT_EQ(decoded.turns.size(), moves.size());
