@@ -70,7 +70,7 @@ public:
 
     Output feed(std::string_view characteristic, std::span<const std::uint8_t> bytes, double arrival) override {
         Output out;
-        if (Lower(characteristic) != ProfileOf(family_).notify.front().uuid || bytes.size() < 16) return out;
+        if (Uuid(characteristic) != ProfileOf(family_).notify.front().uuid || bytes.size() < 16) return out;
         const Bytes plain = cipher_.decrypt(Bytes(bytes.begin(), bytes.end()));
         decode(Bits(plain), plain, arrival, out);
         return out;

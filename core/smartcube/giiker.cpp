@@ -82,7 +82,7 @@ public:
 
     Output feed(std::string_view characteristic, std::span<const std::uint8_t> bytes, double arrival) override {
         Output out;
-        const std::string c = Lower(characteristic);
+        const std::string c = Uuid(characteristic);
         if (c == AnswerCharacteristic) {
             if (bytes.size() >= 2 && bytes[0] == 0xB5)
                 out.events.push_back(BatteryEvent{std::min<int>(bytes[1], 100), arrival});

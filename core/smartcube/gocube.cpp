@@ -54,7 +54,7 @@ public:
 
     Output feed(std::string_view characteristic, std::span<const std::uint8_t> bytes, double arrival) override {
         Output out;
-        if (Lower(characteristic) != NotifyCharacteristic) return out;
+        if (Uuid(characteristic) != NotifyCharacteristic) return out;
         const auto payload = Payload(bytes);
         if (!payload) return out;
         const auto p = *payload;

@@ -39,7 +39,7 @@ public:
 
     Output feed(std::string_view characteristic, std::span<const std::uint8_t> bytes, double arrival) override {
         Output out;
-        if (Lower(characteristic) != NotifyCharacteristic || bytes.size() != 20) return out;
+        if (Uuid(characteristic) != NotifyCharacteristic || bytes.size() != 20) return out;
         const Bytes plain = cipher_.decrypt(Bytes(bytes.begin(), bytes.end()));
         const Bits m(plain);
         switch (plain[0]) {

@@ -145,7 +145,8 @@ Bytes SaltedCipher::decrypt(Bytes data) const {
 
 Write MakeWrite(std::string_view characteristic, Bytes bytes) { return Write{std::string(characteristic), std::move(bytes)}; }
 
-std::string Lower(std::string_view text) {
+std::string Uuid(std::string_view text) {
+    if (text.size() >= 2 && text.front() == '{' && text.back() == '}') text = text.substr(1, text.size() - 2);
     std::string s(text);
     for (char& c : s)
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');

@@ -59,7 +59,7 @@ private:
 
 Write MakeWrite(std::string_view characteristic, Bytes bytes);
 
-// Lower-case copy for comparing UUIDs.
-std::string Lower(std::string_view text);
+// A UUID as we compare them: lower case, without the braces Qt writes around it.
+std::string Uuid(std::string_view text);
 
 }  // namespace smartcube::detail

@@ -32,7 +32,7 @@ public:
 
     Output feed(std::string_view characteristic, std::span<const std::uint8_t> bytes, double arrival) override {
         Output out;
-        if (Lower(characteristic) != CubeCharacteristic || bytes.empty() || bytes.size() % 16 != 0) return out;
+        if (Uuid(characteristic) != CubeCharacteristic || bytes.empty() || bytes.size() % 16 != 0) return out;
         Bytes plain;
         for (std::size_t i = 0; i < bytes.size(); i += 16) {
             Block b;

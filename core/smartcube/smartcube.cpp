@@ -101,7 +101,7 @@ const Profile& ProfileOf(Family family) { return Profiles()[static_cast<std::siz
 std::optional<Family> Recognize(std::string_view name, std::span<const std::string> services) {
     // A service only one family offers decides; QiYi's FFF0 is too common to count.
     for (const auto& s : services) {
-        const std::string u = detail::Lower(s);
+        const std::string u = detail::Uuid(s);
         if (u == GanGen2Service) return Family::GanGen2;
         if (u == GanGen3Service) return Family::GanGen3;
         if (u == GanGen4Service) return Family::GanGen4;

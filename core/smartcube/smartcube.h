@@ -89,7 +89,8 @@ struct Profile {
 };
 const Profile& ProfileOf(Family family);
 
-// The family from the advertised name and service UUIDs (any case); nullopt for other devices.
+// The family from the advertised name and service UUIDs; nullopt for other devices. Here and
+// in Decoder::feed a UUID may be in any case and in braces, as Qt writes them.
 // The name alone tells GAN's generations apart only in part: call it again with the services
 // found after connecting, which settle it.
 std::optional<Family> Recognize(std::string_view name, std::span<const std::string> services = {});

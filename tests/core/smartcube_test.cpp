@@ -143,7 +143,7 @@ TEST(Mac, ParseAndFormat) {
 }
 
 TEST(Recognize, ByServiceThenByName) {
-    const std::vector<std::string> gen3{"8653000A-43E6-47B7-9CB0-5FC21D4AE340"};
+    const std::vector<std::string> gen3{"{8653000A-43E6-47B7-9CB0-5FC21D4AE340}"};
     const std::vector<std::string> gen4{"00000010-0000-fff7-fff6-fff5fff4fff0"};
     const std::vector<std::string> fff0{"0000fff0-0000-1000-8000-00805f9b34fb"};
     EXPECT_EQ(Recognize("GAN356 i Carry 2", gen3), Family::GanGen3);
@@ -275,6 +275,9 @@ TEST_F(GanGen3, StateTurnsAndBattery) {
     EXPECT_EQ(std::get<BatteryEvent>(out.events[0]).percent, 77);
     EXPECT_TRUE(feed(Gen3Header(0x10, 0x00).put(24, 8, 77)).events.empty()) << "length 0 is no message";
     EXPECT_TRUE(decoder->feed(Gen3State, Bytes(12, 0x55), 0).events.empty()) << "shorter than a block";
+    out = decoder->feed("{8653000B-43E6-47B7-9CB0-5FC21D4AE340}", cipher.encrypt(Gen3Header(0x10, 0x02).put(24, 8, 55).bytes()), 0);
+    ASSERT_EQ(out.events.size(), 1u) << "the characteristic as Qt writes it";
+    EXPECT_EQ(std::get<BatteryEvent>(out.events[0]).percent, 55);
 }
 
 Frame Gen3History(std::uint8_t start, std::initializer_list<std::pair<std::uint32_t, int>> turns) {
