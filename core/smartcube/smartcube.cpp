@@ -1,6 +1,7 @@
 // The families' services, how a cube is recognised, where its address hides, and the factory.
 #include "core/smartcube/smartcube.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "core/smartcube/families.h"
@@ -126,10 +127,13 @@ std::optional<Mac> MacFromAdvertisement(Family family, std::uint16_t companyId, 
         case Family::GanGen2:
         case Family::GanGen3:
         case Family::GanGen4:
-            // Company ids 0x??01; the address is bytes 3..8, last byte first.
-            if ((companyId & 0xFF) != 0x01 || data.size() < 9) return std::nullopt;
-            for (int k = 0; k < 6; ++k) mac[k] = data[8 - k];
+        {
+            // Company ids 0x??01; the address is the last six of the first nine bytes, last byte first.
+            if ((companyId & 0xFF) != 0x01 || data.size() < 6) return std::nullopt;
+            const std::size_t end = std::min<std::size_t>(data.size(), 9);
+            for (std::size_t k = 0; k < 6; ++k) mac[k] = data[end - 1 - k];
             return mac;
+        }
         case Family::MoYu32:
             // The company id is the owner's account (0 when unbound); the address is the last six bytes, reversed.
             if (data.size() < 6) return std::nullopt;
