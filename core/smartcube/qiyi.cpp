@@ -61,7 +61,9 @@ public:
             // the lost turns from its history (stamp, turn) records, newest first from byte 86.
             if (lastStamp_ && stamp <= *lastStamp_) return out;
             std::vector<std::pair<std::uint8_t, std::uint32_t>> todo{{plain[34], stamp}};
-            for (std::size_t at = 86; todo.size() < 10 && at + 5 <= plain.size() && lastStamp_; at -= 5) {
+            for (std::size_t k = 1; k < 10 && lastStamp_; ++k) {
+                const std::size_t at = 91 - 5 * k;
+                if (at + 5 > plain.size()) break;
                 const std::uint32_t old = BigEndian(plain, at);
                 if (old <= *lastStamp_) break;
                 todo.emplace_back(plain[at + 4], old);
