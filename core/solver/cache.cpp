@@ -14,6 +14,7 @@
 
 #include "core/descriptor.h"
 #include "core/file_access.h"
+#include "core/solver/optimal_table.h"
 #include "core/solver/solver.h"
 #include "core/solver/tables.h"
 
@@ -72,31 +73,39 @@ void SetAside(const std::filesystem::path& file) {
     }
 }
 
-// The tables in the cache file, opened the way a cube file is: without
-// waiting, and only a regular file of this user's. Null otherwise.
-std::unique_ptr<Tables> LoadCache(const std::filesystem::path& file) {
-    const Descriptor fd(::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+// The cache file opened the way a cube file is: without waiting, and only a regular file of this
+// user's; -1 otherwise, with whatever else stood there set aside.
+int OpenCacheFile(const std::filesystem::path& file) {
+    Descriptor fd(::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     struct stat st {};
     if (fd.get() < 0) {
         if (errno == ENXIO || errno == EISDIR || errno == ELOOP) SetAside(file);  // a socket, a folder, a link loop
-        return nullptr;
+        return -1;
     }
-    if (::fstat(fd.get(), &st) != 0) return nullptr;
+    if (::fstat(fd.get(), &st) != 0) return -1;
     if (!S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) {
         SetAside(file);
-        return nullptr;
+        return -1;
     }
+    return fd.release();
+}
+
+// The tables in the cache file; null unless it is one of ours and sound.
+std::unique_ptr<Tables> LoadCache(const std::filesystem::path& file) {
+    const Descriptor fd(OpenCacheFile(file));
+    if (fd.get() < 0) return nullptr;
     // Read through the descriptor just checked: the name may meanwhile lead
     // elsewhere.
     const std::filesystem::path self = "/proc/self/fd/" + std::to_string(fd.get());
     return Tables::Load(::access(self.c_str(), R_OK) == 0 ? self : file);
 }
 
-// Writes the tables beside the cache file and renames them into its place.
+// Writes a table beside the cache file and renames it into its place (`save` does both).
 // The temporary is made here and held under a lock until it is renamed, so
 // that a cleanup in another process (in a PID namespace where our process id
 // means nothing) can tell it from one a killed save left behind.
-void SaveCache(const Tables& tables, const std::filesystem::path& folder, const std::filesystem::path& file) {
+void SaveCache(const std::function<bool(const std::filesystem::path&)>& save, const std::filesystem::path& folder,
+               const std::filesystem::path& file) {
     const std::string tempName = file.filename().string() + ".tmp." + std::to_string(::getpid());
     const std::filesystem::path temp = folder / tempName;
     for (int attempt = 0; attempt < 2; ++attempt) {
@@ -115,12 +124,73 @@ void SaveCache(const Tables& tables, const std::filesystem::path& folder, const 
             return;  // taken away between the create and the lock
         // Save writes this same file and renames it; a failure costs the next
         // start another build, nothing else.
-        tables.Save(file);
+        save(file);
         return;
     }
 }
 
+// Writes the optimal table to a temporary beside `file`, syncs it and renames it into place.
+bool SaveOptimalTable(const OptimalTable& table, const std::filesystem::path& file) {
+    const std::filesystem::path temp = file.string() + ".tmp." + std::to_string(::getpid());
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) return false;
+    bool ok = table.Write(fd) && ::fsync(fd) == 0;
+    ok = (::close(fd) == 0) && ok;
+    std::error_code ec;
+    if (ok) std::filesystem::rename(temp, file, ec);
+    if (!ok || ec) {
+        std::filesystem::remove(temp, ec);
+        return false;
+    }
+    return true;
+}
+
+std::unique_ptr<OptimalTable> MapCachedOptimalTable(const std::filesystem::path& file, const Tables& tables,
+                                                    OptimalTable::Shape shape) {
+    const Descriptor fd(OpenCacheFile(file));
+    if (fd.get() < 0) return nullptr;
+    return OptimalTable::Map(fd.get(), tables, shape);  // the mapping outlives the descriptor
+}
+
 }  // namespace
+
+std::filesystem::path OptimalTableFile(const std::filesystem::path& cacheDir, OptimalTable::Shape shape) {
+    return cacheDir / (shape == OptimalTable::Shape::Full ? "optimal-table.bin" : "optimal-table-reduced.bin");
+}
+
+std::shared_ptr<const OptimalTable> LoadOptimalTable(const std::filesystem::path& cacheDir, const Tables& tables,
+                                                     OptimalTable::Shape shape) {
+    if (cacheDir.empty() || !IsPrivateFolder(cacheDir)) return nullptr;
+    return MapCachedOptimalTable(OptimalTableFile(cacheDir, shape), tables, shape);
+}
+
+std::shared_ptr<const OptimalTable> LoadOrBuildOptimalTable(const std::filesystem::path& cacheDir,
+                                                            const Tables& tables, OptimalTable::Shape shape,
+                                                            std::function<void(double)> progress,
+                                                            std::stop_token stop, unsigned threads) {
+    const bool cached = !cacheDir.empty() && IsPrivateFolder(cacheDir);
+    const std::filesystem::path file = OptimalTableFile(cacheDir, shape);
+    if (cached) {
+        RemoveStaleTableTemporaries(cacheDir, file.filename().string());
+        if (auto mapped = MapCachedOptimalTable(file, tables, shape)) {
+            if (progress) progress(1.0);
+            return mapped;
+        }
+    }
+    // The last hundredth is the writing and the mapping of the file.
+    auto built = OptimalTable::Build(
+        tables, shape, [&](double f) { if (progress) progress(0.99 * f); }, stop, threads);
+    if (!built) return nullptr;
+    if (cached && !stop.stop_requested()) {
+        SaveCache([&](const std::filesystem::path& f) { return SaveOptimalTable(*built, f); }, cacheDir, file);
+        if (auto mapped = MapCachedOptimalTable(file, tables, shape)) {
+            if (progress) progress(1.0);
+            return mapped;
+        }
+    }
+    if (progress) progress(1.0);
+    return built;
+}
 
 std::filesystem::path DefaultCacheDir() {
     const char* xdg = std::getenv("XDG_CACHE_HOME");
@@ -149,7 +219,7 @@ std::shared_ptr<const Tables> LoadOrBuildTables(const std::filesystem::path& cac
     }
     auto built = Tables::Build(progress, stop);
     if (!built) return nullptr;
-    if (cached) SaveCache(*built, cacheDir, file);
+    if (cached) SaveCache([&](const std::filesystem::path& f) { return built->Save(f); }, cacheDir, file);
     return built;
 }
 

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "core/solver/cubie.h"
+#include "core/solver/optimal_table.h"
 #include "core/solver/tables.h"
 
 namespace solver {
@@ -48,8 +49,9 @@ struct Node {
 
 class Search {
 public:
-    Search(const Tables& t, const CornerDepths& c, const CubieCube& start, const OptimalOptions& o, std::stop_token s)
-        : t_(t), corners_(c), start_(start), options_(o), stop_(s) {
+    Search(const Tables& t, const CornerDepths& c, const OptimalTable* big, const CubieCube& start,
+           const OptimalOptions& o, std::stop_token s)
+        : t_(t), corners_(c), big_(big), start_(start), options_(o), stop_(s) {
         for (std::size_t k = 0; k < 3; ++k)
             for (int n = 0; n < kMoveCount; ++n) frameMove_[k][t.rotatedMove[k][static_cast<std::size_t>(n)]] = static_cast<std::uint8_t>(n);
     }
@@ -62,8 +64,13 @@ public:
             const CubieCube turned = Multiply(Multiply(Inverse(r), start_), r);
             Axis& a = root.axes[k];
             a = {Twist(turned), Flip(turned), SliceSorted(turned), 0};
-            a.distance = t_.Phase1Distance(a.twist, a.flip, a.slice);
         }
+        // The large table's distances replace the phase-1 ones, which they bound from above; a table
+        // that leads nowhere (damaged after its checks) is not used.
+        for (const Axis& a : root.axes)
+            if (big_ && big_->Distance(t_, a.twist, a.flip, a.slice) < 0) big_ = nullptr;
+        for (Axis& a : root.axes)
+            a.distance = big_ ? big_->Distance(t_, a.twist, a.flip, a.slice) : t_.Phase1Distance(a.twist, a.flip, a.slice);
         if (start_ == CubieCube{}) {
             result.solution = std::vector<LayerMove>{};
             result.complete = true;
@@ -199,8 +206,13 @@ private:
             b.twist = t_.twistMove[a.twist * kMoveCount + fm];
             b.flip = t_.flipMove[a.flip * kMoveCount + fm];
             b.slice = t_.SliceMove(a.slice, fm);
-            index[k] = t_.Phase1Index(b.twist, b.flip, b.slice);
-            __builtin_prefetch(t_.phase1Prune + (index[k] >> 4));
+            if (big_) {
+                index[k] = big_->Index(t_, b.twist, b.flip, b.slice);
+                big_->Prefetch(index[k]);
+            } else {
+                index[k] = t_.Phase1Index(b.twist, b.flip, b.slice);
+                __builtin_prefetch(t_.phase1Prune + (index[k] >> 4));
+            }
         }
     }
 
@@ -209,7 +221,8 @@ private:
         if (*corners_.Entry(t_, c.corners, c.twist) > left) return false;
         for (std::size_t k = 0; k < 3; ++k) {
             const int d = n.axes[k].distance;
-            c.axes[k].distance = d + kDelta[d % 3][Tables::Entry(t_.phase1Prune, index[k])];
+            const int e = big_ ? big_->Entry(index[k]) : Tables::Entry(t_.phase1Prune, index[k]);
+            c.axes[k].distance = d + kDelta[d % 3][e];
             if (c.axes[k].distance > left) return false;
         }
         return true;
@@ -231,6 +244,7 @@ private:
 
     const Tables& t_;
     const CornerDepths& corners_;
+    const OptimalTable* big_;
     const CubieCube start_;
     const OptimalOptions& options_;
     std::stop_token stop_;
@@ -311,9 +325,14 @@ std::vector<std::uint64_t> CornerDepths::CountsByDepth(const Tables& t) const {
 
 std::optional<OptimalResult> SolveOptimal(const Tables& tables, const CornerDepths& corners, const CubeFaces& cube,
                                           const OptimalOptions& options, std::stop_token stop) {
+    return SolveOptimal(tables, corners, nullptr, cube, options, stop);
+}
+
+std::optional<OptimalResult> SolveOptimal(const Tables& tables, const CornerDepths& corners, const OptimalTable* big,
+                                          const CubeFaces& cube, const OptimalOptions& options, std::stop_token stop) {
     const auto pieces = CubieFromFaces(cube);
     if (!pieces || !IsReachable(*pieces)) return std::nullopt;
-    Search search(tables, corners, *pieces, options, stop);
+    Search search(tables, corners, big, *pieces, options, stop);
     return search.Run();
 }
 

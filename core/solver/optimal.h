@@ -1,5 +1,5 @@
 // The shortest solution, proven: iterative deepening over face turns, bounded below by the exact corner
-// distance and the phase-1 distance seen along each of the three axes.
+// distance and, along each of the three axes, the large table's distance (optimal_table.h) or the phase-1 one.
 #pragma once
 
 #include <cstdint>
@@ -15,6 +15,7 @@
 namespace solver {
 
 class Tables;
+class OptimalTable;
 
 // The exact number of face turns that solve the corners alone, over the corner orders up to the 16
 // symmetries of the U-D axis times the twists: 2,768 × 2,187 bytes.
@@ -56,5 +57,10 @@ struct OptimalResult {
 // None for stickers that are no reachable cube; else the search's result.
 std::optional<OptimalResult> SolveOptimal(const Tables& tables, const CornerDepths& corners, const CubeFaces& cube,
                                           const OptimalOptions& options = {}, std::stop_token stop = {});
+// The same bounded by the large table along each axis where one is given (optimal_table.h), else by
+// the phase-1 table: the same lengths, far fewer nodes.
+std::optional<OptimalResult> SolveOptimal(const Tables& tables, const CornerDepths& corners, const OptimalTable* big,
+                                          const CubeFaces& cube, const OptimalOptions& options = {},
+                                          std::stop_token stop = {});
 
 }  // namespace solver
