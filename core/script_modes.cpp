@@ -17,6 +17,7 @@
 #include "core/methods/plan.h"
 #include "core/mistake_pointer.h"
 #include "core/solver/optimal.h"
+#include "core/solver/optimal_table.h"
 #include "core/solver/solver.h"
 #include "core/state_text.h"
 #include "core/system_error.h"
@@ -121,10 +122,16 @@ public:
             if (!command_.optimal) return {solver::SolverMovesText(*moves), {}};
             // The two-phase answer bounds the search: it is the shortest once nothing shorter exists.
             if (!corners_) corners_ = solver::CornerDepths::Build(*t);
+            // The large table where one was built into the cache (it is not built here: minutes and
+            // 845 MB for one answer); without it the search is slower, the answer the same.
+            if (!triedBig_) {
+                triedBig_ = true;
+                if (solver::OptimalTableFits()) big_ = solver::LoadOptimalTable(cacheDir_, *t, solver::OptimalTable::Shape::Full);
+            }
             solver::OptimalOptions optimal;
             optimal.threads = threads;
             optimal.shorterThan = static_cast<int>(moves->size());
-            const auto shortest = solver::SolveOptimal(*t, *corners_, cube, optimal);
+            const auto shortest = solver::SolveOptimal(*t, *corners_, big_.get(), cube, optimal);
             if (!shortest || !shortest->complete) return {{}, "keine Lösung gefunden"};
             return {solver::SolverMovesText(shortest->solution ? *shortest->solution : *moves), {}};
         }
@@ -151,6 +158,8 @@ private:
     bool triedTables_ = false;
     std::shared_ptr<const solver::Tables> tables_;
     std::unique_ptr<solver::CornerDepths> corners_;
+    bool triedBig_ = false;
+    std::shared_ptr<const solver::OptimalTable> big_;
 };
 
 }  // namespace

@@ -342,17 +342,28 @@ std::unique_ptr<OptimalTable> OptimalTable::Map(int fd, const Tables& t, Shape s
     if (std::memcmp(h.magic, kMagic, sizeof kMagic) != 0 || h.version != kFormatVersion ||
         h.shape != static_cast<std::uint32_t>(shape) || h.headerBytes != kHeaderBytes || h.payloadBytes != PayloadBytes(shape))
         return nullptr;
-    // Populated at once: the checksum reads every page anyway, and the search then takes no faults.
-    void* p = ::mmap(nullptr, bytes, PROT_READ, MAP_SHARED | MAP_POPULATE, fd, 0);
-    if (p == MAP_FAILED) return nullptr;
+    // At an address on a 2 MB boundary: where the page cache holds the file in large folios (ext4 on
+    // recent kernels) the kernel then maps it in 2 MB pages, and the search's lookups, which jump
+    // across 845 MB at random, stop missing the address cache. Populated at once: the checksum reads
+    // every page anyway, and the search then takes no faults.
+    constexpr std::size_t kHuge = std::size_t{2} << 20;
+    const std::size_t reserved = bytes + kHuge;
+    void* r = ::mmap(nullptr, reserved, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (r == MAP_FAILED) return nullptr;
     std::unique_ptr<OptimalTable> table(new OptimalTable());
+    table->base_ = r;
+    table->baseBytes_ = reserved;
+    void* aligned = reinterpret_cast<void*>((reinterpret_cast<std::uintptr_t>(r) + kHuge - 1) & ~(kHuge - 1));
+    void* p = ::mmap(aligned, bytes, PROT_READ, MAP_SHARED | MAP_FIXED | MAP_POPULATE, fd, 0);
+    if (p == MAP_FAILED) return nullptr;
     table->shape_ = shape;
     table->mapped_ = true;
-    table->base_ = p;
-    table->baseBytes_ = bytes;
     table->words_ = reinterpret_cast<const std::uint64_t*>(static_cast<const char*>(p) + kHeaderBytes);
-    ::madvise(p, bytes, MADV_HUGEPAGE);   // taken where the kernel backs files with huge pages
-    ::madvise(p, bytes, MADV_RANDOM);     // the search reads at random: no read-ahead after eviction
+    ::madvise(p, bytes, MADV_HUGEPAGE);
+    // Where the folios are small, made large now (MADV_COLLAPSE, Linux 6.1; the C library here does
+    // not name it; older kernels refuse it, which costs nothing).
+    constexpr int kCollapse = 25;
+    ::madvise(p, bytes & ~(kHuge - 1), kCollapse);
     if (Checksum(table->words_, PayloadBytes(shape) / 8, Workers(0)) != h.checksum) return nullptr;
     if (!table->ContentLooksRight(t)) return nullptr;
     return table;

@@ -4,10 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <unordered_map>
 
 #include "core/notation.h"
 #include "core/solver/cubie.h"
+#include "core/solver/optimal_table.h"
 #include "core/solver_tables_fixture.h"
 
 namespace {
@@ -19,9 +22,26 @@ protected:
     static void SetUpTestSuite() {
         SolverTables::SetUpTestSuite();
         if (!corners_) corners_ = CornerDepths::Build(T());
+        if (!reduced_) reduced_ = OptimalTable::Build(T(), OptimalTable::Shape::Reduced);
+        // The full table is never built here (minutes, 845 MB): used where a folder holding it is named.
+        const char* dir = std::getenv("VARDEL_OPTIMAL_TABLE_DIR");
+        if (!full_ && dir && *dir) full_ = LoadOptimalTable(dir, T(), OptimalTable::Shape::Full);
     }
     static const CornerDepths& C() { return *corners_; }
+    // The bounds a search may use: the phase-1 table, the large table's build in its reduced shape
+    // (the same lookups without the twist) and the full large table where it is at hand.
+    struct Bound {
+        const char* name;
+        const OptimalTable* table;
+    };
+    static std::vector<Bound> Bounds() {
+        std::vector<Bound> r{{"phase 1", nullptr}, {"reduced table", reduced_.get()}};
+        if (full_) r.push_back({"full table", full_.get()});
+        return r;
+    }
     static inline std::unique_ptr<CornerDepths> corners_;
+    static inline std::unique_ptr<OptimalTable> reduced_;
+    static inline std::shared_ptr<const OptimalTable> full_;
 };
 
 CubeFaces After(const std::string& moves) {
@@ -64,14 +84,15 @@ constexpr KnownCase kKnown[]{
 };
 
 TEST_F(Optimal, KnownPositionsHaveTheirLength) {
-    for (const KnownCase& c : kKnown) {
-        const auto r = SolveOptimal(T(), C(), After(c.moves));
-        ASSERT_TRUE(r && r->solution) << c.name;
-        EXPECT_EQ(static_cast<int>(r->solution->size()), c.length) << c.name;
-        EXPECT_TRUE(r->complete) << c.name;
-        EXPECT_EQ(r->provenAtLeast, c.length) << c.name;
-        EXPECT_TRUE(Solves(After(c.moves), *r->solution)) << c.name;
-    }
+    for (const Bound& b : Bounds())
+        for (const KnownCase& c : kKnown) {
+            const auto r = SolveOptimal(T(), C(), b.table, After(c.moves));
+            ASSERT_TRUE(r && r->solution) << c.name << ", " << b.name;
+            EXPECT_EQ(static_cast<int>(r->solution->size()), c.length) << c.name << ", " << b.name;
+            EXPECT_TRUE(r->complete) << c.name << ", " << b.name;
+            EXPECT_EQ(r->provenAtLeast, c.length) << c.name << ", " << b.name;
+            EXPECT_TRUE(Solves(After(c.moves), *r->solution)) << c.name << ", " << b.name;
+        }
 }
 
 struct PieceHash {
@@ -116,10 +137,12 @@ TEST_F(Optimal, LengthsUpToEightAreThoseOfABreadthFirstSearch) {
             if (y != ball.end()) distance = std::min(distance, dx + y->second);
         }
         ASSERT_LE(distance, 8) << moves;
-        const auto r = SolveOptimal(T(), C(), FacesFromCubie(c));
-        ASSERT_TRUE(r && r->solution) << moves;
-        EXPECT_EQ(static_cast<int>(r->solution->size()), distance) << moves;
-        EXPECT_TRUE(Solves(FacesFromCubie(c), *r->solution)) << moves;
+        for (const Bound& b : Bounds()) {
+            const auto r = SolveOptimal(T(), C(), b.table, FacesFromCubie(c));
+            ASSERT_TRUE(r && r->solution) << moves << ", " << b.name;
+            EXPECT_EQ(static_cast<int>(r->solution->size()), distance) << moves << ", " << b.name;
+            EXPECT_TRUE(Solves(FacesFromCubie(c), *r->solution)) << moves << ", " << b.name;
+        }
         ++seen[static_cast<std::size_t>(distance)];
     }
     for (int d = 3; d <= 8; ++d) EXPECT_GT(seen[static_cast<std::size_t>(d)], 0) << "no position of length " << d;
@@ -140,13 +163,19 @@ TEST_F(Optimal, NeverLongerThanTheTwoPhaseAnswer) {
         const auto twoPhase = Solve(T(), cube, SolveOptions{.threads = 1});
         ASSERT_TRUE(twoPhase);
         const int known = static_cast<int>(twoPhase->size());
-        const auto r = SolveOptimal(T(), C(), cube, OptimalOptions{.shorterThan = known});
-        ASSERT_TRUE(r && r->complete) << moves;
-        if (r->solution) {
-            EXPECT_LT(static_cast<int>(r->solution->size()), known) << moves;
-            EXPECT_TRUE(Solves(cube, *r->solution)) << moves;
-        } else {
-            EXPECT_EQ(r->provenAtLeast, known) << moves;
+        std::optional<int> length;
+        for (const Bound& b : Bounds()) {
+            const auto r = SolveOptimal(T(), C(), b.table, cube, OptimalOptions{.shorterThan = known});
+            ASSERT_TRUE(r && r->complete) << moves << ", " << b.name;
+            if (r->solution) {
+                EXPECT_LT(static_cast<int>(r->solution->size()), known) << moves << ", " << b.name;
+                EXPECT_TRUE(Solves(cube, *r->solution)) << moves << ", " << b.name;
+            } else {
+                EXPECT_EQ(r->provenAtLeast, known) << moves << ", " << b.name;
+            }
+            // Every bound finds the same length.
+            if (!length) length = r->provenAtLeast;
+            EXPECT_EQ(r->provenAtLeast, *length) << moves << ", " << b.name;
         }
     }
 }
