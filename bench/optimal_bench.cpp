@@ -126,7 +126,8 @@ int main(int argc, char** argv) {
             if (const auto cube = ReadScramble(line)) cubes.push_back(*cube);
         const std::string set = depth > 0 ? "depth" + std::to_string(depth) : "file";
         Run(*built, *corners, big.get(), 0, cubes, cap, set, depth);
-        if (big && argc > 6) Run(*built, *corners, big.get(), 1, cubes, cap, set + "_one_thread", depth);
+        cubes.resize(std::min<std::size_t>(cubes.size(), 5));
+        if (big && argc > 6) Run(*built, *corners, big.get(), 1, cubes, cap * 4, set + "_one_thread", depth);
         return 0;
     }
     RandomStateDraw draw(20270103);
@@ -159,5 +160,7 @@ int main(int argc, char** argv) {
     std::vector<CubeFaces> random;
     for (int i = 0; i < randomStates; ++i) random.push_back(draw.next());
     Run(*built, *corners, big.get(), 0, random, cap, "random");
-    if (big) Run(*built, *corners, big.get(), 1, random, cap, "random_one_thread");
+    // One thread on the first five (each takes a minute or two).
+    random.resize(std::min<std::size_t>(random.size(), 5));
+    if (big) Run(*built, *corners, big.get(), 1, random, cap * 4, "random_one_thread");
 }
