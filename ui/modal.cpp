@@ -89,9 +89,10 @@ bool Shown(const QWidget* window) { return window && window->isVisible() && !win
 // pointer's window or the root, where it falls when a focused window goes
 // without a window manager to hand it on.
 bool ServerFocusOnNoWindow() {
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) return false;
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (!x11) return false;
-    xcb_connection_t* connection = x11->connection();
+    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+    if (!connection) return false;
     xcb_get_input_focus_reply_t* reply = xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr);
     if (!reply) return false;
     const xcb_window_t focus = reply->focus;
