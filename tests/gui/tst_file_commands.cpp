@@ -32,6 +32,7 @@
 #include "gui/support/gui_support.h"
 #include "ui/draw_grid.h"
 #include "windows/move_sequence_window.h"
+#include "windows/solution_window.h"
 
 namespace {
 
@@ -644,25 +645,34 @@ QTEST_MAIN(TestFileCommands)
 // window, or to none: the keyboard ended there, not where the command began.
 void TestFileCommands::keyboardBackAfterTheCommandsLastDialog_data() {
     QTest::addColumn<QString>("command");
-    QTest::addColumn<bool>("fromSequence");
-    for (const bool fromSequence : {false, true}) {
-        const char* where = fromSequence ? "from Zugfolge" : "from the net";
+    QTest::addColumn<QString>("from");
+    for (const char* from : {"the net", "Zugfolge", "Lösung"})
         for (const char* command : {"save", "open", "open, error box"})
-            QTest::addRow("%s %s", command, where) << QString(command) << fromSequence;
-    }
+            QTest::addRow("%s from %s", command, from) << QString(command) << QString::fromUtf8(from);
 }
 
 void TestFileCommands::keyboardBackAfterTheCommandsLastDialog() {
     QFETCH(QString, command);
-    QFETCH(bool, fromSequence);
+    QFETCH(QString, from);
     WriteBytes(In("gut.cube"), "#\n" + QByteArray(54, '1').prepend('w') + "\n");
     WriteBytes(In("schlecht.cube"), "#\nw12x\n");
     QWidget* owner = Main();
     QWidget* control = Main()->faceGrid(4);
-    if (fromSequence) {
+    if (from == "Zugfolge") {
         Main()->moveSequenceAction()->trigger();
         owner = Sequence();
         control = Sequence()->input();
+    } else if (from != "the net") {
+        Main()->solutionAction()->trigger();
+        owner = Main()->solutionWindow();
+        QVERIFY(QTest::qWaitForWindowActive(owner));
+        // a control of the window other than the one it gives the keyboard first
+        control = nullptr;
+        for (QWidget* w = owner->nextInFocusChain(); w != owner && !control; w = w->nextInFocusChain())
+            if (w->window() == owner && w != owner->focusWidget() && (w->focusPolicy() & Qt::TabFocus) &&
+                w->isEnabled() && w->isVisible())
+                control = w;
+        QVERIFY(control);
     }
     owner->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(owner));
