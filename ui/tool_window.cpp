@@ -74,9 +74,11 @@ QSize FrameMargins(const QWidget& window, const QWidget* reference) {
     if (window.isVisible() || window.property("shownOnce").toBool())
         return window.frameGeometry().size() - window.geometry().size();
     if (reference && reference->isVisible()) return reference->frameGeometry().size() - reference->geometry().size();
-    for (const QWidget* w : QApplication::topLevelWidgets())
-        if (w != &window && w->isVisible() && w->isWindow() && !(w->windowFlags() & Qt::Popup & ~Qt::Window))
+    for (const QWidget* w : QApplication::topLevelWidgets()) {
+        const Qt::WindowType type = w->windowType();
+        if (w != &window && w->isVisible() && (type == Qt::Window || type == Qt::Tool || type == Qt::Dialog))
             return w->frameGeometry().size() - w->geometry().size();
+    }
     return {};
 }
 
