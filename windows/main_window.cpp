@@ -2,6 +2,7 @@
 #include "windows/main_window.h"
 
 #include <algorithm>
+#include <memory>
 
 #include <QAction>
 #include <QApplication>
@@ -346,12 +347,15 @@ void MainWindow::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     if (property("keptOnScreen").toBool()) return;
     setProperty("keptOnScreen", true);
-    // The frame is known only once the window manager has framed the window:
-    // a screen too small for the window's place (a large scale) moves it onto the screen.
-    for (const int ms : {100, 400}) {
-        QTimer::singleShot(ms, this, [this] {
-            if (!isVisible() || !screen()) return;
+    // The frame is known only once the window manager has framed the window
+    // (a busy machine may take a while): a screen too small for the window's
+    // place (a large scale) moves it onto the screen, once.
+    auto framed = std::make_shared<bool>(false);
+    for (const int ms : {100, 400, 1000, 2500}) {
+        QTimer::singleShot(ms, this, [this, framed] {
+            if (*framed || !isVisible() || !screen()) return;
             const QRect frame = frameGeometry();
+            *framed = frame.size() != geometry().size();
             const QRect room = screen()->availableGeometry();
             const Spot at = KeepOnScreen({frame.x(), frame.y(), frame.width(), frame.height()},
                                          {room.x(), room.y(), room.width(), room.height()});

@@ -46,7 +46,13 @@ run_at() {
   QT_SCALE_FACTOR=$scale start_app "$app"
   main=$(wait_window "Vardel Cube")
   wait_framed "$main"
-  sleep 0.6  # the program moves its window onto the screen once it knows the frame
+  # the program moves its window onto the screen once it knows the frame
+  for _ in $(seq 100); do
+    read -r fx fy fw fh <<<"$(outer "$main")"
+    (( fy + fh <= 1200 && fx + fw <= 1920 )) && break
+    sleep 0.05
+  done
+  sleep 0.2
   read -r cx cy cw ch < <(window_geometry "$main")
   # the net: the client area below the menu bar, 436 x 371 at scale 1
   net="$cx $((cy + ch - $(awk "BEGIN {printf \"%d\", 371 * $scale}"))) $cw $(awk "BEGIN {printf \"%d\", 371 * $scale}")"
