@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QHideEvent>
 #include <QKeySequence>
 #include <QScrollBar>
 #include <QShortcut>
@@ -15,6 +16,7 @@
 
 #include "core/markdown_section.h"
 #include "ui/application_title.h"
+#include "ui/modal.h"
 
 #ifndef VARDEL_GUIDE_FROM_PROGRAM
 #define VARDEL_GUIDE_FROM_PROGRAM "../../share/vardel-cube/guide"
@@ -70,4 +72,10 @@ void GuideWindow::load(const QString& folder) {
     browser_->document()->setBaseUrl(QUrl::fromLocalFile(folder + '/'));
     browser_->setMarkdown(QString::fromStdString(*guide));
     browser_->verticalScrollBar()->setValue(0);
+}
+
+void GuideWindow::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    // Without a window manager nobody else gives the keyboard on.
+    if (!event->spontaneous()) KeepKeyboardAtHome();
 }

@@ -23,6 +23,9 @@ public:
 
     QTextBrowser* browser() const { return browser_; }
 
+protected:
+    void hideEvent(QHideEvent* event) override;
+
 private:
     QTextBrowser* browser_ = nullptr;
 };

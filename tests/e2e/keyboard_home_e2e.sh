@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Without a window manager nobody hands the keyboard on when a focused window
 # goes: the X server drops it on the root window, where keys do nothing. A tool
-# window closed by Escape or its shortcut, and an error box, leave it in the main window.
+# window closed by Escape or its shortcut, the guide, and an error box, leave it in the main window.
 source "$(dirname "$0")/lib.sh"
 app=$(realpath "${1:?path to vardel-cube}")
 export XDG_CACHE_HOME=${VARDEL_TEST_CACHE:-$(dirname "$app")/test-cache}
@@ -32,6 +32,13 @@ expect_focus "$sequence" "Zugfolge shown by Strg+T"
 xdotool key --clearmodifiers ctrl+t
 wait_gone "Zugfolge"
 expect_focus "$main" "the main window after Zugfolge closed by Strg+T"
+
+xdotool key --clearmodifiers F1
+guide=$(wait_window "Benutzerhandbuch – Vardel Cube")
+expect_focus "$guide" "the guide shown by F1"
+xdotool key --clearmodifiers Escape
+wait_gone "Benutzerhandbuch – Vardel Cube"
+expect_focus "$main" "the main window after the guide closed by Escape"
 
 # an error box: the file is no cube file
 printf '#\nw12x\n' >"$E2E_TMP/schlecht.cube"
