@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QTimer>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -10,6 +11,7 @@
 
 #include "app/application.h"
 #include "core/command_line.h"
+#include "core/system_error.h"
 #include "ui/error_box.h"
 #include "windows/main_window.h"
 
@@ -24,7 +26,10 @@ std::vector<std::pair<QtMsgType, QString>> heldMessages;
 
 void HoldDuringConnect(QtMsgType type, const QMessageLogContext& context, const QString& message) {
     if (type == QtFatalMsg) {
-        std::fputs(NoDisplayText().c_str(), stderr);
+        // A platform the user named is what failed, whatever DISPLAY says.
+        const char* platform = std::getenv("QT_QPA_PLATFORM");
+        const std::string text = platform && *platform ? NoPlatformText(platform) : NoDisplayText();
+        std::fputs(text.c_str(), stderr);
         std::fflush(stderr);
         std::_Exit(kExitNoDisplay);
     }
@@ -45,14 +50,27 @@ void PassOnHeldMessages() {
     heldMessages.clear();
 }
 
+// Help and version go to stdout; a full disk or a closed output is an error, as with
+// GNU programs, not a silent success. Flushing and closing report what the buffer hid.
+int PrintAndExit(const std::string& text) {
+    errno = 0;
+    const bool written = std::fputs(text.c_str(), stdout) >= 0 && std::fflush(stdout) == 0 && !std::ferror(stdout);
+    const int writeErrno = errno;
+    const bool closed = std::fclose(stdout) == 0;
+    if (written && closed) return 0;
+    const int reason = written ? errno : writeErrno;
+    std::fputs(WriteErrorText(IoErrorMessage(reason != 0 ? reason : EIO)).c_str(), stderr);
+    return kExitWriteError;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
     // Read before Qt starts, so --help and --version need no display.
     const CommandLine command = ReadCommandLine(std::vector<std::string>(argv + 1, argv + argc));
     switch (command.action) {
-    case CommandLine::Action::Help: std::fputs(HelpText().c_str(), stdout); return 0;
-    case CommandLine::Action::Version: std::fputs(VersionText(VARDEL_VERSION).c_str(), stdout); return 0;
+    case CommandLine::Action::Help: return PrintAndExit(HelpText());
+    case CommandLine::Action::Version: return PrintAndExit(VersionText(VARDEL_VERSION));
     case CommandLine::Action::Refuse: std::fputs(command.error.c_str(), stderr); return kExitRefusedArguments;
     case CommandLine::Action::Run: break;
     }

@@ -43,7 +43,8 @@ std::string HelpText() {
            "  -V, --version    die Version zeigen und beenden\n"
            "  --               Ende der Optionen; das nächste Argument ist ein Dateiname\n"
            "\n"
-           "Rückgabewerte: 0 in Ordnung, 1 keine grafische Anzeige, 2 falsche Argumente.\n";
+           "Rückgabewerte: 0 in Ordnung, 1 keine grafische Anzeige oder Schreibfehler,\n"
+           "2 falsche Argumente.\n";
 }
 
 std::string VersionText(const std::string& version) { return "Vardel Cube " + version + "\n"; }
@@ -52,3 +53,10 @@ std::string NoDisplayText() {
     return "vardel-cube: Keine grafische Anzeige erreichbar – das Programm braucht eine "
            "Desktop-Sitzung (DISPLAY oder WAYLAND_DISPLAY).\n";
 }
+
+std::string NoPlatformText(const std::string& platform) {
+    return "vardel-cube: Die grafische Plattform „" + platform +
+           "“ aus QT_QPA_PLATFORM lässt sich nicht starten.\n";
+}
+
+std::string WriteErrorText(const std::string& reason) { return "vardel-cube: Schreibfehler: " + reason + "\n"; }

@@ -23,7 +23,13 @@ std::string HelpText();
 std::string VersionText(const std::string& version);
 // Said when no window can be opened: no display, or it does not answer.
 std::string NoDisplayText();
+// Said when the platform that QT_QPA_PLATFORM names cannot start.
+std::string NoPlatformText(const std::string& platform);
+// Said when the help or version text cannot be written out (a full disk, a closed
+// output); `reason` is the system's error in the user's words.
+std::string WriteErrorText(const std::string& reason);
 
 // Exit statuses of a start that does not run the program.
 inline constexpr int kExitRefusedArguments = 2;
 inline constexpr int kExitNoDisplay = 1;
+inline constexpr int kExitWriteError = 1;
