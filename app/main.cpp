@@ -13,6 +13,7 @@
 #include "core/command_line.h"
 #include "core/system_error.h"
 #include "ui/error_box.h"
+#include "ui/session_bus.h"
 #include "windows/main_window.h"
 
 namespace {
@@ -75,6 +76,7 @@ int main(int argc, char* argv[]) {
     case CommandLine::Action::Run: break;
     }
 
+    ChooseSessionBus();
     // Qt sees no argument: the file is ours, and every option was refused above.
     static int qtArgc = 1;
     qtHandler = qInstallMessageHandler(HoldDuringConnect);
