@@ -25,6 +25,7 @@
 #include "ui/cursors.h"
 #include "ui/draw_grid.h"
 #include "ui/error_box.h"
+#include "ui/fitted_controls.h"
 #include "ui/fonts.h"
 #include "ui/program_shortcuts.h"
 #include "ui/tool_window.h"
@@ -170,6 +171,7 @@ void MainWindow::buildControls() {
     paintMode_->setObjectName("set_color");
     paintMode_->setGeometry(24, 40, 89, 17);
     paintMode_->setChecked(true);
+    KeepCaptionWhole(*paintMode_);
 
     tipsTitle_ = new QLabel("Bedienungs - Tipps:", client_);
     tipsTitle_->setObjectName("Label1");
