@@ -286,6 +286,10 @@ void MainWindow::buildMenus() {
 
     menuBar()->setAccessibleName("Menüleiste");
     for (QMenu* menu : {cubeMenu_, editMenu_, viewMenu_, extrasMenu_, helpMenu_}) menu->setAccessibleName(menu->title());
+    // A pop-up is a window of its own and takes no font from the bar it drops from; it
+    // would show the desktop's font beside the bar's Tahoma. So every menu of the program
+    // (the bar's overflow and the text fields' menus too) reads as the bar does.
+    QApplication::setFont(menuBar()->font(), "QMenu");
 
     // The check marks are the handlers' to set, not the menu's.
     for (QAction* entry : {showTurnDialog_, showEventLog_, showCubeView_, showAbout_}) entry->setCheckable(true);

@@ -7,7 +7,10 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QFileDialog>
 #include <QFontMetrics>
+#include <QTemporaryDir>
+#include <QTreeView>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLayout>
@@ -302,6 +305,80 @@ private Q_SLOTS:
             for (int y = area.top(); y <= area.bottom(); ++y)
                 for (int x = area.left(); x <= area.right(); ++x) strongest = std::max(strongest, Distance(picture.pixel(x, y), ground));
             QVERIFY2(strongest >= 150, qPrintable(QString("row %1: its text differs from its ground by %2 only").arg(r).arg(strongest)));
+        }
+    }
+
+    // Öffnen and Speichern open wide enough that the list's size, type and date are whole
+    // ("Ver…nis", "3 Jan 2…2:25:14" before), with room left for the names.
+    void fileDialogsShowWholeColumns_data() {
+        QTest::addColumn<QString>("style");
+        QTest::addColumn<bool>("save");
+        for (const char* style : {"Fusion", "Adwaita", "Windows"})
+            for (const bool save : {false, true}) QTest::addRow("%s %s", style, save ? "Speichern" : "Öffnen") << QString(style) << save;
+    }
+    void fileDialogsShowWholeColumns() {
+        QFETCH(QString, style);
+        QFETCH(bool, save);
+        QVERIFY(startIn(style));
+        QTemporaryDir folder;
+        QVERIFY(QDir(folder.path()).mkdir("Unterordner"));
+        QFile cube(folder.path() + "/zwei.cube");
+        QVERIFY(cube.open(QIODevice::WriteOnly));
+        cube.write("#30.12.26 14:05:09\r\n#\r\nw" + QByteArray(54, '0') + "\r\n");
+        cube.close();
+        QFile text(folder.path() + "/notiz.txt");
+        QVERIFY(text.open(QIODevice::WriteOnly));
+        text.write("Notiz");
+        text.close();
+        QStringList faults;
+        bool looked = false;
+        const bool answered = AnswerModal([save] { (save ? Main()->saveAction() : Main()->openAction())->trigger(); },
+                                          [&](QWidget* w) {
+            auto* dialog = qobject_cast<QFileDialog*>(w);
+            if (!dialog) return w->close(), void();
+            dialog->setNameFilter("*");
+            dialog->setDirectory(folder.path());
+            auto* view = dialog->findChild<QTreeView*>("treeView");
+            if (!view) return dialog->reject();
+            const auto loaded = [&] {
+                const QModelIndex root = view->rootIndex();
+                return view->model() && view->model()->rowCount(root) == 3 &&
+                       !view->model()->index(0, 3, root).data().toString().isEmpty();
+            };
+            looked = QTest::qWaitFor(loaded, 10000);
+            QTest::qWait(100);  // the widths follow the loaded folder
+            const QModelIndex root = view->rootIndex();
+            const int padding = 2 * (view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1);
+            for (int row = 0; row < view->model()->rowCount(root); ++row)
+                for (int column = 1; column < view->header()->count(); ++column) {
+                    if (view->header()->isSectionHidden(column)) continue;
+                    const QString shown = view->model()->index(row, column, root).data().toString();
+                    const int needed = view->fontMetrics().horizontalAdvance(shown) + padding;
+                    if (needed > view->header()->sectionSize(column))
+                        faults << QString("\"%1\" needs %2 px, its column has %3").arg(shown).arg(needed).arg(view->header()->sectionSize(column));
+                }
+            if (view->header()->sectionSize(0) < 150) faults << QString("the names have %1 px only").arg(view->header()->sectionSize(0));
+            if (!dialog->screen()->availableGeometry().contains(QRect(QPoint(0, 0), dialog->frameGeometry().size())))
+                faults << QString("the dialog (%1 px) is wider than the screen (%2 px)").arg(dialog->frameGeometry().width()).arg(dialog->screen()->availableGeometry().width());
+            SaveShot(dialog, style, save ? "savedlg" : "opendlg");
+            dialog->reject();
+        });
+        QVERIFY(answered);
+        QVERIFY2(looked, "the dialog's list did not show the folder");
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join("\n")));
+    }
+
+    // The menus that drop from the bar draw their entries in the bar's font.
+    void menusUseTheBarsFont() {
+        QVERIFY(startIn("Fusion"));
+        const QFontInfo bar(Main()->menuBar()->font());
+        const QList<QMenu*> menus = Main()->menuBar()->findChildren<QMenu*>();
+        QVERIFY(menus.size() >= 4);
+        for (QMenu* menu : menus) {
+            const QFontInfo shown(menu->font());
+            QCOMPARE(shown.family(), bar.family());
+            QCOMPARE(shown.pixelSize(), bar.pixelSize());
+            QCOMPARE(shown.bold(), bar.bold());
         }
     }
 
