@@ -16,6 +16,8 @@
 #include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
+#include <QProxyStyle>
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
@@ -31,6 +33,7 @@
 
 #include "core/document.h"
 #include "gui/support/gui_support.h"
+#include "ui/error_box.h"
 #include "windows/about_window.h"
 #include "windows/cube_view_window.h"
 #include "windows/event_log_window.h"
@@ -380,6 +383,45 @@ private Q_SLOTS:
             QCOMPARE(shown.pixelSize(), bar.pixelSize());
             QCOMPARE(shown.bold(), bar.bold());
         }
+    }
+
+    // Every message box's OK button looks alike, also where the desktop gives standard
+    // buttons an icon (GNOME's and KDE's themes do; a style says so here).
+    void okButtonsLookAlike() {
+        class ButtonIcons : public QProxyStyle {
+        public:
+            ButtonIcons() : QProxyStyle(QStyleFactory::create("Fusion")) {}
+            int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget, QStyleHintReturn* out) const override {
+                if (hint == SH_DialogButtonBox_ButtonsHaveIcons) return 1;
+                return QProxyStyle::styleHint(hint, option, widget, out);
+            }
+        };
+        QApplication::setStyle(new ButtonIcons);
+        QVERIFY((windows = StartedWindows()));
+        QMap<QString, QImage> pictures;
+        QMap<QString, bool> icons;
+        const auto look = [&](const QString& name, const std::function<void()>& action) {
+            const bool answered = AnswerModal(action, [&](QWidget* w) {
+                auto* box = qobject_cast<QMessageBox*>(w);
+                QPushButton* ok = nullptr;
+                if (box)
+                    for (QAbstractButton* b : box->buttons())
+                        if (b->text() == "OK") ok = qobject_cast<QPushButton*>(b);
+                if (ok) {
+                    QTest::qWait(20);
+                    pictures[name] = ok->grab().toImage();
+                    icons[name] = !ok->icon().isNull();
+                }
+                w->close();
+            });
+            QVERIFY2(answered, qPrintable(name + ": no box"));
+            QVERIFY2(pictures.contains(name), qPrintable(name + ": no OK button"));
+        };
+        look("Fehler", [] { RunGuarded([] { throw std::runtime_error("Datei nicht gefunden"); }); });
+        look("Prüfen", [] { Main()->checkAction()->trigger(); });
+        QCOMPARE(icons["Prüfen"], icons["Fehler"]);
+        QCOMPARE(pictures["Prüfen"].size(), pictures["Fehler"].size());
+        QVERIFY2(pictures["Prüfen"] == pictures["Fehler"], "the two OK buttons are drawn differently");
     }
 
     // The specified sizes and places hold in every style.
