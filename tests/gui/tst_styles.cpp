@@ -257,12 +257,16 @@ private Q_SLOTS:
                 bar->setValue(bar->maximum());
                 const QImage atLast = bar->grab().toImage();
                 bar->setValue(value);
+                // in the picture's own pixels, which a scale factor makes more than the widget's
+                const qreal ratio = atFirst.devicePixelRatio();
+                const QRect place(QPoint(qFloor(first.left() * ratio), qFloor(first.top() * ratio)),
+                                  QPoint(qCeil((first.right() + 1) * ratio) - 1, qCeil((first.bottom() + 1) * ratio) - 1));
                 QRect drawn;
-                for (int y = first.top(); y <= first.bottom(); ++y)
-                    for (int x = first.left(); x <= first.right(); ++x)
+                for (int y = place.top(); y <= place.bottom(); ++y)
+                    for (int x = place.left(); x <= place.right(); ++x)
                         if (atFirst.rect().contains(x, y) && atFirst.pixel(x, y) != atLast.pixel(x, y)) drawn |= QRect(x, y, 1, 1);
-                const int drawnAlong = across ? drawn.width() : drawn.height();
-                const int drawnAcross = across ? drawn.height() : drawn.width();
+                const int drawnAlong = qRound((across ? drawn.width() : drawn.height()) / ratio);
+                const int drawnAcross = qRound((across ? drawn.height() : drawn.width()) / ratio);
                 const int barAcross = across ? bar->height() : bar->width();
                 // A bar as thick as its style makes bars keeps the style's own look (Adwaita's
                 // are thin lines that widen under the pointer); a thinner, fixed one must show.
@@ -293,8 +297,12 @@ private Q_SLOTS:
         QVERIFY2(done >= 0 && open >= 0, "the plan has no done and open move side by side");
         table->scrollToTop();
         const QImage picture = table->viewport()->grab().toImage();
+        // a row's pixels, in the picture's own pixels (a scale factor makes them more)
+        const qreal ratio = picture.devicePixelRatio();
         const auto rowArea = [&](int r) {
-            return QRect(0, table->rowViewportPosition(r), table->viewport()->width(), table->rowHeight(r)).adjusted(0, 1, 0, -1);
+            const QRect row(0, table->rowViewportPosition(r), table->viewport()->width(), table->rowHeight(r));
+            return QRect(qCeil(row.left() * ratio), qCeil(row.top() * ratio), qFloor(row.width() * ratio),
+                         qFloor(row.height() * ratio)).adjusted(0, 1, 0, -2) & picture.rect();
         };
         const QRgb doneGround = Ground(picture, rowArea(done)), openGround = Ground(picture, rowArea(open));
         QVERIFY2(Distance(doneGround, openGround) >= 24,
