@@ -10,8 +10,10 @@
 #include <QFileSystemModel>
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QListView>
 #include <QLocale>
 #include <QScreen>
+#include <QSplitter>
 #include <QStyle>
 #include <QTreeView>
 #include <algorithm>
@@ -66,7 +68,22 @@ private:
         }
     }
 
+    // The places on the left ("Computer", the home folder) keep their whole names.
+    void fitPlaces() {
+        auto* places = dialog_.findChild<QListView*>(QStringLiteral("sidebar"));
+        auto* splitter = dialog_.findChild<QSplitter*>(QStringLiteral("splitter"));
+        if (!places || !splitter || splitter->count() < 2 || !places->isVisible()) return;
+        const int wanted = static_cast<const QAbstractItemView*>(places)->sizeHintForColumn(0) + 2 * places->frameWidth() + 4;
+        QList<int> sizes = splitter->sizes();
+        const int missing = wanted - sizes[0];
+        if (missing <= 0 || sizes[1] - missing < kNameShare) return;
+        sizes[0] += missing;
+        sizes[1] -= missing;
+        splitter->setSizes(sizes);
+    }
+
     void fit() {
+        fitPlaces();
         QHeaderView* header = view_.header();
         if (header->count() < 4) return;
         // The name takes what the others leave; they keep the width of their texts.

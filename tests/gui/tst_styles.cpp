@@ -14,6 +14,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLayout>
+#include <QListView>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -369,6 +370,11 @@ private Q_SLOTS:
                         faults << QString("\"%1\" needs %2 px, its column has %3").arg(shown).arg(needed).arg(view->header()->sectionSize(column));
                 }
             if (view->header()->sectionSize(0) < 150) faults << QString("the names have %1 px only").arg(view->header()->sectionSize(0));
+            if (auto* places = dialog->findChild<QListView*>("sidebar"); places && places->isVisible()) {
+                const int needed = static_cast<QAbstractItemView*>(places)->sizeHintForColumn(0);
+                if (needed > places->viewport()->width())
+                    faults << QString("the places need %1 px, they have %2").arg(needed).arg(places->viewport()->width());
+            }
             if (!dialog->screen()->availableGeometry().contains(QRect(QPoint(0, 0), dialog->frameGeometry().size())))
                 faults << QString("the dialog (%1 px) is wider than the screen (%2 px)").arg(dialog->frameGeometry().width()).arg(dialog->screen()->availableGeometry().width());
             SaveShot(dialog, style, save ? "savedlg" : "opendlg");
