@@ -62,7 +62,8 @@ int AnswerInTurn(const std::function<void()>& action, std::vector<Answer> answer
     QTimer timer;
     QElapsedTimer clock;
     clock.start();
-    timer.setInterval(20);
+    // Often: a fast load may show its progress for a few milliseconds only.
+    timer.setInterval(1);
     QObject::connect(&timer, &QTimer::timeout, [&] {
         QWidget* modal = QApplication::activeModalWidget();
         if (modal && modal != last && modal->isVisible() && next < int(answers.size())) {
