@@ -56,14 +56,15 @@ using Answer = std::function<void(QWidget*)>;
 // Answers the modal windows that appear while `action` runs, one answer each,
 // in order. A window still open when the answers run out or time is up is
 // closed, so a missing answer fails the test instead of hanging it.
-int AnswerInTurn(const std::function<void()>& action, std::vector<Answer> answers, int timeoutMs = 8000) {
+// A dialog is looked for every `lookEveryMs`; one shown for a moment only needs a short time.
+int AnswerInTurn(const std::function<void()>& action, std::vector<Answer> answers, int timeoutMs = 8000,
+                 int lookEveryMs = 20) {
     int next = 0;
     QPointer<QWidget> last;
     QTimer timer;
     QElapsedTimer clock;
     clock.start();
-    // Often: a fast load may show its progress for a few milliseconds only.
-    timer.setInterval(1);
+    timer.setInterval(lookEveryMs);
     QObject::connect(&timer, &QTimer::timeout, [&] {
         QWidget* modal = QApplication::activeModalWidget();
         if (modal && modal != last && modal->isVisible() && next < int(answers.size())) {
@@ -615,7 +616,8 @@ void TestFileCommands::longLoadShowsProgressAndCancels() {
         for (QPushButton* b : progress->findChildren<QPushButton*>())
             if (b->text() == "Abbrechen") QTest::mouseClick(b, Qt::LeftButton);
     };
-    QCOMPARE(AnswerInTurn([&] { RunGuarded([&] { Main()->readCubeFile(Dir(), "big.cube"); }); }, {cancel}), 1);
+    // A fast machine reads the file in a few tens of milliseconds: the progress is looked for every millisecond.
+    QCOMPARE(AnswerInTurn([&] { RunGuarded([&] { Main()->readCubeFile(Dir(), "big.cube"); }); }, {cancel}, 8000, 1), 1);
     QCOMPARE(label, QString("Die Datei [big.cube] wird geladen …"));
     QCOMPARE(CubeLine(), kVariedLine);
     QVERIFY(!QApplication::activeModalWidget());
