@@ -154,6 +154,18 @@ TEST(InPlaceEdits, LongerOldFileWithItsDataLineInTheTail) {
         ExpectOldOrNewThroughout(std::string(extra, '#') + "\n" + old.substr(0, 23) + std::string(extra, 'w') + old.substr(23), next);
 }
 
+// Digits that cross a page boundary cannot change in one write: a new data
+// line is appended and shown by one byte instead.
+TEST(InPlaceEdits, DataLineAcrossAPageBoundary) {
+    const std::string next = CubeFileText(CubeFaces{}, "01.02.2024 13:45:06");
+    const std::string line = "w111111111222222222333333333444444444555555555666666666\r\n";
+    for (std::size_t at = kWholeWriteBlock - 60; at < kWholeWriteBlock + 4; ++at) {
+        const std::string old = std::string(at - 1, '#') + "\n" + line + "#Ende";
+        ExpectOldOrNewThroughout(old, next);
+        ExpectOldOrNewThroughout(old.substr(0, old.size() - 7), next);  // no line end after the digits
+    }
+}
+
 TEST(InPlaceEdits, RandomOldFilesOpenAsTheOldOrTheNewCubeAfterEveryEdit) {
     std::mt19937 random(20270103);
     for (int round = 0; round < 20000 && !HasFailure(); ++round) {
