@@ -6,13 +6,15 @@
 # must still be one file, and the next save must succeed and leave no
 # temporary file. Both ways are covered: a new file renamed over the old one,
 # and the old file overwritten in place (hard links, a folder the saver may
-# not write), over files shorter, as long and longer than the new one.
+# not write, a full disk), over files shorter, as long and longer than the
+# new one.
 set -uo pipefail
 probe=${1:?path to save_probe}
+full_disk=${2:-}  # "--full-disk": the inner run, in a mount namespace of its own
 command -v strace >/dev/null || { echo "strace is missing (scripts/setup.sh test installs it)" >&2; exit 1; }
 tmp=$(mktemp -d)
 export TMPDIR=$tmp
-trap 'chmod -R u+w "$tmp" 2>/dev/null; rm -rf "$tmp"' EXIT
+trap 'umount "$tmp/disk" 2>/dev/null; chmod -R u+w "$tmp" 2>/dev/null; rm -rf "$tmp"' EXIT
 chmod 755 "$tmp"
 fails=0
 fail() { echo "FAIL: $*" >&2; fails=$((fails + 1)); }
@@ -22,12 +24,20 @@ new_digits=111111111222222222333333333444444444555555555666666666
 old_line=w$old_digits
 new_line=w$new_digits
 box=$tmp/box
+if [ -n "$full_disk" ]; then
+  # A small tmpfs that only this namespace sees, filled up after each case is laid out.
+  mkdir "$tmp/disk"
+  mount -t tmpfs -o size=64k tmpfs "$tmp/disk" || { echo "save kill test: no tmpfs for the full disk (skipped)"; exit 0; }
+  box=$tmp/disk/box
+fi
 
 # The program's own file of the old cube, as long as the new one will be.
 "$probe" save "$tmp/ours.cube" "$old_digits" >/dev/null || { echo "the probe cannot save" >&2; exit 1; }
 
 # Each case lays out $box anew; the save goes to $box/a.cube.
-fresh() { rm -rf "$box"; mkdir "$box"; chmod 755 "$box"; }
+fresh() { rm -rf "$box" "$tmp/disk/filler"; mkdir "$box"; chmod 755 "$box"; }
+# On the full disk every block the case left free is taken.
+laid_out() { [ -z "$full_disk" ] || cat /dev/zero >"$tmp/disk/filler" 2>/dev/null; }
 link_b() { ln "$box/a.cube" "$box/b.cube"; }
 case_new() { fresh; }
 case_replace() { fresh; cp "$tmp/ours.cube" "$box/a.cube"; }
@@ -70,6 +80,7 @@ check_case() {
   local name=$1 way=$2; shift 2
   local runner=("$@")
   "case_$name"
+  laid_out
   local before
   before=$("$probe" open "$box/a.cube" 2>/dev/null)
   [ -e "$box/a.cube" ] || before="missing"
@@ -87,6 +98,7 @@ check_case() {
   while read -r count syscall; do
     for n in $(seq "$count"); do
       "case_$name"
+      laid_out
       inode=$(stat -c %i "$box/a.cube" 2>/dev/null)
       # strace ends as its tracee did; a child shell keeps bash from saying "Killed".
       bash -c 'strace -f -qq -o /dev/null -e "inject=$0:signal=KILL:when=$1" -- "${@:2}"; echo $? >"$TMPDIR/status"' \
@@ -121,6 +133,16 @@ check_case() {
   done <<<"$calls"
 }
 
+if [ -n "$full_disk" ]; then
+  # Nothing beside the old file can be written: every save goes in place.
+  check_case replace "in place"
+  check_case data_line_in_tail "in place"
+  check_case across_a_page "in place"
+  [ "$fails" = 0 ] || { echo "$fails of $runs killed saves on the full disk failed" >&2; exit 1; }
+  echo "save kill test, full disk: $runs killed saves, each left the old or the new cube"
+  exit 0
+fi
+
 check_case new replaced
 check_case replace replaced
 check_case same_length "in place"
@@ -133,6 +155,12 @@ if [ "$(id -u)" = 0 ] && command -v setpriv >/dev/null; then
   check_case locked_folder "in place" setpriv --reuid=65534 --regid=65534 --clear-groups
 else
   echo "save kill test: the locked folder needs root (skipped)"
+fi
+
+if [ "$(id -u)" = 0 ] && command -v unshare >/dev/null; then
+  unshare --mount --propagation private bash "$0" "$probe" --full-disk || fail "the saves on a full disk"
+else
+  echo "save kill test: the full disk needs root (skipped)"
 fi
 
 [ "$fails" = 0 ] || { echo "$fails of $runs killed saves failed" >&2; exit 1; }
