@@ -12,6 +12,9 @@ set -uo pipefail
 probe=${1:?path to save_probe}
 full_disk=${2:-}  # "--full-disk": the inner run, in a mount namespace of its own
 command -v strace >/dev/null || { echo "strace is missing (scripts/setup.sh test installs it)" >&2; exit 1; }
+# LeakSanitizer cannot stop the world of a process that strace traces: in a
+# sanitized build the probe leaves the leak check out.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 tmp=$(mktemp -d)
 export TMPDIR=$tmp
 trap 'umount "$tmp/disk" 2>/dev/null; chmod -R u+w "$tmp" 2>/dev/null; rm -rf "$tmp"' EXIT
