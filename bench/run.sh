@@ -255,6 +255,14 @@ read -r rv ru <<<"$(field "$tmp/load" BM_ReadBare100MB/iterations:5)"
 row "solver: cache file load (checksum, checks)" "$(sv cache_load_ms)" ms "bare read of 100 MB" "$(to_us "$rv" "$ru" | awk '{printf "%.1f", $1 / 1000}')" ms
 # Methods: "Schicht für Schicht" and CFOP over 100,000 seeded random states (every stage's goal checked), and the
 # check that points at the piece over 1,000 painted cubes of each mistake, from solved to uniformly random.
+# The command line for scripts: 10,000 states in one call of the real program, each solution checked,
+# beside the solver's own time for the same states on all cores in the same run.
+cmake --build "$dir" -j "$(nproc)" --target script_solve_bench vardel-cube >/dev/null
+"$b/script_solve_bench" "$dir/vardel-cube" 10000 >"$tmp/script"
+sc() { awk -v k="$1" '$1 == k {print $2}' "$tmp/script"; }
+echo "script: --solve on $(sc script_states) states in one call: $(sc script_right) solved, status $(sc script_status)"
+row "script: --solve, time a state (all cores)" "$(sc script_per_state_ms)" ms "solver alone, a state (all cores)" "$(sc solver_all_cores_per_state_ms)" ms
+
 cmake --build "$dir" -j "$(nproc)" --target methods_bench >/dev/null
 "$b/methods_bench" 100000 1000 >"$tmp/methods"
 mt() { awk -v k="$1" '$1 == k {print $2}' "$tmp/methods"; }
