@@ -44,8 +44,8 @@ enum class SaveWay {
 // leads to gets the bytes. An existing file is replaced by a complete new one
 // where that keeps its owner, group, mode, access control list, extended
 // attributes and hard links and the folder allows
-// it; otherwise it is overwritten in place (one write, truncated to length,
-// synced). Returns only when the bytes are on the disk; any failure raises
+// it; otherwise it is overwritten in place (InPlaceEdits: a kill at any
+// moment leaves the old cube or the new one; synced). Returns only when the bytes are on the disk; any failure raises
 // (InOutError, CannotHoldCubeError for a pipe or device) and leaves the old
 // file as it was wherever the system lets us. Stale temporary files of earlier
 // saves, which no writer holds locked any more, are removed from the folder

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # A save killed at each of its system calls in turn: strace kills the saving
-# process on entry to the n-th call of each system call the save makes, for
-# every n. After each kill the file must open as the old cube or the new one
+# process on entry to the n-th call of each system call, for every n that is
+# a call of the save (from the probe's marking getppid to its exit). After each kill the file must open as the old cube or the new one
 # (and, opened as the old, hold no hidden data line of the new), a hard link
 # must still be one file, and the next save must succeed and leave no
 # temporary file. Both ways are covered: a new file renamed over the old one,
@@ -95,11 +95,16 @@ check_case() {
   said=$(strace -f -qq -o "$tmp/trace" -- "${runner[@]}" "$probe" save "$box/a.cube" "$new_digits" 2>"$tmp/err")
   [ "$said" = "$way" ] || { fail "$name: the save said '$said' ($(cat "$tmp/err")), expected '$way'"; return; }
   [ "$("$probe" open "$box/a.cube")" = "$new_line" ] || fail "$name: the untouched save does not open as the new cube"
+  # Each call from the probe's getppid on (the save and the exit) as the n-th
+  # call of its name: "name first last".
   local calls
-  calls=$(sed -E 's/^[0-9]+ +//' "$tmp/trace" | grep -E '^[a-z_0-9]+\(' | sed -E 's/\(.*//' | sort | uniq -c)
-  local count syscall n
-  while read -r count syscall; do
-    for n in $(seq "$count"); do
+  calls=$(sed -E 's/^[0-9]+ +//' "$tmp/trace" | grep -E '^[a-z_0-9]+\(' | sed -E 's/\(.*//' |
+    awk '$1 == "getppid" { started = 1 } { seen[$1]++; if (started && !($1 in first)) first[$1] = seen[$1] }
+         END { for (name in first) print name, first[name], seen[name] }')
+  [ -n "$calls" ] || { fail "$name: no getppid marks the save in the trace"; return; }
+  local syscall from to n
+  while read -r syscall from to; do
+    for n in $(seq "$from" "$to"); do
       "case_$name"
       laid_out
       inode=$(stat -c %i "$box/a.cube" 2>/dev/null)

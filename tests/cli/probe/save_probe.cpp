@@ -1,9 +1,13 @@
 // A save or an open of a cube file from the command line, as the file
 // commands do them, for tests that kill a save at a system call of their
 // choice and open what it left.
-//   save_probe save PATH DIGITS   saves the cube of the 54 digits; prints how
+//   save_probe save PATH DIGITS   saves the cube of the 54 digits (after a
+//                                 getppid call that marks the start in a
+//                                 trace); prints how
 //   save_probe open PATH          prints the data line of the cube the file
 //                                 gives, "kein Würfel" or "abgelehnt: MESSAGE"
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -17,6 +21,9 @@ int main(int argc, char** argv) {
     if (argc == 4 && std::strcmp(argv[1], "save") == 0 && std::strlen(argv[3]) == 54) {
         CubeFaces cube;
         for (int k = 0; k < 54; ++k) cube(k / 9 + 1, k % 9 / 3 + 1, k % 3 + 1) = argv[3][k] - '0';
+        // Marks the start of the save in a trace: the calls before it are the
+        // start of the process.
+        (void)::getppid();
         try {
             const SaveWay way = SaveCubeFileAt(argv[2], CubeFileText(cube, "03.01.2027 12:00:00"));
             std::puts(way == SaveWay::InPlace ? "in place" : "replaced");
