@@ -392,7 +392,6 @@ TEST(DragTurn, TurnsAlongTheEdgeTheScreenShowsNearestTheDrag) {
             if (edge(1) < 40 || edge(3) < 40) continue;
             const Point3 normal = TransformPoint(FaceNormal(face), m);  // no translation in the view
             const double tilt = std::acos(std::min(1.0, std::fabs(double(normal.z)))) * 180 / M_PI;
-            const FaceGrid grid = FaceGridPoints(S[k[0]], S[k[1]], S[k[2]], S[k[3]]);
             for (int drag = 0; drag < 8; ++drag) {
                 const int i = static_cast<int>(random() % 3), j = static_cast<int>(random() % 3);
                 const StickerHit hit{face, i, j};
