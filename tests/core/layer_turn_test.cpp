@@ -399,7 +399,11 @@ TEST(DragTurn, TurnsAlongTheEdgeTheScreenShowsNearestTheDrag) {
                 const int dx = static_cast<int>(std::lround(30 * std::cos(angle)));
                 const int dy = static_cast<int>(std::lround(30 * std::sin(angle)));
                 const std::optional<Turn> turn = DragTurn(g, hit, dx, dy);
-                ASSERT_TRUE(turn.has_value());
+                // Whole-pixel corners can make a face nearly edge-on a line: no turn then.
+                const long ux = S[k[1]].X - S[k[0]].X, uy = S[k[1]].Y - S[k[0]].Y;
+                const long vx = S[k[3]].X - S[k[0]].X, vy = S[k[3]].Y - S[k[0]].Y;
+                ASSERT_EQ(turn.has_value(), ux * vy != uy * vx);
+                if (!turn) continue;
                 // How closely a quarter turn slides the sticker along the drag
                 // on the screen: the cosine. Its motion in 3D is taken along
                 // the face (the part off the face only tilts the sticker) and
