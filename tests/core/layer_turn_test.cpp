@@ -377,7 +377,7 @@ TEST(DragTurn, TurnsAlongTheEdgeTheScreenShowsNearestTheDrag) {
     constexpr double kToleranceDegrees = 4;
     int drags = 0, steep = 0, wrong = 0;
     std::string first;
-    for (int view = 0; view < 3000; ++view) {
+    for (int view = 0; view < 10000; ++view) {
         const Matrix4 m = BuildRotationMatrix(DegreesToRadians(degrees(random)), DegreesToRadians(degrees(random)),
                                               DegreesToRadians(degrees(random)));
         ViewGeometry g;
@@ -441,7 +441,7 @@ TEST(DragTurn, TurnsAlongTheEdgeTheScreenShowsNearestTheDrag) {
         }
     }
     EXPECT_EQ(wrong, 0) << "of " << drags << " drags (" << steep << " on faces tilted 60 degrees or more); first: " << first;
-    EXPECT_GT(steep, 1000) << "the views must include faces turned far away";
+    EXPECT_GT(steep, 10000) << "the views must include faces turned far away";
 }
 
 TEST(DragTurn, ShortDragsAndPressesOffTheCubeTurnNothing) {
