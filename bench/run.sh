@@ -263,6 +263,16 @@ sc() { awk -v k="$1" '$1 == k {print $2}' "$tmp/script"; }
 echo "script: --solve on $(sc script_states) states in one call: $(sc script_right) solved, status $(sc script_status)"
 row "script: --solve, time a state (all cores)" "$(sc script_per_state_ms)" ms "solver alone, a state (all cores)" "$(sc solver_all_cores_per_state_ms)" ms
 
+# The optimal search: seeded scrambles of 12, 14 and 16 moves and five random states, each solution
+# checked on the pieces, each state cut after about two minutes of nodes.
+cmake --build "$dir" -j "$(nproc)" --target optimal_bench >/dev/null
+"$b/optimal_bench" 5 120 >"$tmp/optimal"
+op() { awk -v k="$1" '$1 == k {print $2}' "$tmp/optimal"; }
+for set in scrambled12 scrambled14 scrambled16 random; do
+  echo "optimal: $set: $(op ${set}_states) states, $(op ${set}_cut) cut, $(op ${set}_wrong) wrong, mean length $(op ${set}_length_mean), $(op ${set}_nodes_m) M nodes"
+  row "optimal: $set, median a state (all cores)" "$(op ${set}_median_s)" s "goal for random states: at most" 0.5 s
+done
+
 cmake --build "$dir" -j "$(nproc)" --target methods_bench >/dev/null
 "$b/methods_bench" 100000 1000 >"$tmp/methods"
 mt() { awk -v k="$1" '$1 == k {print $2}' "$tmp/methods"; }

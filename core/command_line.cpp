@@ -58,6 +58,7 @@ CommandLine ReadCommandLine(const std::vector<std::string>& arguments) {
     std::vector<std::string> files;
     std::string unknown, mode;
     std::optional<std::string> method, threads;
+    bool optimal = false;
     bool optionsEnded = false;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& a = arguments[i];
@@ -101,6 +102,8 @@ CommandLine ReadCommandLine(const std::vector<std::string>& arguments) {
             }
         } else if (o.name == "--verfahren") {
             if (!valueOf(o, method)) return Refused("„--verfahren“ braucht kurz, schichten oder cfop");
+        } else if (a == "--optimal") {
+            optimal = true;
         } else if (o.name == "--threads") {
             if (!valueOf(o, threads)) return Refused("„--threads“ braucht eine Zahl");
         } else if (unknown.empty()) {
@@ -108,8 +111,12 @@ CommandLine ReadCommandLine(const std::vector<std::string>& arguments) {
         }
     }
     if (!unknown.empty()) return Refused("unbekannte Option „" + unknown + "“");
-    if ((method || threads) && mode != "--solve")
-        return Refused(std::string(method ? "„--verfahren“" : "„--threads“") + " gilt nur mit „--solve“");
+    if ((method || threads || optimal) && mode != "--solve")
+        return Refused(std::string(method ? "„--verfahren“" : threads ? "„--threads“" : "„--optimal“") +
+                       " gilt nur mit „--solve“");
+    if (optimal && method && *method != "kurz")
+        return Refused("„--optimal“ gilt nur für das kurze Verfahren, nicht für „" + *method + "“");
+    c.optimal = optimal;
     if (method) {
         if (*method == "kurz") c.method = CommandLine::Method::Short;
         else if (*method == "schichten") c.method = CommandLine::Method::Beginner;
@@ -156,6 +163,8 @@ std::string HelpText() {
            "  --solve ZUSTAND       eine Lösung in Zugschreibweise ausgeben\n"
            "      --verfahren kurz|schichten|cfop   höchstens 20 Züge (kurz, vorgegeben),\n"
            "                        Schicht für Schicht oder CFOP\n"
+           "      --optimal         die kürzeste Lösung, bewiesen (kann bei einem zufälligen\n"
+           "                        Zustand Minuten dauern)\n"
            "      --threads N       höchstens N Kerne (vorgegeben: alle)\n"
            "  --to-file ZUSTAND DATEI.cube   den Zustand als Würfeldatei speichern\n"
            "ZUSTAND ist eine Zeichenfolge aus 54 Buchstaben, eine Zugfolge vom gelösten\n"

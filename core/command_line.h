@@ -16,6 +16,7 @@ struct CommandLine {
     std::string state;
     Method method = Method::Short;  // Solve
     int threads = 0;                // Solve: 0 for all cores
+    bool optimal = false;           // Solve: the shortest solution, proven
     // Qt's own options, each with its value, passed on to Qt as every Qt program takes them.
     std::vector<std::string> qtArguments;
     // Refuse: the short error for the terminal, ending in a newline.

@@ -16,6 +16,7 @@
 #include "core/file_access.h"
 #include "core/methods/plan.h"
 #include "core/mistake_pointer.h"
+#include "core/solver/optimal.h"
 #include "core/solver/solver.h"
 #include "core/state_text.h"
 #include "core/system_error.h"
@@ -117,7 +118,15 @@ public:
             options.threads = threads;
             const auto moves = solver::Solve(*t, cube, options);
             if (!moves) return {{}, "keine Lösung gefunden"};
-            return {solver::SolverMovesText(*moves), {}};
+            if (!command_.optimal) return {solver::SolverMovesText(*moves), {}};
+            // The two-phase answer bounds the search: it is the shortest once nothing shorter exists.
+            if (!corners_) corners_ = solver::CornerDepths::Build(*t);
+            solver::OptimalOptions optimal;
+            optimal.threads = threads;
+            optimal.shorterThan = static_cast<int>(moves->size());
+            const auto shortest = solver::SolveOptimal(*t, *corners_, cube, optimal);
+            if (!shortest || !shortest->complete) return {{}, "keine Lösung gefunden"};
+            return {solver::SolverMovesText(shortest->solution ? *shortest->solution : *moves), {}};
         }
         const auto plan = methods::PlanSolution(
             command_.method == CommandLine::Method::Beginner ? methods::Method::Beginner : methods::Method::Cfop, cube);
@@ -141,6 +150,7 @@ private:
     std::string cacheDir_;
     bool triedTables_ = false;
     std::shared_ptr<const solver::Tables> tables_;
+    std::unique_ptr<solver::CornerDepths> corners_;
 };
 
 }  // namespace
@@ -217,7 +227,8 @@ int RunScriptMode(const CommandLine& command, std::istream& in, std::ostream& ou
                                           ? answers.solve(*batch[i].state.cube, threadsEach)
                                           : answers.answer(*batch[i].state.cube);
         };
-        if (command.action == CommandLine::Action::Solve && batch.size() > 1 && workers > 1) {
+        // The shortest solution searches one state on every core.
+        if (command.action == CommandLine::Action::Solve && !command.optimal && batch.size() > 1 && workers > 1) {
             std::vector<std::jthread> pool;
             for (unsigned w = 1; w < std::min<std::size_t>(workers, batch.size()); ++w) pool.emplace_back(work, 1);
             work(1);

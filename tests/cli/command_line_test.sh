@@ -80,6 +80,11 @@ for bad in "--facelets $tmp/missing.cube" "--to-file R $tmp/no/such/folder/x.cub
   run 1 $bad
   [ -s "$tmp/err" ] || fail "'$bad' was refused without a word"
 done
+# The shortest solution: four moves where the two-phase search takes ten.
+run 0 --solve "R U R' U'" --optimal
+[ "$(wc -w <"$tmp/out")" = 4 ] || fail "--optimal solved R U R' U' as '$(cat "$tmp/out")'"
+run 0 --facelets "R U R' U' $(cat "$tmp/out")"
+[ "$(cat "$tmp/out")" = "$solved" ] || fail "the optimal solution does not solve R U R' U'"
 run 2 --solve R --verfahren roux
 run 2 --check
 

@@ -44,6 +44,8 @@ const ArgumentsCase kCases[]{
     {"UnknownMethod", {"--solve", "R", "--verfahren", "roux"}, Action::Refuse, "", "„roux“"},
     {"ThreadsNotANumber", {"--solve", "R", "--threads", "viele"}, Action::Refuse, "", "„viele“"},
     {"ThreadsZero", {"--solve", "-", "--threads=0"}, Action::Refuse, "", "von 1 bis 1024"},
+    {"OptimalWithoutSolve", {"--check", "R", "--optimal"}, Action::Refuse, "", "„--optimal“ gilt nur mit „--solve“"},
+    {"OptimalMethod", {"--solve", "R", "--optimal", "--verfahren", "cfop"}, Action::Refuse, "", "nicht für „cfop“"},
     {"FirstUnknownNamed", {"--eins", "--zwei"}, Action::Refuse, "", "„--eins“"},
     {"TwoFiles", {"a.cube", "b.cube"}, Action::Refuse, "", "nur eine Würfeldatei"},
     {"EmptyName", {""}, Action::Refuse, "", "leerer Dateiname"},
@@ -103,7 +105,9 @@ TEST(CommandLine, ModesForScriptsAndQtOptions) {
         EXPECT_EQ(got.method, c.method) << c.name;
         EXPECT_EQ(got.threads, c.threads) << c.name;
         EXPECT_EQ(got.qtArguments, c.qt) << c.name;
+        EXPECT_FALSE(got.optimal) << c.name;
     }
+    EXPECT_TRUE(ReadCommandLine({"--solve", "-", "--optimal"}).optimal);
 }
 
 TEST(CommandLine, HelpNamesEveryOptionInGerman) {
