@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # A save killed at each of its system calls in turn: strace kills the saving
 # process on entry to the n-th call of each system call, for every n that is
-# a call of the save (from the probe's marking getppid to its exit). After each kill the file must open as the old cube or the new one
-# (and, opened as the old, hold no hidden data line of the new), a hard link
+# a call of the save (from the probe's marking getppid to its exit). After
+# each kill the file must open as the old cube or the new one (and, opened
+# as the old, hold no hidden data line of the new), a hard link
 # must still be one file, and the next save must succeed and leave no
 # temporary file. Both ways are covered: a new file renamed over the old one,
 # and the old file overwritten in place (hard links, a folder the saver may
@@ -24,7 +25,6 @@ fail() { echo "FAIL: $*" >&2; fails=$((fails + 1)); }
 
 old_digits=$(printf '2%.0s' $(seq 54))
 new_digits=111111111222222222333333333444444444555555555666666666
-old_line=w$old_digits
 new_line=w$new_digits
 box=$tmp/box
 if [ -n "$full_disk" ]; then
