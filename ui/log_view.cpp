@@ -66,7 +66,9 @@ LogView::LogView(LogText& text, QWidget* parent) : QAbstractScrollArea(parent), 
     installAccessibility();
     measureFont();
     remeasure();
+    // It opens at its end, where the newest lines are.
     cursor_ = anchor_ = text_.size();
+    verticalScrollBar()->setValue(verticalScrollBar()->maximum());
 }
 
 LogView::~LogView() { text_.setMeasure({}); }
@@ -423,9 +425,11 @@ void LogView::paintEvent(QPaintEvent* event) {
         const std::int64_t length = layout->text().size() + 1;  // with its line break
         QList<QTextLayout::FormatRange> selections;
         if (selFrom - w.lineStart < length && selTo - w.lineStart > 0 && selTo > selFrom) {
+            // Not cut to the line, as the plain field hands it over: a selection that begins
+            // before the line covers its rows whole, not glyph by glyph.
             QTextLayout::FormatRange range;
-            range.start = static_cast<int>(std::max<std::int64_t>(0, selFrom - w.lineStart));
-            range.length = static_cast<int>(std::min(selTo - w.lineStart, length)) - range.start;
+            range.start = static_cast<int>(std::max<std::int64_t>(selFrom - w.lineStart, INT_MIN / 2));
+            range.length = static_cast<int>(std::min<std::int64_t>(selTo - selFrom, INT_MAX / 2));
             range.format = selected;
             selections << range;
         }

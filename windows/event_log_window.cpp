@@ -17,7 +17,11 @@ EventLogWindow::EventLogWindow(CubeDocument& document) : document_(document) {
     document_.addObserver(this);
 }
 
-EventLogWindow::~EventLogWindow() { document_.removeObserver(this); }
+EventLogWindow::~EventLogWindow() {
+    document_.removeObserver(this);
+    // The memo reads the lines: it goes before them, not with the window's children after.
+    delete log_;
+}
 
 void EventLogWindow::makeMemo() {
     if (log_) return;
