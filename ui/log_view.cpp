@@ -65,7 +65,9 @@ LogView::LogView(LogText& text, QWidget* parent) : QAbstractScrollArea(parent), 
     option_.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     installAccessibility();
     measureFont();
-    remeasure();
+    // Rows are counted at the width it first shows with (its first resize), not at a
+    // passing default width: a long log is read through once.
+    updateScrollBar();
     // It opens at its end, where the newest lines are.
     cursor_ = anchor_ = text_.size();
     verticalScrollBar()->setValue(verticalScrollBar()->maximum());
@@ -459,7 +461,7 @@ void LogView::scrollContentsBy(int, int) { viewport()->update(); }
 void LogView::changeEvent(QEvent* event) {
     if (event->type() == QEvent::FontChange) {
         measureFont();
-        remeasure();
+        if (measuredWidth_ > 0) remeasure();
         viewport()->update();
     }
     QAbstractScrollArea::changeEvent(event);
