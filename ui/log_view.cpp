@@ -6,6 +6,7 @@
 #include <QAccessibleWidget>
 #include <QApplication>
 #include <QClipboard>
+#include <QDropEvent>
 #include <QFocusEvent>
 #include <QIcon>
 #include <QInputMethodEvent>
@@ -53,6 +54,7 @@ LogView::LogView(LogText& text, QWidget* parent) : QAbstractScrollArea(parent), 
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_InputMethodEnabled);
     setAttribute(Qt::WA_KeyCompression);
+    setAcceptDrops(true);
     viewport()->setCursor(Qt::IBeamCursor);
     setContextMenuPolicy(Qt::CustomContextMenu);
     connect(this, &QWidget::customContextMenuRequested, this, [this](QPoint at) {
@@ -606,6 +608,28 @@ void LogView::mouseReleaseEvent(QMouseEvent* event) {
         return;
     }
     QAbstractScrollArea::mouseReleaseEvent(event);
+}
+
+// ---- dropped text
+
+void LogView::dragEnterEvent(QDragEnterEvent* event) {
+    if (event->mimeData()->hasText()) event->acceptProposedAction();
+}
+
+void LogView::dragMoveEvent(QDragMoveEvent* event) {
+    if (!event->mimeData()->hasText()) return;
+    event->acceptProposedAction();
+    const int at = positionAt(event->position());
+    setSelection(at, at);
+}
+
+void LogView::dropEvent(QDropEvent* event) {
+    // Text from anywhere goes in where it is dropped, as typed: lines and nothing else.
+    if (!event->mimeData()->hasText()) return;
+    const int at = positionAt(event->position());
+    setSelection(at, at);
+    insertText(event->mimeData()->text());
+    event->acceptProposedAction();
 }
 
 // ---- keys

@@ -17,7 +17,7 @@ class QTextLayout;
 // and lays out only those that show, with the same text layout the plain field uses, so
 // it looks the same pixel for pixel: wrapped at its width, a vertical scroll bar that
 // counts rows, the same margins. It is worked the same way too: caret, selection by
-// keys and mouse, typing, Backspace and Delete, Enter, pasting, its menu, the primary
+// keys and mouse, typing, Backspace and Delete, Enter, pasting and dropped text, its menu, the primary
 // selection, and the text interface screen readers read and edit. A line the user edits
 // is kept as its text; every other line stays as it was.
 class LogView : public QAbstractScrollArea {
@@ -81,6 +81,9 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void timerEvent(QTimerEvent* event) override;

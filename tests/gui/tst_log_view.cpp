@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QMenu>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -195,6 +196,17 @@ private Q_SLOTS:
         QCOMPARE(names, (QStringList{"edit-cut", "edit-copy", "edit-paste", "edit-delete", "", "select-all"}));
         menu->findChild<QAction*>("select-all")->trigger();
         QCOMPARE(v->selectedText(), v->toPlainText());
+        // Text dropped on the first line goes in where it falls.
+        QMimeData dropped;
+        dropped.setText("fallen\r\n");
+        // just inside the left edge of the fourth character, so it goes in before it
+        const QPointF onFirstLine(v->characterRect(3).left() + 1, v->characterRect(3).center().y());
+        QDragEnterEvent enter(onFirstLine.toPoint(), Qt::CopyAction, &dropped, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(v->viewport(), &enter);
+        QVERIFY(enter.isAccepted());
+        QDropEvent drop(onFirstLine, Qt::CopyAction, &dropped, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(v->viewport(), &drop);
+        QVERIFY2(v->toPlainText().startsWith("Erefallen\nignis Log:\n"), qPrintable(v->toPlainText().left(30)));
     }
 
     // A screen reader reads rows as they show, and can edit the text.
