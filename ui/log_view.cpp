@@ -18,6 +18,7 @@
 #include <QStyle>
 #include <QStyleHints>
 #include <QStyleOption>
+#include <QTextBoundaryFinder>
 #include <QTextDocument>
 #include <QTextLayout>
 #include <algorithm>
@@ -879,17 +880,18 @@ public:
 
     // Rows as the field shows them, read from the view's own lines: the defaults would
     // copy the whole log for every step of the caret.
+    // Characters, words and sentences are looked for in the line around the offset alone.
     QString textBeforeOffset(int offset, QAccessible::TextBoundaryType type, int* start, int* end) const override {
         if (type == QAccessible::LineBoundary) return row(offset, -1, start, end);
-        return QAccessibleTextInterface::textBeforeOffset(offset, type, start, end);
+        return inLine(offset, type, -1, start, end);
     }
     QString textAtOffset(int offset, QAccessible::TextBoundaryType type, int* start, int* end) const override {
         if (type == QAccessible::LineBoundary) return row(offset, 0, start, end);
-        return QAccessibleTextInterface::textAtOffset(offset, type, start, end);
+        return inLine(offset, type, 0, start, end);
     }
     QString textAfterOffset(int offset, QAccessible::TextBoundaryType type, int* start, int* end) const override {
         if (type == QAccessible::LineBoundary) return row(offset, 1, start, end);
-        return QAccessibleTextInterface::textAfterOffset(offset, type, start, end);
+        return inLine(offset, type, 1, start, end);
     }
 
     QRect characterRect(int offset) const override {
@@ -913,6 +915,58 @@ public:
     void replaceText(int start, int end, const QString& text) override { view()->replaceText(start, end, text); }
 
 private:
+    // The piece of `type` at `offset` (or the one before or after it), found in the
+    // offset's line with its line break, or the whole text when it is asked for.
+    QString inLine(int offset, QAccessible::TextBoundaryType type, int step, int* start, int* end) const {
+        const LogView* v = view();
+        const int count = v->characterCount();
+        if (offset == -2) offset = v->cursorPosition();
+        *start = *end = 0;
+        if (offset < 0 || offset > count) return {};
+        if (type == QAccessible::NoBoundary) {
+            *end = count;
+            return step == 0 ? v->toPlainText() : QString();
+        }
+        const LogText& text = *v->document();
+        std::size_t line = text.lineAt(offset);
+        if (type == QAccessible::ParagraphBoundary) {
+            const auto next = static_cast<std::size_t>(static_cast<std::int64_t>(line) + step);
+            if ((step < 0 && line == 0) || next >= text.lineCount()) return {};
+            line = next;
+        }
+        const auto lineStart = static_cast<int>(text.lineStart(line));
+        const QString s = v->textBetween(lineStart, static_cast<int>(std::min<std::int64_t>(count, text.lineStart(line) + text.lineLength(line) + 1)));
+        if (type == QAccessible::ParagraphBoundary) {
+            *start = lineStart;
+            *end = lineStart + static_cast<int>(s.size());
+            return s;
+        }
+        if (s.isEmpty()) return {};
+        const QTextBoundaryFinder::BoundaryType kind = type == QAccessible::CharBoundary   ? QTextBoundaryFinder::Grapheme
+                                                       : type == QAccessible::WordBoundary ? QTextBoundaryFinder::Word
+                                                                                           : QTextBoundaryFinder::Sentence;
+        QTextBoundaryFinder finder(kind, s);
+        // The piece that holds the offset; at the very end, the last one.
+        finder.setPosition(std::min<qsizetype>(offset - lineStart, s.size() - 1) + 1);
+        qsizetype a = finder.toPreviousBoundary();
+        finder.setPosition(a);
+        qsizetype b = finder.toNextBoundary();
+        if (step < 0) {
+            if (a == 0) return {};
+            b = a;
+            finder.setPosition(a);
+            a = finder.toPreviousBoundary();
+        } else if (step > 0) {
+            if (b >= s.size()) return {};
+            a = b;
+            b = finder.toNextBoundary();
+        }
+        if (a < 0 || b < 0) return {};
+        *start = lineStart + static_cast<int>(a);
+        *end = lineStart + static_cast<int>(b);
+        return s.mid(a, b - a);
+    }
+
     // The row at `offset`, or the one before or after it, with its line break.
     QString row(int offset, int step, int* start, int* end) const {
         const LogView* v = view();

@@ -234,6 +234,13 @@ private Q_SLOTS:
         const QString firstRow = text->textAtOffset(typed, QAccessible::LineBoundary, &start, &end);
         QVERIFY(firstRow.startsWith("Ein langer Satz") && !firstRow.endsWith("\n"));
         QVERIFY(Q(pair.text.line(2 + 15 + 3)).startsWith(firstRow));
+        // a word and a character, found in their line alone
+        QCOMPARE(text->textAtOffset(third + 1, QAccessible::WordBoundary, &start, &end), QString("Drehe"));
+        QCOMPARE(std::pair(start, end), std::pair(third, third + 5));
+        QCOMPARE(text->textAfterOffset(third + 1, QAccessible::WordBoundary, &start, &end), QString(":"));
+        QCOMPARE(text->textBeforeOffset(third + 5, QAccessible::WordBoundary, &start, &end), QString("Drehe"));  // before the colon
+        QCOMPARE(text->textAtOffset(third + 2, QAccessible::CharBoundary, &start, &end), QString("e"));
+        QCOMPARE(text->textAtOffset(third + 2, QAccessible::ParagraphBoundary, &start, &end), Q(pair.text.line(2)) + "\n");
         QAccessibleEditableTextInterface* edit = a->editableTextInterface();
         QVERIFY(edit);
         edit->insertText(0, "Neu: ");
