@@ -56,15 +56,13 @@ using Answer = std::function<void(QWidget*)>;
 // Answers the modal windows that appear while `action` runs, one answer each,
 // in order. A window still open when the answers run out or time is up is
 // closed, so a missing answer fails the test instead of hanging it.
-// A dialog is looked for every `lookEveryMs`; one shown for a moment only needs a short time.
-int AnswerInTurn(const std::function<void()>& action, std::vector<Answer> answers, int timeoutMs = 8000,
-                 int lookEveryMs = 20) {
+int AnswerInTurn(const std::function<void()>& action, std::vector<Answer> answers, int timeoutMs = 8000) {
     int next = 0;
     QPointer<QWidget> last;
     QTimer timer;
     QElapsedTimer clock;
     clock.start();
-    timer.setInterval(lookEveryMs);
+    timer.setInterval(20);
     QObject::connect(&timer, &QTimer::timeout, [&] {
         QWidget* modal = QApplication::activeModalWidget();
         if (modal && modal != last && modal->isVisible() && next < int(answers.size())) {
@@ -608,17 +606,26 @@ void TestFileCommands::longLoadShowsProgressAndCancels() {
     Main()->setLoadProgressDelay(0);
     SetVariedCube();
 
-    QString label;
-    const Answer cancel = [&](QWidget* w) {
-        auto* progress = qobject_cast<QProgressDialog*>(w);
-        QVERIFY(progress);
-        label = progress->labelText();
-        for (QPushButton* b : progress->findChildren<QPushButton*>())
-            if (b->text() == "Abbrechen") QTest::mouseClick(b, Qt::LeftButton);
-    };
-    // A fast machine reads the file in a few tens of milliseconds: the progress is looked for every millisecond.
-    QCOMPARE(AnswerInTurn([&] { RunGuarded([&] { Main()->readCubeFile(Dir(), "big.cube"); }); }, {cancel}, 8000, 1), 1);
-    QCOMPARE(label, QString("Die Datei [big.cube] wird geladen …"));
+    // Cancelled the moment the progress shows: a poll of the modal windows can miss a dialog that a
+    // load from the page cache closes again within milliseconds.
+    struct CancelOnShow : QObject {
+        QString label;
+        int answered = 0;
+        bool eventFilter(QObject* o, QEvent* e) override {
+            auto* progress = qobject_cast<QProgressDialog*>(o);
+            if (e->type() != QEvent::Show || !progress || progress->objectName() != "LoadProgress") return false;
+            label = progress->labelText();
+            ++answered;
+            for (QPushButton* b : progress->findChildren<QPushButton*>())
+                if (b->text() == "Abbrechen") QTest::mouseClick(b, Qt::LeftButton);
+            return false;
+        }
+    } cancel;
+    qApp->installEventFilter(&cancel);
+    RunGuarded([&] { Main()->readCubeFile(Dir(), "big.cube"); });
+    qApp->removeEventFilter(&cancel);
+    QCOMPARE(cancel.answered, 1);
+    QCOMPARE(cancel.label, QString("Die Datei [big.cube] wird geladen …"));
     QCOMPARE(CubeLine(), kVariedLine);
     QVERIFY(!QApplication::activeModalWidget());
 
