@@ -233,7 +233,7 @@ void SolutionWindow::compute(bool outsideChange) {
         // A method's plan takes a few milliseconds; the first builds its search tables, which takes longer.
         const methods::Method method = chosen == Choice::Layers ? methods::Method::Beginner : methods::Method::Cfop;
         search_ = std::jthread([this, generation, method, cube](std::stop_token stop) {
-            auto plan = methods::PlanSolution(method, cube);
+            auto plan = methods::PlanSolution(method, cube, stop);
             if (stop.stop_requested()) return;
             std::optional<std::vector<LayerMove>> moves;
             if (plan) moves = plan->allMoves();

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -37,7 +38,8 @@ inline constexpr FaceColours kStandardColours{0, 1, 2, 3, 4, 5, 6};
 
 // The plan for a reachable state (the pieces read against the centres).
 Plan PlanSolution(Method method, const solver::CubieCube& c, const FaceColours& colours = kStandardColours);
-// None unless the stickers are a reachable cube.
-std::optional<Plan> PlanSolution(Method method, const CubeFaces& cube);
+// None unless the stickers are a reachable cube, or when stopped (looked at well within every millisecond,
+// also while the first plan builds the search tables).
+std::optional<Plan> PlanSolution(Method method, const CubeFaces& cube, std::stop_token stop = {});
 
 }  // namespace methods
