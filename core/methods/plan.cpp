@@ -2,6 +2,7 @@
 #include "core/methods/plan.h"
 
 #include "core/cube_check.h"
+#include "core/methods/face_moves.h"
 #include "core/methods/piece_search.h"
 
 namespace methods {
@@ -9,19 +10,16 @@ namespace methods {
 Plan PlanBeginner(const solver::CubieCube& c, const FaceColours& colours);
 Plan PlanCfop(const solver::CubieCube& c, const FaceColours& colours, const std::stop_token& stop);
 
-std::size_t Plan::moveCount() const {
-    std::size_t n = 0;
-    for (const auto& s : stages)
-        for (const auto& p : s.steps) n += p.moves.size();
-    return n;
-}
-
-std::vector<LayerMove> Plan::allMoves() const {
+std::vector<LayerMove> Plan::stepMoves() const {
     std::vector<LayerMove> out;
     for (const auto& s : stages)
         for (const auto& p : s.steps) out.insert(out.end(), p.moves.begin(), p.moves.end());
     return out;
 }
+
+std::vector<LayerMove> Plan::allMoves() const { return Cancelled(stepMoves()); }
+
+std::size_t Plan::moveCount() const { return allMoves().size(); }
 
 Plan PlanSolution(Method method, const solver::CubieCube& c, const FaceColours& colours) {
     return method == Method::Beginner ? PlanBeginner(c, colours) : PlanCfop(c, colours, {});

@@ -28,8 +28,13 @@ struct Plan {
     Method method = Method::Beginner;
     std::vector<PlanStage> stages;  // every stage of the method, in order
 
-    std::size_t moveCount() const;
+    // The steps' moves one after another, as a person plays them step by step.
+    std::vector<LayerMove> stepMoves() const;
+    // The same played at once: where one step ends with moves the next undoes or continues, they are
+    // cancelled or merged (Cancelled).
     std::vector<LayerMove> allMoves() const;
+    // The moves left after cancelling: allMoves().size().
+    std::size_t moveCount() const;
 };
 
 // [face 1..6 at index 1..6]: the colour of each face's centre, for the words.

@@ -77,7 +77,8 @@ private Q_SLOTS:
         QVERIFY(WaitForAnswer());
         QVERIFY2(Solution()->plan().has_value(), qPrintable(Status()));
         const std::size_t length = Solution()->solution().size();
-        QCOMPARE(Status(), QStringLiteral("Lösung in %1 Zügen:").arg(length));
+        // The count is of the moves left once those that cancel across steps are taken out.
+        QCOMPARE(Status(), QStringLiteral("Lösung in %1 Zügen:").arg(Solution()->plan()->moveCount()));
 
         // The list is grouped by stage: each stage's title on a row of its own, in order.
         QTableWidget* table = Solution()->movesTable();
