@@ -12,6 +12,7 @@
 
 #include "core/methods/plan.h"
 #include "core/solver/solver.h"
+#include "core/solver/tables.h"
 #include "core/turns.h"
 #include "tests/core/painting_mistakes.h"
 
@@ -100,6 +101,27 @@ int main(int argc, char** argv) {
                     return solver::Solve(*tables, superflip, {.maxLength = 20, .threads = threads}, s).has_value();
                 }, rng, 20, joins);
             joins.Print(threads == 1 ? "solve_one_thread" : "solve_all_cores");
+        }
+        // Loading the tables from the cache (read, checksum, content checks, the tables made at load).
+        {
+            Joins joins;
+            std::vector<double> whole;
+            for (int n = 0; n < 40; ++n) {
+                const auto t0 = Clock::now();
+                (void)solver::LoadOrBuildTables(argv[1], {}, {});
+                whole.push_back(Ms(Clock::now() - t0));
+                StopOnce([&](std::stop_token s) { return solver::LoadOrBuildTables(argv[1], {}, s) != nullptr; }, rng,
+                         whole.back(), joins);
+            }
+            std::printf("table_load_unstopped_median_ms %.1f\n", whole[whole.size() / 2]);
+            joins.Print("table_load");
+        }
+        // The solver's table build, on all cores and on one, stopped at a drawn moment of its first seconds.
+        for (unsigned threads : {0u, 1u}) {
+            Joins joins;
+            for (int n = 0; n < 12; ++n)
+                StopOnce([&](std::stop_token s) { return solver::Tables::Build({}, s, threads) != nullptr; }, rng, 2500, joins);
+            joins.Print(threads == 0 ? "table_build_all_cores" : "table_build_one_thread");
         }
     }
 }
