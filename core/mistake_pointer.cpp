@@ -133,8 +133,8 @@ std::optional<PointedMistake> PointAtMistake(const solver::Tables& tables, const
         std::atomic<int> best{21};
         std::atomic<std::size_t> next{0}, solved{0}, cut{0};
         std::atomic<std::uint64_t> nodes{0};
-        const auto work = [&] {
-            for (;;) {
+        const auto work = [&](std::size_t most) {
+            for (std::size_t taken = 0; taken < most; ++taken) {
                 const std::size_t k = next.fetch_add(1);
                 if (k >= n || stop.stop_requested()) return;
                 const std::size_t i = order[k];
@@ -157,10 +157,15 @@ std::optional<PointedMistake> PointAtMistake(const solver::Tables& tables, const
         };
         static const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
         const int threads = std::clamp(options.threads > 0 ? options.threads : cores, 1, static_cast<int>(std::max<std::size_t>(n, 1)));
-        {
+        // The likeliest repair first, alone: where it leaves every other one cut (a cube near solved), starting
+        // threads would cost more than the rest of the check.
+        work(1);
+        std::size_t open = 0;
+        for (std::size_t k = next.load(); k < n; ++k) open += bound[order[k]] <= best.load();
+        if (open > 0) {
             std::vector<std::jthread> helpers;
-            for (int t = 1; t < threads; ++t) helpers.emplace_back(work);
-            work();
+            for (int t = 1; t < std::min<int>(threads, static_cast<int>(open)); ++t) helpers.emplace_back(work, n);
+            work(n);
         }
         if (stop.stop_requested()) return std::nullopt;
         stats.solved = solved.load(), stats.cut = cut.load(), stats.nodes = nodes.load();
