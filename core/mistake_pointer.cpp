@@ -131,17 +131,15 @@ std::optional<PointedMistake> PointAtMistake(const solver::Tables& tables, const
         std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return bound[a] < bound[b]; });
         const std::uint64_t share = std::max<std::uint64_t>(64, options.nodesPerCheck / std::max<std::size_t>(n, 1));
         std::atomic<int> best{21};
-        std::atomic<std::size_t> next{0}, solved{0}, cut{0};
+        std::atomic<std::size_t> next{0}, solved{0}, tried{0};
         std::atomic<std::uint64_t> nodes{0};
         const auto work = [&](std::size_t most) {
             for (std::size_t taken = 0; taken < most; ++taken) {
                 const std::size_t k = next.fetch_add(1);
                 if (k >= n || stop.stop_requested()) return;
                 const std::size_t i = order[k];
-                if (bound[i] > best.load()) {
-                    cut.fetch_add(1);
-                    continue;
-                }
+                if (bound[i] > best.load()) continue;
+                tried.fetch_add(1);
                 solver::SolveStats searched;
                 // Done at once when a solution as short as the bound turns up: none can be shorter.
                 const solver::SolveOptions solve{.maxLength = bound[i], .threads = 1, .nodeBudget = share,
@@ -168,7 +166,7 @@ std::optional<PointedMistake> PointAtMistake(const solver::Tables& tables, const
             work(n);
         }
         if (stop.stop_requested()) return std::nullopt;
-        stats.solved = solved.load(), stats.cut = cut.load(), stats.nodes = nodes.load();
+        stats.solved = solved.load(), stats.cut = n - tried.load(), stats.nodes = nodes.load();
         // The tied ones in the order the repairs are made, whichever thread found them.
         for (std::size_t i = 0; i < n; ++i) {
             if (length[i] < 0 || length[i] != best.load()) continue;
