@@ -35,7 +35,8 @@ void Methods(int cubes) {
         (void)methods::PlanSolution(method, solver::CubieCube{});
         solver::RandomStateDraw draw(20261230);
         std::vector<double> times, moves;
-        int missed = 0;
+        int missed = 0, shortened = 0;
+        double stepMoves = 0;
         std::vector<double> stageMoves(methods::StagesOf(method).size());
         for (int n = 0; n < cubes; ++n) {
             const auto start = *solver::CubieFromFaces(draw.next());
@@ -43,6 +44,8 @@ void Methods(int cubes) {
             const methods::Plan plan = methods::PlanSolution(method, start);
             times.push_back(Ms(Clock::now() - t0));
             moves.push_back(static_cast<double>(plan.moveCount()));
+            stepMoves += static_cast<double>(plan.stepMoves().size());
+            shortened += plan.moveCount() < plan.stepMoves().size();
             solver::CubieCube c = start;
             for (const auto& stage : plan.stages) {
                 for (const auto& step : stage.steps) {
@@ -56,6 +59,8 @@ void Methods(int cubes) {
         std::printf("%s_stage_goals_missed %d\n", name, missed);
         std::printf("%s_moves_mean %.2f\n", name, std::accumulate(moves.begin(), moves.end(), 0.0) / cubes);
         std::printf("%s_moves_max %.0f\n", name, *std::max_element(moves.begin(), moves.end()));
+        std::printf("%s_step_moves_mean %.2f\n", name, stepMoves / cubes);
+        std::printf("%s_plans_shortened_percent %.1f\n", name, 100.0 * shortened / cubes);
         for (std::size_t s = 0; s < stageMoves.size(); ++s) std::printf("%s_stage%zu_moves_mean %.2f\n", name, s + 1, stageMoves[s] / cubes);
         std::printf("%s_plan_mean_ms %.3f\n", name, std::accumulate(times.begin(), times.end(), 0.0) / cubes);
         std::printf("%s_plan_p99_ms %.3f\n", name, At(times, 0.99));

@@ -3,6 +3,7 @@
 //   point_bench [cache folder of the solver's tables] [threads for the second run, 0: all cores]
 // Run under `taskset -c 0` for one core: the verdicts must not change, only the times.
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <numeric>
@@ -45,6 +46,7 @@ struct Run {
     std::vector<std::string> verdicts;
     std::vector<double> ms;
     std::vector<double> nodes;
+    std::array<double, 4> candidates{}, cases{};  // by kind of mistake
     int named = 0, among = 0;
 };
 
@@ -57,6 +59,8 @@ Run Check(const solver::Tables& tables, const std::vector<painting::SingleMistak
         const auto pointed = PointAtMistake(tables, m.painted, CheckCube(m.painted), {}, options);
         run.ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
         run.nodes.push_back(static_cast<double>(stats.nodes));
+        run.candidates[static_cast<std::size_t>(m.kind)] += static_cast<double>(stats.candidates);
+        run.cases[static_cast<std::size_t>(m.kind)] += 1;
         run.verdicts.push_back(Verdict(pointed));
         const auto same = [&](const PieceRepair& r) {
             return static_cast<int>(r.kind) == m.kind && r.places == m.places && (m.kind != 0 || r.clockwise == m.clockwise);
@@ -78,6 +82,9 @@ void Print(const char* name, const Run& r, std::size_t cases) {
     std::printf("%s_time_max_ms %.2f\n", name, *std::max_element(r.ms.begin(), r.ms.end()));
     std::printf("%s_nodes_mean %.0f\n", name, std::accumulate(r.nodes.begin(), r.nodes.end(), 0.0) / static_cast<double>(cases));
     std::printf("%s_nodes_max %.0f\n", name, *std::max_element(r.nodes.begin(), r.nodes.end()));
+    const char* kinds[]{"twist", "flip", "corner_swap", "edge_swap"};
+    for (std::size_t k = 0; k < 4; ++k)
+        std::printf("%s_%s_repairs_mean %.1f\n", name, kinds[k], r.candidates[k] / std::max(1.0, r.cases[k]));
     std::fflush(stdout);
 }
 
