@@ -22,7 +22,13 @@ std::vector<LayerMove> Plan::allMoves() const { return Cancelled(stepMoves()); }
 std::size_t Plan::moveCount() const { return allMoves().size(); }
 
 Plan PlanSolution(Method method, const solver::CubieCube& c, const FaceColours& colours) {
-    return method == Method::Beginner ? PlanBeginner(c, colours) : PlanCfop(c, colours, {});
+    // The search tables side by side first, rather than one by one as the searches come to need them.
+    if (method == Method::Beginner) {
+        PrepareCrossTables({});
+        return PlanBeginner(c, colours);
+    }
+    PrepareF2LTables({});
+    return PlanCfop(c, colours, {});
 }
 
 std::optional<Plan> PlanSolution(Method method, const CubeFaces& cube, std::stop_token stop) {
