@@ -31,8 +31,11 @@ double At(std::vector<double> v, double q) {
 void Methods(int cubes) {
     for (const auto method : {methods::Method::Beginner, methods::Method::Cfop}) {
         const char* name = method == methods::Method::Beginner ? "beginner" : "cfop";
-        // The first plan builds the search tables; it is not a plan's time.
+        // The first plan builds the search tables (CFOP's first those "Schicht für Schicht" has not built); it is
+        // not a plan's time.
+        const auto first = Clock::now();
         (void)methods::PlanSolution(method, solver::CubieCube{});
+        std::printf("%s_first_plan_ms %.1f\n", name, Ms(Clock::now() - first));
         solver::RandomStateDraw draw(20261230);
         std::vector<double> times, moves;
         int missed = 0, shortened = 0;

@@ -281,6 +281,7 @@ row "Schicht für Schicht: face turns, mean" "$(mt beginner_moves_mean)" mv "goa
 row "Schicht für Schicht: face turns, max" "$(mt beginner_moves_max)" mv "-" 0 mv
 row "Schicht für Schicht: plan, mean" "$(mt beginner_plan_mean_ms)" ms "goal: at most" 5 ms
 row "Schicht für Schicht: plan, p99" "$(mt beginner_plan_p99_ms)" ms "goal: at most" 5 ms
+row "Schicht für Schicht: first plan (tables)" "$(mt beginner_first_plan_ms)" ms "CFOP's first, after it" "$(mt cfop_first_plan_ms)" ms
 row "Schicht für Schicht: plans shortened" "$(mt beginner_plans_shortened_percent)" % "-" 0 %
 row "Schicht für Schicht: face turns, steps as played" "$(mt beginner_step_moves_mean)" mv "after cancelling" "$(mt beginner_moves_mean)" mv
 row "CFOP: face turns, mean" "$(mt cfop_moves_mean)" mv "goal: at most" 60 mv
