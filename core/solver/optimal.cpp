@@ -99,20 +99,9 @@ private:
 
     // The child by move m when it may lie within `left` moves of solved; false when a table says it cannot.
     bool Child(const Node& n, int m, int left, Node& c) const {
-        c.corners = t_.cornersMove[n.corners * kMoveCount + m];
-        c.twist = t_.twistMove[n.twist * kMoveCount + m];
-        if (corners_.Depth(t_, c.corners, c.twist) > left) return false;
-        for (std::size_t k = 0; k < 3; ++k) {
-            const int fm = frameMove_[k][static_cast<std::size_t>(m)];
-            const Axis& a = n.axes[k];
-            Axis& b = c.axes[k];
-            b.twist = t_.twistMove[a.twist * kMoveCount + fm];
-            b.flip = t_.flipMove[a.flip * kMoveCount + fm];
-            b.slice = t_.SliceMove(a.slice, fm);
-            b.distance = a.distance + kDelta[a.distance % 3][t_.Phase1Value(b.twist, b.flip, b.slice)];
-            if (b.distance > left) return false;
-        }
-        return true;
+        std::array<std::uint64_t, 3> index;
+        Prepare(n, m, c, index);
+        return Admit(n, c, index, left);
     }
 
     // Every path of exactly `bound` moves from the root, split into tasks by its first two moves.
@@ -175,12 +164,55 @@ private:
         const int left = bound - depth - 1;
         std::uint32_t moves = kAllowedAfter[static_cast<std::size_t>(MoveFace(path[static_cast<std::size_t>(depth - 1)]))];
         const Node& n = nodes[static_cast<std::size_t>(depth)];
+        // The children's table entries are asked for first and read after: each lies at random in a
+        // large table, and waiting for them one after the other is most of a node's time.
+        struct Pending {
+            int move;
+            Node child;
+            std::array<std::uint64_t, 3> index;
+        };
+        std::array<Pending, kMoveCount> kids;
+        int count = 0;
         for (; moves; moves &= moves - 1) {
-            const int m = std::countr_zero(moves);
-            if (!Child(n, m, left, nodes[static_cast<std::size_t>(depth + 1)])) continue;
-            path[static_cast<std::size_t>(depth)] = m;
+            Pending& p = kids[static_cast<std::size_t>(count++)];
+            p.move = std::countr_zero(moves);
+            Prepare(n, p.move, p.child, p.index);
+        }
+        for (int i = 0; i < count; ++i) {
+            Pending& p = kids[static_cast<std::size_t>(i)];
+            if (!Admit(n, p.child, p.index, left)) continue;
+            nodes[static_cast<std::size_t>(depth + 1)] = p.child;
+            path[static_cast<std::size_t>(depth)] = p.move;
             Dfs(nodes, path, depth + 1, bound, counted);
         }
+    }
+
+    // A child's coordinates, with its entries asked for ahead.
+    void Prepare(const Node& n, int m, Node& c, std::array<std::uint64_t, 3>& index) const {
+        c.corners = t_.cornersMove[n.corners * kMoveCount + m];
+        c.twist = t_.twistMove[n.twist * kMoveCount + m];
+        __builtin_prefetch(corners_.Entry(t_, c.corners, c.twist));
+        for (std::size_t k = 0; k < 3; ++k) {
+            const int fm = frameMove_[k][static_cast<std::size_t>(m)];
+            const Axis& a = n.axes[k];
+            Axis& b = c.axes[k];
+            b.twist = t_.twistMove[a.twist * kMoveCount + fm];
+            b.flip = t_.flipMove[a.flip * kMoveCount + fm];
+            b.slice = t_.SliceMove(a.slice, fm);
+            index[k] = t_.Phase1Index(b.twist, b.flip, b.slice);
+            __builtin_prefetch(t_.phase1Prune + (index[k] >> 4));
+        }
+    }
+
+    // Whether the prepared child may lie within `left` moves of solved.
+    bool Admit(const Node& n, Node& c, const std::array<std::uint64_t, 3>& index, int left) const {
+        if (*corners_.Entry(t_, c.corners, c.twist) > left) return false;
+        for (std::size_t k = 0; k < 3; ++k) {
+            const int d = n.axes[k].distance;
+            c.axes[k].distance = d + kDelta[d % 3][Tables::Entry(t_.phase1Prune, index[k])];
+            if (c.axes[k].distance > left) return false;
+        }
+        return true;
     }
 
     // Every table says solved at the end of a path; the pieces tell whether it is.
@@ -212,6 +244,9 @@ private:
 }  // namespace
 
 int CornerDepths::Depth(const Tables& t, int corners, int twist) const { return depth_[CornerIndex(t, corners, twist)]; }
+const std::uint8_t* CornerDepths::Entry(const Tables& t, int corners, int twist) const {
+    return depth_.data() + CornerIndex(t, corners, twist);
+}
 
 std::unique_ptr<CornerDepths> CornerDepths::Build(const Tables& t, std::stop_token stop, unsigned threads) {
     if (threads == 0) threads = std::max(1u, std::thread::hardware_concurrency());

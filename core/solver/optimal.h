@@ -23,6 +23,7 @@ public:
     // Breadth first from solved on `threads` workers; null if stopped.
     static std::unique_ptr<CornerDepths> Build(const Tables& tables, std::stop_token stop = {}, unsigned threads = 0);
     int Depth(const Tables& tables, int corners, int twist) const;
+    const std::uint8_t* Entry(const Tables& tables, int corners, int twist) const;
     std::size_t Bytes() const { return depth_.size(); }
     // How many corner states lie at each depth, 0..11: the published figures of the corner group.
     std::vector<std::uint64_t> CountsByDepth(const Tables& tables) const;
