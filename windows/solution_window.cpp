@@ -64,8 +64,9 @@ protected:
     }
 };
 
-QString MovesLeftText(std::size_t left, std::size_t total) {
-    if (left == total) return total == 1 ? QStringLiteral("Lösung in 1 Zug:") : QStringLiteral("Lösung in %1 Zügen:").arg(total);
+// Once a move is done, the moves left: after a move that a later one cancels, as many may be left as there were.
+QString MovesLeftText(std::size_t left, std::size_t total, bool started) {
+    if (!started) return total == 1 ? QStringLiteral("Lösung in 1 Zug:") : QStringLiteral("Lösung in %1 Zügen:").arg(total);
     return QStringLiteral("Noch %1 von %2 Zügen:").arg(left).arg(total);
 }
 
@@ -373,7 +374,7 @@ void SolutionWindow::showSolution(std::uint64_t generation, const std::optional<
     all_->setEnabled(true);
     showStage();
     showCurrentRow();
-    setAnswer(MovesLeftText(movesLeft(), methods::Cancelled(solution_).size()));
+    setAnswer(MovesLeftText(movesLeft(), methods::Cancelled(solution_).size(), done_ > 0));
 }
 
 std::size_t SolutionWindow::movesLeft() const {
@@ -432,7 +433,7 @@ void SolutionWindow::nextMove() {
         all_->setEnabled(false);
         setAnswer(kSolvedText);
     } else {
-        status_->setText(MovesLeftText(movesLeft(), methods::Cancelled(solution_).size()));
+        status_->setText(MovesLeftText(movesLeft(), methods::Cancelled(solution_).size(), done_ > 0));
         if (!allMoves_) announceStatus();
     }
 }
