@@ -18,6 +18,8 @@
 #include "core/file_access.h"
 #include "core/system_error.h"
 #include "ui/application_title.h"
+#include "ui/error_box.h"
+#include "ui/file_dialog_width.h"
 #include "ui/modal.h"
 #include "ui/name_only_icons.h"
 #include "ui/raw_file_names.h"
@@ -36,6 +38,7 @@ QFileDialog* MakeFileDialog(QFileDialog* dialog, const char* name, const QString
     dialog->setNameFilter(filter);
     dialog->setSizeGripEnabled(true);
     UseNameOnlyIcons(*dialog);
+    OpenWideEnough(*dialog);
     return dialog;
 }
 
@@ -118,7 +121,7 @@ void MainWindow::writeCubeFile(const QString& folder, const QString& name) {
     QMessageBox box(QMessageBox::NoIcon, ApplicationTitle(), "Die Datei [" + name + "] wurde erfolgreich gespeichert!",
                     QMessageBox::NoButton, this);
     box.setObjectName("SavedMessage");
-    box.setDefaultButton(box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole));
+    AddOkButton(box);
     ExecModal(box);
 }
 
