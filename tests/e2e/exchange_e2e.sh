@@ -145,5 +145,33 @@ verdict=$(drag_onto_main --file "$folder")
 [ "$verdict" = refused ] || fail "the folder's drop ended as '$verdict'"
 copied_state "$solved" "after the refused folder"
 
+# ---- the 3D view's picture: Strg+S while it is active, and its menu on the white around the cube
+focus_key "$main" ctrl+a
+view=$(wait_window "3D Ansicht")
+focus_key "$view" ctrl+s
+enter_path "Bild speichern" "$folder/ansicht"
+close_message
+[ "$(identify -format '%w %h' "$folder/ansicht.png" 2>/dev/null)" = "436 410" ] || fail "the 3D view's picture is not a 436 x 410 PNG"
+read -r vx vy _ _ < <(window_geometry "$view")
+# The menu's one entry lies just below and right of the press; a slow machine may map it late: again then.
+for _ in 1 2 3 4 5; do
+  xdotool mousemove --sync $((vx + 8)) $((vy + 8)) click 3
+  sleep 0.2
+  xdotool mousemove --sync $((vx + 30)) $((vy + 18)) click 1
+  for _ in $(seq 40); do
+    [ -n "$(xdotool search --onlyvisible --name '^Bild speichern$' 2>/dev/null || true)" ] && break 2
+    sleep 0.05
+  done
+  xdotool key Escape
+done
+enter_path "Bild speichern" "$folder/ansicht2.png"
+close_message
+[ -f "$folder/ansicht2.png" ] || fail "the 3D view's menu saved no picture"
+# Strg+S in the main window is still "Speichern".
+focus_key "$main" ctrl+s
+wait_window "Würfel Speichern" >/dev/null
+xdotool key Escape
+wait_gone "Würfel Speichern"
+
 kill -0 "$APP_PID" 2>/dev/null || fail "the program ended"
-echo "exchange: the clipboard both ways and two drops through the real program"
+echo "exchange: the clipboard both ways, two drops and the 3D view's picture through the real program"
