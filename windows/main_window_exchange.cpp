@@ -1,10 +1,13 @@
 // The cube in and out of the main window: the clipboard, dropped files and texts, and the net as a picture.
+#include <sys/stat.h>
+
 #include <QAction>
 #include <QApplication>
 #include <QBuffer>
 #include <QClipboard>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -30,22 +33,26 @@
 #include "ui/error_box.h"
 #include "ui/modal.h"
 #include "ui/picture_dialog.h"
+#include "ui/raw_file_names.h"
 #include "ui/save_questions.h"
 #include "ui/solver_tables_loader.h"
 #include "windows/main_window.h"
 
 namespace {
 
-// The one local cube file a drop carries, or nothing: several files, a folder, a remote
-// address or another kind of file are not for us.
+// The one local cube file a drop carries, as the open dialog would name it, or nothing: several
+// files, a folder, a remote address or another kind of file are not for us. The address's bytes
+// are the name's, so a name that is no UTF-8 (Latin-1 from an old archive) still leads to its file.
 QString DroppedCubeFile(const QMimeData& data) {
     if (!data.hasUrls()) return {};
     const QList<QUrl> urls = data.urls();
     if (urls.size() != 1 || !urls.front().isLocalFile()) return {};
-    const QString path = urls.front().toLocalFile();
-    const QFileInfo info(path);
-    if (info.isDir() || info.suffix().compare(QStringLiteral("cube"), Qt::CaseInsensitive) != 0) return {};
-    return path;
+    const QByteArray raw = QByteArray::fromPercentEncoding(urls.front().path(QUrl::FullyEncoded).toLatin1());
+    if (!raw.toLower().endsWith(".cube")) return {};
+    struct stat st {};
+    if (::stat(raw.constData(), &st) == 0 && S_ISDIR(st.st_mode)) return {};
+    const qsizetype slash = raw.lastIndexOf('/');
+    return QFile::decodeName(raw.left(slash + 1)) + ShownFileName(raw.mid(slash + 1));
 }
 
 bool IsStateDrop(const QMimeData& data) {

@@ -24,6 +24,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
+#include <cstdio>
 #include <functional>
 #include <vector>
 
@@ -210,6 +211,7 @@ private Q_SLOTS:
     void pictureRefusedInUnwritableFolder();
     void viewPictureByCtrlSWhileActive();
     void droppedCubeFileOpensAsOpenDoes();
+    void droppedLatin1NamedFileOpens();
     void droppedBadCubeFileShowsOpenError();
     void droppedTextIsPasted();
     void otherDropsRefused_data();
@@ -587,6 +589,20 @@ void TestStateExchange::droppedCubeFileOpensAsOpenDoes() {
     QCOMPARE(Doc().undoCount(), steps + 1);
     Main()->undoAction()->trigger();
     QVERIFY(Doc().stickers() == Solved());
+}
+
+// A file manager sends the name's bytes; a Latin-1 name opens as the open dialog opens it.
+void TestStateExchange::droppedLatin1NamedFileOpens() {
+    const QByteArray raw = QFile::encodeName(dir_->path()) + "/w\xFCrfel.cube";
+    const std::string text = CubeFileText(VariedCube(), "1.1.2027");
+    FILE* f = std::fopen(raw.constData(), "wb");
+    QVERIFY(f);
+    QCOMPARE(std::fwrite(text.data(), 1, text.size(), f), text.size());
+    std::fclose(f);
+    SetCube(Solved());
+    QVERIFY(Drop(UrlData({QUrl::fromEncoded("file://" + raw.toPercentEncoding("/"))})));
+    QVERIFY(QTest::qWaitFor([] { return Doc().stickers() == VariedCube(); }));
+    QCOMPARE(Doc().undoName(), std::string(kOpenStepName));
 }
 
 void TestStateExchange::droppedBadCubeFileShowsOpenError() {
