@@ -9,8 +9,8 @@ constexpr std::size_t kLoggedMovesText = 200;  // characters of a sequence the l
 
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
 
-// The text with every run of white space one space, none at the ends, cut at `limit` characters
-// (never inside a UTF-8 character).
+// The text with every run of white space one space, none at the ends; a text longer than `limit`
+// characters is cut after its last whole word that fits (never inside a move or a UTF-8 character).
 std::string Simplified(std::string_view text, std::size_t limit, bool& cut) {
     std::string out;
     cut = false;
@@ -20,7 +20,7 @@ std::string Simplified(std::string_view text, std::size_t limit, bool& cut) {
             space = !out.empty();
             continue;
         }
-        if (out.size() >= limit) {
+        if (out.size() + (space ? 1 : 0) >= limit) {
             cut = true;
             break;
         }
@@ -28,8 +28,13 @@ std::string Simplified(std::string_view text, std::size_t limit, bool& cut) {
         space = false;
         out += c;
     }
-    while (cut && !out.empty() && (static_cast<unsigned char>(out.back()) & 0xC0) == 0x80) out.pop_back();
-    if (cut && !out.empty() && (static_cast<unsigned char>(out.back()) & 0x80)) out.pop_back();
+    if (!cut || space) return out;  // a cut at a space ends between two words
+    if (const std::size_t last = out.rfind(' '); last != std::string::npos) {
+        out.erase(last);
+    } else {
+        while (!out.empty() && (static_cast<unsigned char>(out.back()) & 0xC0) == 0x80) out.pop_back();
+        if (!out.empty() && (static_cast<unsigned char>(out.back()) & 0x80)) out.pop_back();
+    }
     return out;
 }
 
