@@ -5,12 +5,17 @@
 #include <QTimer>
 #include <cstdio>
 #include <cstdlib>
+#include <iostream>
 #include <string>
 #include <vector>
 
 #include "app/application.h"
 #include "core/command_line.h"
+#include "core/script_modes.h"
+#include "core/solver/solver.h"
 #include "ui/error_box.h"
+#include "ui/raw_file_names.h"
+#include "ui/saving_time.h"
 #include "windows/main_window.h"
 
 namespace {
@@ -45,6 +50,16 @@ void PassOnHeldMessages() {
     heldMessages.clear();
 }
 
+// The file named at start as Qt holds it: a name whose bytes are no UTF-8 (a Latin-1 name from an old
+// archive) in the form the open command reads back to those bytes.
+QString StartFile(const std::string& bytes) {
+    const QByteArray raw = QByteArray::fromStdString(bytes);
+    const qsizetype slash = raw.lastIndexOf('/');
+    const QByteArray name = raw.mid(slash + 1);
+    const QString folder = slash < 0 ? QString() : QString::fromLocal8Bit(raw.left(slash + 1));
+    return folder + ShownFileName(name);
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -54,20 +69,31 @@ int main(int argc, char* argv[]) {
     case CommandLine::Action::Help: std::fputs(HelpText().c_str(), stdout); return 0;
     case CommandLine::Action::Version: std::fputs(VersionText(VARDEL_VERSION).c_str(), stdout); return 0;
     case CommandLine::Action::Refuse: std::fputs(command.error.c_str(), stderr); return kExitRefusedArguments;
+    case CommandLine::Action::Facelets:
+    case CommandLine::Action::Check:
+    case CommandLine::Action::Solve:
+    case CommandLine::Action::ToFile: {
+        std::ios::sync_with_stdio(false);
+        const std::string saveTime = ToCp1252(SavingTime(QDateTime::currentDateTime()));
+        return RunScriptMode(command, std::cin, std::cout, std::cerr, solver::DefaultCacheDir().string(), saveTime);
+    }
     case CommandLine::Action::Run: break;
     }
 
-    // Qt sees no argument: the file is ours, and every option was refused above.
-    static int qtArgc = 1;
+    // Qt sees its own options only: the file is ours, and every other option was refused above.
+    static std::vector<char*> qtArgv{argv[0]};
+    for (const std::string& a : command.qtArguments) qtArgv.push_back(const_cast<char*>(a.c_str()));
+    qtArgv.push_back(nullptr);
+    static int qtArgc = static_cast<int>(qtArgv.size()) - 1;
     qtHandler = qInstallMessageHandler(HoldDuringConnect);
-    QApplication app(qtArgc, argv);
+    QApplication app(qtArgc, qtArgv.data());
     PassOnHeldMessages();
     PrepareApplication(app);
     ProgramWindows windows;
     windows.mainWindow().show();
     if (!command.file.empty()) {
         // Once the loop runs, so the main window is on screen under an error box or the load's progress.
-        const QString file = QString::fromLocal8Bit(command.file.c_str());
+        const QString file = StartFile(command.file);
         QTimer::singleShot(0, &windows.mainWindow(), [&windows, file] {
             RunGuarded([&] { windows.mainWindow().openCubeFile(file); });
         });

@@ -255,6 +255,24 @@ read -r rv ru <<<"$(field "$tmp/load" BM_ReadBare100MB/iterations:5)"
 row "solver: cache file load (checksum, checks)" "$(sv cache_load_ms)" ms "bare read of 100 MB" "$(to_us "$rv" "$ru" | awk '{printf "%.1f", $1 / 1000}')" ms
 # Methods: "Schicht für Schicht" and CFOP over 100,000 seeded random states (every stage's goal checked), and the
 # check that points at the piece over 1,000 painted cubes of each mistake, from solved to uniformly random.
+# The command line for scripts: 10,000 states in one call of the real program, each solution checked,
+# beside the solver's own time for the same states on all cores in the same run.
+cmake --build "$dir" -j "$(nproc)" --target script_solve_bench vardel-cube >/dev/null
+"$b/script_solve_bench" "$dir/vardel-cube" 10000 >"$tmp/script"
+sc() { awk -v k="$1" '$1 == k {print $2}' "$tmp/script"; }
+echo "script: --solve on $(sc script_states) states in one call: $(sc script_right) solved, status $(sc script_status)"
+row "script: --solve, time a state (all cores)" "$(sc script_per_state_ms)" ms "solver alone, a state (all cores)" "$(sc solver_all_cores_per_state_ms)" ms
+
+# The optimal search: seeded scrambles of 12, 14 and 16 moves and five random states, each solution
+# checked on the pieces, each state cut after about two minutes of nodes.
+cmake --build "$dir" -j "$(nproc)" --target optimal_bench >/dev/null
+"$b/optimal_bench" 5 120 >"$tmp/optimal"
+op() { awk -v k="$1" '$1 == k {print $2}' "$tmp/optimal"; }
+for set in scrambled12 scrambled14 scrambled16 random; do
+  echo "optimal: $set: $(op ${set}_states) states, $(op ${set}_cut) cut, $(op ${set}_wrong) wrong, mean length $(op ${set}_length_mean), $(op ${set}_nodes_m) M nodes"
+  row "optimal: $set, median a state (all cores)" "$(op ${set}_median_s)" s "goal for random states: at most" 0.5 s
+done
+
 cmake --build "$dir" -j "$(nproc)" --target methods_bench >/dev/null
 "$b/methods_bench" 100000 1000 >"$tmp/methods"
 mt() { awk -v k="$1" '$1 == k {print $2}' "$tmp/methods"; }

@@ -1,33 +1,147 @@
 // The program's command line and its German texts for the terminal.
 #include "core/command_line.h"
 
+#include <array>
+#include <charconv>
+#include <optional>
+#include <string_view>
+
 namespace {
 
 constexpr const char* kTryHelp = "Aufruf: vardel-cube [DATEI.cube] – mehr mit „vardel-cube --help“.\n";
 
-CommandLine Refused(const std::string& why) { return {CommandLine::Action::Refuse, {}, "vardel-cube: " + why + "\n" + kTryHelp}; }
+CommandLine Refused(const std::string& why) {
+    CommandLine c;
+    c.action = CommandLine::Action::Refuse;
+    c.error = "vardel-cube: " + why + "\n" + kTryHelp;
+    return c;
+}
+
+CommandLine Only(CommandLine::Action action) {
+    CommandLine c;
+    c.action = action;
+    return c;
+}
+
+// Qt's options that every Qt program takes; all but -reverse take a value.
+constexpr std::array<std::string_view, 7> kQtOptions{"-style", "-platform", "-platformtheme", "-display",
+                                                     "-qwindowgeometry", "-geometry", "-reverse"};
+
+bool IsQtOption(std::string_view a) {
+    const std::string_view name = a.substr(0, a.find('='));
+    for (std::string_view o : kQtOptions)
+        if (name == o) return true;
+    return false;
+}
+
+// "--name=value" split; the value is none without "=".
+struct Option {
+    std::string_view name;
+    std::optional<std::string_view> value;
+};
+
+Option SplitOption(std::string_view a) {
+    const auto eq = a.find('=');
+    if (eq == std::string_view::npos) return {a, std::nullopt};
+    return {a.substr(0, eq), a.substr(eq + 1)};
+}
 
 }  // namespace
 
 CommandLine ReadCommandLine(const std::vector<std::string>& arguments) {
-    std::vector<std::string> files;
-    std::string unknown;
-    bool optionsEnded = false;
     for (const std::string& a : arguments) {
-        if (!optionsEnded && (a == "--help" || a == "-h")) return {CommandLine::Action::Help, {}, {}};
-        if (!optionsEnded && (a == "--version" || a == "-V")) return {CommandLine::Action::Version, {}, {}};
-        if (!optionsEnded && a == "--") {
-            optionsEnded = true;
-        } else if (!optionsEnded && a.size() > 1 && a[0] == '-') {
-            if (unknown.empty()) unknown = a;
-        } else {
+        if (a == "--") break;
+        if (a == "--help" || a == "-h") return Only(CommandLine::Action::Help);
+        if (a == "--version" || a == "-V") return Only(CommandLine::Action::Version);
+    }
+    CommandLine c;
+    std::vector<std::string> files;
+    std::string unknown, mode;
+    std::optional<std::string> method, threads;
+    bool optimal = false;
+    bool optionsEnded = false;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& a = arguments[i];
+        // The value of an option: after "=", or the next argument.
+        const auto valueOf = [&](const Option& o, std::optional<std::string>& to) -> bool {
+            if (o.value) {
+                to = std::string(*o.value);
+                return true;
+            }
+            if (i + 1 >= arguments.size()) return false;
+            to = arguments[++i];
+            return true;
+        };
+        if (optionsEnded || a.size() < 2 || a[0] != '-') {
             files.push_back(a);
+            continue;
+        }
+        if (a == "--") {
+            optionsEnded = true;
+            continue;
+        }
+        if (IsQtOption(a)) {
+            c.qtArguments.push_back(a);
+            if (a != "-reverse" && a.find('=') == std::string::npos) {
+                if (i + 1 >= arguments.size()) return Refused("die Option „" + a + "“ braucht einen Wert");
+                c.qtArguments.push_back(arguments[++i]);
+            }
+            continue;
+        }
+        const Option o = SplitOption(a);
+        if (o.name == "--facelets" || o.name == "--check" || o.name == "--solve" || o.name == "--to-file") {
+            if (!mode.empty()) return Refused("„" + mode + "“ und „" + std::string(o.name) + "“ gehen nicht zusammen");
+            mode = o.name;
+            std::optional<std::string> state;
+            if (!valueOf(o, state)) return Refused("„" + mode + "“ braucht einen Zustand");
+            c.state = *state;
+            if (mode == "--to-file") {
+                if (i + 1 >= arguments.size()) return Refused("„--to-file“ braucht einen Zustand und eine Datei");
+                c.file = arguments[++i];
+                if (c.file.empty()) return Refused("leerer Dateiname");
+            }
+        } else if (o.name == "--verfahren") {
+            if (!valueOf(o, method)) return Refused("„--verfahren“ braucht kurz, schichten oder cfop");
+        } else if (a == "--optimal") {
+            optimal = true;
+        } else if (o.name == "--threads") {
+            if (!valueOf(o, threads)) return Refused("„--threads“ braucht eine Zahl");
+        } else if (unknown.empty()) {
+            unknown = a;
         }
     }
     if (!unknown.empty()) return Refused("unbekannte Option „" + unknown + "“");
+    if ((method || threads || optimal) && mode != "--solve")
+        return Refused(std::string(method ? "„--verfahren“" : threads ? "„--threads“" : "„--optimal“") +
+                       " gilt nur mit „--solve“");
+    if (optimal && method && *method != "kurz")
+        return Refused("„--optimal“ gilt nur für das kurze Verfahren, nicht für „" + *method + "“");
+    c.optimal = optimal;
+    if (method) {
+        if (*method == "kurz") c.method = CommandLine::Method::Short;
+        else if (*method == "schichten") c.method = CommandLine::Method::Beginner;
+        else if (*method == "cfop") c.method = CommandLine::Method::Cfop;
+        else return Refused("unbekanntes Verfahren „" + *method + "“: kurz, schichten oder cfop");
+    }
+    if (threads) {
+        int n = 0;
+        const auto [end, ec] = std::from_chars(threads->data(), threads->data() + threads->size(), n);
+        if (ec != std::errc{} || end != threads->data() + threads->size() || n < 1 || n > 1024)
+            return Refused("„--threads“ braucht eine Zahl von 1 bis 1024, nicht „" + *threads + "“");
+        c.threads = n;
+    }
+    if (!mode.empty()) {
+        if (!files.empty()) return Refused("„" + files[0] + "“ ist zu viel neben „" + mode + "“");
+        c.action = mode == "--facelets" ? CommandLine::Action::Facelets
+                 : mode == "--check"    ? CommandLine::Action::Check
+                 : mode == "--solve"    ? CommandLine::Action::Solve
+                                        : CommandLine::Action::ToFile;
+        return c;
+    }
     if (files.size() > 1) return Refused("nur eine Würfeldatei auf einmal, nicht " + std::to_string(files.size()));
     if (files.size() == 1 && files[0].empty()) return Refused("leerer Dateiname");
-    return {CommandLine::Action::Run, files.empty() ? std::string() : files[0], {}};
+    if (!files.empty()) c.file = files[0];
+    return c;
 }
 
 std::string HelpText() {
@@ -43,7 +157,26 @@ std::string HelpText() {
            "  -V, --version    die Version zeigen und beenden\n"
            "  --               Ende der Optionen; das nächste Argument ist ein Dateiname\n"
            "\n"
-           "Rückgabewerte: 0 in Ordnung, 1 keine grafische Anzeige, 2 falsche Argumente.\n";
+           "Für Skripte, ohne Fenster und ohne grafische Anzeige:\n"
+           "  --facelets ZUSTAND    die Zeichenfolge aus 54 Buchstaben (U R F D L B) ausgeben\n"
+           "  --check ZUSTAND       sagen, ob der Zustand ein echter Würfel ist, wie „Würfel prüfen“\n"
+           "  --solve ZUSTAND       eine Lösung in Zugschreibweise ausgeben\n"
+           "      --verfahren kurz|schichten|cfop   höchstens 20 Züge (kurz, vorgegeben),\n"
+           "                        Schicht für Schicht oder CFOP\n"
+           "      --optimal         die kürzeste Lösung, bewiesen (kann bei einem zufälligen\n"
+           "                        Zustand Minuten dauern)\n"
+           "      --threads N       höchstens N Kerne (vorgegeben: alle)\n"
+           "  --to-file ZUSTAND DATEI.cube   den Zustand als Würfeldatei speichern\n"
+           "ZUSTAND ist eine Zeichenfolge aus 54 Buchstaben, eine Zugfolge vom gelösten\n"
+           "Würfel aus („R U R' U'“), eine Würfeldatei oder „-“ für die Standardeingabe,\n"
+           "dort ein Zustand je Zeile; die Antworten stehen je Zeile auf der Standardausgabe.\n"
+           "\n"
+           "Die eigenen Optionen von Qt (-style, -platform, -platformtheme, -display,\n"
+           "-reverse, -qwindowgeometry, -geometry) gehen an Qt weiter.\n"
+           "\n"
+           "Rückgabewerte: 0 in Ordnung, 1 keine grafische Anzeige oder ein Zustand, der\n"
+           "nicht gelesen, gelöst oder gespeichert werden konnte (bei --check auch: kein\n"
+           "echter Würfel), 2 falsche Argumente.\n";
 }
 
 std::string VersionText(const std::string& version) { return "Vardel Cube " + version + "\n"; }

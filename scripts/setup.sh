@@ -14,6 +14,8 @@ test_packages=(libgtest-dev libbenchmark-dev xvfb xauth xdotool x11-utils imagem
 
 wanted=("${run_packages[@]}")
 [ "$mode" = test ] && wanted+=("${test_packages[@]}")
+# The interop test runs an npm package under Node.js; a Node.js from elsewhere that brings npm will do.
+if [ "$mode" = test ] && ! { command -v node && command -v npm; } >/dev/null 2>&1; then wanted+=(nodejs npm); fi
 
 missing=()
 for p in "${wanted[@]}"; do

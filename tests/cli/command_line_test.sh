@@ -50,5 +50,48 @@ for display in "" ":4711"; do
   grep -q 'Keine grafische Anzeige' "$tmp/err" || fail "$what the line is not the German one: $(cat "$tmp/err")"
 done
 
+# The modes for scripts need no display: answers on stdout a line each, German errors on stderr.
+solved=UUUUUUUUURRRRRRRRRFFFFFFFFFDDDDDDDDDLLLLLLLLLBBBBBBBBB
+after_u=UUUUUUUUUBBBRRRRRRRRRFFFFFFDDDDDDDDDFFFLLLLLLLLLBBBBBB
+run 0 --facelets "U"
+[ "$(cat "$tmp/out")" = "$after_u" ] || fail "--facelets U printed '$(cat "$tmp/out")'"
+run 0 --to-file "$after_u" "$tmp/u.cube"
+grep -q '^w' "$tmp/u.cube" || fail "--to-file wrote no data line"
+run 0 --facelets "$tmp/u.cube"
+[ "$(cat "$tmp/out")" = "$after_u" ] || fail "the written file reads back as '$(cat "$tmp/out")'"
+run 0 --solve "$tmp/u.cube"
+[ "$(cat "$tmp/out")" = "U'" ] || fail "--solve of U printed '$(cat "$tmp/out")'"
+run 0 --check "R U R' U'"
+[ "$(cat "$tmp/out")" = "Der Würfel ist gültig." ] || fail "--check of a real cube said '$(cat "$tmp/out")'"
+# A corner twisted in place: the verdict names it, and the status tells a script it is no real cube.
+run 1 --check "UUUUUUUUFURRRRRRRRFFRFFFFFFDDDDDDDDDLLLLLLLLLBBBBBBBBB"
+grep -q 'verdreht' "$tmp/out" || fail "--check of a twisted corner said '$(cat "$tmp/out")'"
+[ "$(wc -l <"$tmp/out")" = 1 ] || fail "--check's verdict is not one line"
+
+# Standard input, one state a line: a refused line leaves an empty answer and names its line on stderr.
+printf 'R U\n\nUUUUXUUUU%s\nF2\n' "${solved:9}" >"$tmp/states"
+run 1 --solve - <"$tmp/states"
+[ "$(sed -n 1p "$tmp/out")" = "U' R'" ] || fail "line 1 solved as '$(sed -n 1p "$tmp/out")'"
+[ "$(sed -n 2p "$tmp/out")" = "" ] || fail "the refused line got an answer"
+[ "$(sed -n 3p "$tmp/out")" = "F2" ] || fail "line 4 solved as '$(sed -n 3p "$tmp/out")'"
+grep -q '^vardel-cube: Zeile 3: Zeichen 5: „X“ ist kein Flächenbuchstabe' "$tmp/err" || fail "stderr: $(cat "$tmp/err")"
+for bad in "--facelets $tmp/missing.cube" "--to-file R $tmp/no/such/folder/x.cube" "--facelets R2D2"; do
+  # shellcheck disable=SC2086
+  run 1 $bad
+  [ -s "$tmp/err" ] || fail "'$bad' was refused without a word"
+done
+# The shortest solution: four moves where the two-phase search takes ten.
+run 0 --solve "R U R' U'" --optimal
+[ "$(wc -w <"$tmp/out")" = 4 ] || fail "--optimal solved R U R' U' as '$(cat "$tmp/out")'"
+run 0 --facelets "R U R' U' $(cat "$tmp/out")"
+[ "$(cat "$tmp/out")" = "$solved" ] || fail "the optimal solution does not solve R U R' U'"
+run 2 --solve R --verfahren roux
+run 2 --check
+
+# Qt's own options go to Qt: -platform starts the program where no DISPLAY is set, and runs until stopped.
+env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM timeout 3 "$app" -platform offscreen >"$tmp/out" 2>"$tmp/err"
+got=$?
+[ "$got" = 124 ] || fail "-platform offscreen ended with $got: $(head -c 300 "$tmp/err")"
+
 [ "$fails" = 0 ] || exit 1
 echo "command line test: ok"

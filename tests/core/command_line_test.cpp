@@ -35,7 +35,17 @@ const ArgumentsCase kCases[]{
     {"VersionShort", {"-V"}, Action::Version, "", ""},
     {"UnknownLong", {"--bunt"}, Action::Refuse, "", "„--bunt“"},
     {"UnknownShort", {"-x"}, Action::Refuse, "", "„-x“"},
-    {"QtOptionIsOursToRefuse", {"-platform", "xcb"}, Action::Refuse, "", "„-platform“"},
+    {"QtOptionWithoutValue", {"-style"}, Action::Refuse, "", "„-style“ braucht einen Wert"},
+    {"ModeWithFile", {"--check", "R U", "a.cube"}, Action::Refuse, "", "„a.cube“ ist zu viel"},
+    {"TwoModes", {"--check", "R", "--solve", "U"}, Action::Refuse, "", "gehen nicht zusammen"},
+    {"ModeWithoutState", {"--solve"}, Action::Refuse, "", "braucht einen Zustand"},
+    {"ToFileWithoutFile", {"--to-file", "R"}, Action::Refuse, "", "einen Zustand und eine Datei"},
+    {"MethodWithoutSolve", {"--check", "R", "--verfahren", "cfop"}, Action::Refuse, "", "nur mit „--solve“"},
+    {"UnknownMethod", {"--solve", "R", "--verfahren", "roux"}, Action::Refuse, "", "„roux“"},
+    {"ThreadsNotANumber", {"--solve", "R", "--threads", "viele"}, Action::Refuse, "", "„viele“"},
+    {"ThreadsZero", {"--solve", "-", "--threads=0"}, Action::Refuse, "", "von 1 bis 1024"},
+    {"OptimalWithoutSolve", {"--check", "R", "--optimal"}, Action::Refuse, "", "„--optimal“ gilt nur mit „--solve“"},
+    {"OptimalMethod", {"--solve", "R", "--optimal", "--verfahren", "cfop"}, Action::Refuse, "", "nicht für „cfop“"},
     {"FirstUnknownNamed", {"--eins", "--zwei"}, Action::Refuse, "", "„--eins“"},
     {"TwoFiles", {"a.cube", "b.cube"}, Action::Refuse, "", "nur eine Würfeldatei"},
     {"EmptyName", {""}, Action::Refuse, "", "leerer Dateiname"},
@@ -62,9 +72,48 @@ TEST_P(ReadCommandLineCases, ActionAndFile) {
 INSTANTIATE_TEST_SUITE_P(CommandLine, ReadCommandLineCases, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+struct ModeCase {
+    const char* name;
+    std::vector<std::string> arguments;
+    Action action;
+    std::string state, file;
+    CommandLine::Method method;
+    int threads;
+    std::vector<std::string> qt;
+};
+
+const ModeCase kModes[]{
+    {"Facelets", {"--facelets", "a.cube"}, Action::Facelets, "a.cube", "", CommandLine::Method::Short, 0, {}},
+    {"CheckStandardInput", {"--check", "-"}, Action::Check, "-", "", CommandLine::Method::Short, 0, {}},
+    {"SolveWithEquals", {"--solve=R U", "--verfahren=cfop", "--threads=3"}, Action::Solve, "R U", "",
+     CommandLine::Method::Cfop, 3, {}},
+    {"SolveOptionsFirst", {"--threads", "1", "--verfahren", "schichten", "--solve", "-"}, Action::Solve, "-", "",
+     CommandLine::Method::Beginner, 1, {}},
+    {"ToFile", {"--to-file", "UUU", "out.cube"}, Action::ToFile, "UUU", "out.cube", CommandLine::Method::Short, 0, {}},
+    {"QtOptionsPassOn", {"-style", "Fusion", "a.cube", "-reverse", "-platform=offscreen"}, Action::Run, "", "a.cube",
+     CommandLine::Method::Short, 0, {"-style", "Fusion", "-reverse", "-platform=offscreen"}},
+    {"QtGeometry", {"-qwindowgeometry", "100x100+0+0", "-display", ":1"}, Action::Run, "", "",
+     CommandLine::Method::Short, 0, {"-qwindowgeometry", "100x100+0+0", "-display", ":1"}},
+};
+
+TEST(CommandLine, ModesForScriptsAndQtOptions) {
+    for (const ModeCase& c : kModes) {
+        const CommandLine got = ReadCommandLine(c.arguments);
+        ASSERT_EQ(got.action, c.action) << c.name << ": " << got.error;
+        EXPECT_EQ(got.state, c.state) << c.name;
+        EXPECT_EQ(got.file, c.file) << c.name;
+        EXPECT_EQ(got.method, c.method) << c.name;
+        EXPECT_EQ(got.threads, c.threads) << c.name;
+        EXPECT_EQ(got.qtArguments, c.qt) << c.name;
+        EXPECT_FALSE(got.optimal) << c.name;
+    }
+    EXPECT_TRUE(ReadCommandLine({"--solve", "-", "--optimal"}).optimal);
+}
+
 TEST(CommandLine, HelpNamesEveryOptionInGerman) {
     const std::string help = HelpText();
-    for (const char* part : {"--help", "--version", "-h", "-V", "DATEI.cube", "Öffnen", "Optionen:"})
+    for (const char* part : {"--help", "--version", "-h", "-V", "DATEI.cube", "Öffnen", "Optionen:", "--facelets",
+                             "--check", "--solve", "--verfahren", "--threads", "--to-file", "-style"})
         EXPECT_NE(help.find(part), std::string::npos) << part;
     EXPECT_EQ(help.back(), '\n');
 }

@@ -18,44 +18,12 @@
 #include "core/pieces.h"
 #include "core/solver/solver.h"
 #include "core/solver/tables.h"
+#include "core/solver_tables_fixture.h"
 
 namespace {
 
 using namespace solver;
 namespace fs = std::filesystem;
-
-// ctest runs each test in a process of its own: the first builds the tables into
-// a folder beside the test program, under a lock, and the others load that file.
-// The folder is named after the program's build time, so a rebuilt program never
-// trusts tables written by an older one.
-class SolverTables : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        if (tables_) return;
-        const fs::path exe = fs::read_symlink("/proc/self/exe");
-        const std::string prefix = "solver-test-tables-";
-        const std::string name = prefix + std::to_string(static_cast<std::uint64_t>(fs::last_write_time(exe).time_since_epoch().count()));
-        std::error_code ec;
-        for (const auto& e : fs::directory_iterator(exe.parent_path(), ec))
-            if (e.path().filename().string().starts_with(prefix) && e.path().filename() != name) fs::remove_all(e.path(), ec);
-        dir_ = exe.parent_path() / name;
-        fs::create_directories(dir_);
-        const int lock = ::open((dir_ / "lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-        ASSERT_GE(lock, 0);
-        ::flock(lock, LOCK_EX);
-        tables_ = LoadOrBuildTables(dir_, {}, {});
-        ::flock(lock, LOCK_UN);
-        ::close(lock);
-        ASSERT_TRUE(tables_);
-        scratch_ = fs::temp_directory_path() / ("vardel-solver-test-" + std::to_string(::getpid()));
-        fs::create_directories(scratch_);
-        std::atexit([] { fs::remove_all(scratch_); });
-    }
-    static const Tables& T() { return *tables_; }
-    static inline std::shared_ptr<const Tables> tables_;
-    static inline fs::path dir_;      // the shared tables
-    static inline fs::path scratch_;  // this process's own files
-};
 
 bool EachFaceUniform(const CubeFaces& c) {
     for (int f = 1; f <= 6; ++f)

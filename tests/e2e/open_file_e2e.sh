@@ -130,4 +130,16 @@ for manager in openbox xfwm4; do
   wait "$APP_PID" "$manager_pid" 2>/dev/null || true
   xprop -root -remove _NET_SUPPORTING_WM_CHECK
 done
-echo "open file e2e: ok (openbox, xfwm4)"
+# A name written in Latin-1 by an old archiver ("würfel.cube" with the byte 0xFC) opens as its bytes say.
+latin1="$E2E_TMP/$(printf 'w\xfcrfel.cube')"
+cp "$cube" "$latin1"
+start_app "$app" "$latin1"
+main=$(wait_window "Vardel Cube")
+sleep 0.5
+client_top "$main"
+for _ in $(seq 20); do net_shows digit && break; sleep 0.1; done
+net_shows digit || fail "after 'vardel-cube' with a Latin-1 file name: $wrong"
+[ "$(xdotool search --onlyvisible --name '^Vardel Cube$' | wc -l)" -eq 1 ] || fail "a Latin-1 file name brought up a box"
+kill "$APP_PID"
+wait "$APP_PID" 2>/dev/null || true
+echo "open file e2e: ok (openbox, xfwm4, a Latin-1 name)"

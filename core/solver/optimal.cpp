@@ -1,0 +1,320 @@
+// The optimal search: iterative deepening A* over the 18 face turns, split across threads by the first two moves.
+#include "core/solver/optimal.h"
+
+#include <algorithm>
+#include <bit>
+#include <atomic>
+#include <mutex>
+#include <thread>
+
+#include "core/solver/cubie.h"
+#include "core/solver/tables.h"
+
+namespace solver {
+
+namespace {
+
+constexpr std::uint8_t kUnknown = 0xFF;
+constexpr int kMaxLength = 20;  // no state needs more
+
+// [parent distance mod 3][child entry]: the change of the exact phase-1 distance (entries hold it mod 3).
+constexpr int kDelta[3][4] = {{0, 1, -1, 0}, {-1, 0, 1, 0}, {1, -1, 0, 0}};
+
+// [face of the last move]: the moves that may follow. The same face twice is one move; of two opposite
+// faces, which commute, one order is enough.
+constexpr std::array<std::uint32_t, 7> kAllowedAfter = [] {
+    std::array<std::uint32_t, 7> r{};
+    for (int last = 0; last < 7; ++last)
+        for (int m = 0; m < kMoveCount; ++m)
+            if (last == 6 || (MoveFace(m) != last && MoveFace(m) != last - 3)) r[static_cast<std::size_t>(last)] |= 1u << m;
+    return r;
+}();
+constexpr int kNoFace = 6;
+
+std::size_t CornerIndex(const Tables& t, int corners, int twist) {
+    return std::size_t{t.cornerClass[corners]} * kTwistCount +
+           t.twistConj[twist * kSymCount + t.cornerSym[corners]];
+}
+
+// One axis's view of the state: the cube turned so that the axis stands where U-D stands.
+struct Axis {
+    int twist, flip, slice, distance;
+};
+
+struct Node {
+    int corners, twist;  // the real frame's corners
+    std::array<Axis, 3> axes;
+};
+
+class Search {
+public:
+    Search(const Tables& t, const CornerDepths& c, const CubieCube& start, const OptimalOptions& o, std::stop_token s)
+        : t_(t), corners_(c), start_(start), options_(o), stop_(s) {
+        for (std::size_t k = 0; k < 3; ++k)
+            for (int n = 0; n < kMoveCount; ++n) frameMove_[k][t.rotatedMove[k][static_cast<std::size_t>(n)]] = static_cast<std::uint8_t>(n);
+    }
+
+    OptimalResult Run() {
+        OptimalResult result;
+        Node root{Corners(start_), Twist(start_), {}};
+        for (std::size_t k = 0; k < 3; ++k) {
+            const CubieCube& r = t_.rotation[k];
+            const CubieCube turned = Multiply(Multiply(Inverse(r), start_), r);
+            Axis& a = root.axes[k];
+            a = {Twist(turned), Flip(turned), SliceSorted(turned), 0};
+            a.distance = t_.Phase1Distance(a.twist, a.flip, a.slice);
+        }
+        if (start_ == CubieCube{}) {
+            result.solution = std::vector<LayerMove>{};
+            result.complete = true;
+            return result;
+        }
+        int bound = Bound(root);
+        for (; bound < options_.shorterThan && bound <= kMaxLength; ++bound) {
+            if (options_.provenAtLeast) options_.provenAtLeast(bound);
+            result.provenAtLeast = bound;
+            if (SearchBound(root, bound)) break;
+            if (cut_.load()) break;
+        }
+        result.nodes = nodes_.load();
+        if (cut_.load() && solution_.empty()) return result;
+        if (!solution_.empty()) {
+            std::vector<LayerMove> moves;
+            for (int m : solution_) moves.push_back(LayerMove{static_cast<Layer>(MoveFace(m)), MoveQuarters(m)});
+            result.solution = moves;
+            result.provenAtLeast = static_cast<int>(moves.size());
+        } else {
+            result.provenAtLeast = std::min(bound, options_.shorterThan);
+        }
+        result.complete = !cut_.load() || !solution_.empty();
+        return result;
+    }
+
+private:
+    int Bound(const Node& n) const {
+        int h = corners_.Depth(t_, n.corners, n.twist);
+        for (const Axis& a : n.axes) h = std::max(h, a.distance);
+        return h;
+    }
+
+    // The child by move m when it may lie within `left` moves of solved; false when a table says it cannot.
+    bool Child(const Node& n, int m, int left, Node& c) const {
+        std::array<std::uint64_t, 3> index;
+        Prepare(n, m, c, index);
+        return Admit(n, c, index, left);
+    }
+
+    // Every path of exactly `bound` moves from the root, split into tasks by its first two moves.
+    bool SearchBound(const Node& root, int bound) {
+        struct Task {
+            int first, second;
+        };
+        std::vector<Task> tasks;
+        for (int m1 = 0; m1 < kMoveCount; ++m1) {
+            if (bound == 1) {
+                tasks.push_back({m1, -1});
+                continue;
+            }
+            for (int m2 = 0; m2 < kMoveCount; ++m2)
+                if (kAllowedAfter[static_cast<std::size_t>(MoveFace(m1))] >> m2 & 1) tasks.push_back({m1, m2});
+        }
+        std::atomic<std::size_t> next{0};
+        const auto work = [&] {
+            std::array<int, kMaxLength + 1> path{};
+            std::array<Node, kMaxLength + 2> nodes{};
+            std::uint64_t counted = 0;
+            for (std::size_t i; !found_.load(std::memory_order_relaxed) && !cut_.load(std::memory_order_relaxed) &&
+                                (i = next.fetch_add(1)) < tasks.size();) {
+                const Task task = tasks[i];
+                Node one;
+                if (!Child(root, task.first, bound - 1, one)) continue;
+                path[0] = task.first;
+                if (task.second < 0) {
+                    if (IsSolvedBy(path, 1)) Found(path, 1);
+                    continue;
+                }
+                if (!Child(one, task.second, bound - 2, nodes[2])) continue;
+                path[1] = task.second;
+                Dfs(nodes, path, 2, bound, counted);
+            }
+            nodes_.fetch_add(counted);
+        };
+        const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+        const unsigned threads = options_.threads > 0 ? static_cast<unsigned>(options_.threads) : cores;
+        {
+            std::vector<std::jthread> helpers;
+            for (unsigned w = 1; w < std::min<std::size_t>(threads, tasks.size()); ++w) helpers.emplace_back(work);
+            work();
+        }
+        return found_.load();
+    }
+
+    void Dfs(std::array<Node, kMaxLength + 2>& nodes, std::array<int, kMaxLength + 1>& path, int depth, int bound,
+             std::uint64_t& counted) {
+        if (depth == bound) {
+            if (IsSolvedBy(path, depth)) Found(path, depth);
+            return;
+        }
+        if ((++counted & 1023) == 0) {
+            const std::uint64_t all = nodes_.fetch_add(counted) + counted;
+            counted = 0;
+            if (stop_.stop_requested() || (options_.nodeBudget && all >= options_.nodeBudget)) cut_.store(true);
+        }
+        if (found_.load(std::memory_order_relaxed) || cut_.load(std::memory_order_relaxed)) return;
+        const int left = bound - depth - 1;
+        std::uint32_t moves = kAllowedAfter[static_cast<std::size_t>(MoveFace(path[static_cast<std::size_t>(depth - 1)]))];
+        const Node& n = nodes[static_cast<std::size_t>(depth)];
+        // The children's table entries are asked for first and read after: each lies at random in a
+        // large table, and waiting for them one after the other is most of a node's time.
+        struct Pending {
+            int move;
+            Node child;
+            std::array<std::uint64_t, 3> index;
+        };
+        std::array<Pending, kMoveCount> kids;
+        int count = 0;
+        for (; moves; moves &= moves - 1) {
+            Pending& p = kids[static_cast<std::size_t>(count++)];
+            p.move = std::countr_zero(moves);
+            Prepare(n, p.move, p.child, p.index);
+        }
+        for (int i = 0; i < count; ++i) {
+            Pending& p = kids[static_cast<std::size_t>(i)];
+            if (!Admit(n, p.child, p.index, left)) continue;
+            nodes[static_cast<std::size_t>(depth + 1)] = p.child;
+            path[static_cast<std::size_t>(depth)] = p.move;
+            Dfs(nodes, path, depth + 1, bound, counted);
+        }
+    }
+
+    // A child's coordinates, with its entries asked for ahead.
+    void Prepare(const Node& n, int m, Node& c, std::array<std::uint64_t, 3>& index) const {
+        c.corners = t_.cornersMove[n.corners * kMoveCount + m];
+        c.twist = t_.twistMove[n.twist * kMoveCount + m];
+        __builtin_prefetch(corners_.Entry(t_, c.corners, c.twist));
+        for (std::size_t k = 0; k < 3; ++k) {
+            const int fm = frameMove_[k][static_cast<std::size_t>(m)];
+            const Axis& a = n.axes[k];
+            Axis& b = c.axes[k];
+            b.twist = t_.twistMove[a.twist * kMoveCount + fm];
+            b.flip = t_.flipMove[a.flip * kMoveCount + fm];
+            b.slice = t_.SliceMove(a.slice, fm);
+            index[k] = t_.Phase1Index(b.twist, b.flip, b.slice);
+            __builtin_prefetch(t_.phase1Prune + (index[k] >> 4));
+        }
+    }
+
+    // Whether the prepared child may lie within `left` moves of solved.
+    bool Admit(const Node& n, Node& c, const std::array<std::uint64_t, 3>& index, int left) const {
+        if (*corners_.Entry(t_, c.corners, c.twist) > left) return false;
+        for (std::size_t k = 0; k < 3; ++k) {
+            const int d = n.axes[k].distance;
+            c.axes[k].distance = d + kDelta[d % 3][Tables::Entry(t_.phase1Prune, index[k])];
+            if (c.axes[k].distance > left) return false;
+        }
+        return true;
+    }
+
+    // Every table says solved at the end of a path; the pieces tell whether it is.
+    bool IsSolvedBy(const std::array<int, kMaxLength + 1>& path, int length) const {
+        CubieCube c = start_;
+        for (int i = 0; i < length; ++i) c = Multiply(c, MoveCube(path[static_cast<std::size_t>(i)]));
+        return c == CubieCube{};
+    }
+
+    void Found(const std::array<int, kMaxLength + 1>& path, int length) {
+        std::lock_guard lock(mutex_);
+        if (!solution_.empty()) return;
+        solution_.assign(path.begin(), path.begin() + length);
+        found_.store(true);
+    }
+
+    const Tables& t_;
+    const CornerDepths& corners_;
+    const CubieCube start_;
+    const OptimalOptions& options_;
+    std::stop_token stop_;
+    std::array<std::array<std::uint8_t, kMoveCount>, 3> frameMove_{};
+    std::atomic<bool> found_{false}, cut_{false};
+    std::atomic<std::uint64_t> nodes_{0};
+    std::mutex mutex_;
+    std::vector<int> solution_;
+};
+
+}  // namespace
+
+int CornerDepths::Depth(const Tables& t, int corners, int twist) const { return depth_[CornerIndex(t, corners, twist)]; }
+const std::uint8_t* CornerDepths::Entry(const Tables& t, int corners, int twist) const {
+    return depth_.data() + CornerIndex(t, corners, twist);
+}
+
+std::unique_ptr<CornerDepths> CornerDepths::Build(const Tables& t, std::stop_token stop, unsigned threads) {
+    if (threads == 0) threads = std::max(1u, std::thread::hardware_concurrency());
+    auto table = std::make_unique<CornerDepths>();
+    std::vector<std::uint8_t>& d = table->depth_;
+    const std::size_t size = std::size_t{kCornerClassCount} * kTwistCount;
+    d.assign(size, kUnknown);
+    d[CornerIndex(t, 0, 0)] = 0;
+    for (int depth = 0;; ++depth) {
+        std::atomic<std::size_t> next{0}, added{0};
+        constexpr std::size_t kChunk = 1 << 14;
+        const auto work = [&] {
+            std::size_t mine = 0;
+            for (std::size_t begin; (begin = next.fetch_add(kChunk)) < size;) {
+                if (stop.stop_requested()) return;
+                for (std::size_t i = begin; i < std::min(size, begin + kChunk); ++i) {
+                    if (std::atomic_ref<std::uint8_t>(d[i]).load(std::memory_order_relaxed) != depth) continue;
+                    const int corners = t.cornerRep[i / kTwistCount], twist = static_cast<int>(i % kTwistCount);
+                    for (int m = 0; m < kMoveCount; ++m) {
+                        const std::size_t j = CornerIndex(t, t.cornersMove[corners * kMoveCount + m],
+                                                          t.twistMove[twist * kMoveCount + m]);
+                        if (std::atomic_ref<std::uint8_t>(d[j]).load(std::memory_order_relaxed) != kUnknown) continue;
+                        // A representative that a symmetry keeps stands for its conjugates too, whose
+                        // twists are other entries of the same class: they are as far from solved.
+                        const std::size_t cls = j / kTwistCount;
+                        const int tw = static_cast<int>(j % kTwistCount);
+                        for (unsigned stab = t.cornerStab[cls]; stab; stab &= stab - 1) {
+                            const int s = std::countr_zero(stab);
+                            std::atomic_ref<std::uint8_t> e(d[cls * kTwistCount + t.twistConj[tw * kSymCount + s]]);
+                            if (e.load(std::memory_order_relaxed) == kUnknown) {
+                                e.store(static_cast<std::uint8_t>(depth + 1), std::memory_order_relaxed);
+                                ++mine;
+                            }
+                        }
+                    }
+                }
+            }
+            added.fetch_add(mine);
+        };
+        {
+            std::vector<std::jthread> helpers;
+            for (unsigned w = 1; w < threads; ++w) helpers.emplace_back(work);
+            work();
+        }
+        if (stop.stop_requested()) return nullptr;
+        if (added.load() == 0) break;
+    }
+    return table;
+}
+
+std::vector<std::uint64_t> CornerDepths::CountsByDepth(const Tables& t) const {
+    // Each entry stands for as many corner orders as its class holds, with the twist conjugated alike.
+    std::vector<std::uint64_t> counts;
+    for (int corners = 0; corners < kCornersCount; ++corners)
+        for (int twist = 0; twist < kTwistCount; ++twist) {
+            const int depth = Depth(t, corners, twist);
+            if (depth >= static_cast<int>(counts.size())) counts.resize(static_cast<std::size_t>(depth) + 1);
+            ++counts[static_cast<std::size_t>(depth)];
+        }
+    return counts;
+}
+
+std::optional<OptimalResult> SolveOptimal(const Tables& tables, const CornerDepths& corners, const CubeFaces& cube,
+                                          const OptimalOptions& options, std::stop_token stop) {
+    const auto pieces = CubieFromFaces(cube);
+    if (!pieces || !IsReachable(*pieces)) return std::nullopt;
+    Search search(tables, corners, *pieces, options, stop);
+    return search.Run();
+}
+
+}  // namespace solver

@@ -1,0 +1,184 @@
+// The optimal search: the corner distances against the published counts, lengths against a breadth-first
+// search of the positions near solved, and how a cut search reports what it proved.
+#include "core/solver/optimal.h"
+
+#include <gtest/gtest.h>
+
+#include <unordered_map>
+
+#include "core/notation.h"
+#include "core/solver/cubie.h"
+#include "core/solver_tables_fixture.h"
+
+namespace {
+
+using namespace solver;
+
+class Optimal : public SolverTables {
+protected:
+    static void SetUpTestSuite() {
+        SolverTables::SetUpTestSuite();
+        if (!corners_) corners_ = CornerDepths::Build(T());
+    }
+    static const CornerDepths& C() { return *corners_; }
+    static inline std::unique_ptr<CornerDepths> corners_;
+};
+
+CubeFaces After(const std::string& moves) {
+    CubeFaces cube;
+    FillStandardCube(cube);
+    ApplyTurns(cube, ParseMoves(moves).turns);
+    return cube;
+}
+
+// Solved as the centres stand: a turned whole cube is solved when each face shows one colour.
+bool Solves(CubeFaces cube, const std::vector<LayerMove>& moves) {
+    for (const LayerMove& m : moves) TurnSlice(cube, *LayerTurn(m.layer, m.quarters));
+    for (int f = 1; f <= 6; ++f)
+        for (int c = 1; c <= 3; ++c)
+            for (int r = 1; r <= 3; ++r)
+                if (cube(f, c, r) != cube(f, 2, 2)) return false;
+    return true;
+}
+
+// The corner group by distance in face turns (8! · 3^7 states), as published.
+TEST_F(Optimal, CornerDistancesAreThePublishedCounts) {
+    const std::vector<std::uint64_t> want{1,        18,       243,        2874,       28000,      205416,
+                                          1168516,  5402628,  20776176,   45391616,   15139616,   64736};
+    EXPECT_EQ(C().CountsByDepth(T()), want);
+}
+
+struct KnownCase {
+    const char* name;
+    const char* moves;
+    int length;
+};
+
+constexpr KnownCase kKnown[]{
+    {"Solved", "", 0},
+    {"OneMove", "R", 1},
+    {"SexyMove", "R U R' U'", 4},  // the two-phase search takes ten
+    {"Checkerboard", "M2 E2 S2", 6},
+    {"CubeInCube", "F L F U' R U F2 L2 U' L' B D' B' L2 U", 15},
+    {"TurnedWholeCube", "x y R U", 2},
+};
+
+TEST_F(Optimal, KnownPositionsHaveTheirLength) {
+    for (const KnownCase& c : kKnown) {
+        const auto r = SolveOptimal(T(), C(), After(c.moves));
+        ASSERT_TRUE(r && r->solution) << c.name;
+        EXPECT_EQ(static_cast<int>(r->solution->size()), c.length) << c.name;
+        EXPECT_TRUE(r->complete) << c.name;
+        EXPECT_EQ(r->provenAtLeast, c.length) << c.name;
+        EXPECT_TRUE(Solves(After(c.moves), *r->solution)) << c.name;
+    }
+}
+
+struct PieceHash {
+    std::size_t operator()(const CubieCube& c) const {
+        std::size_t h = 0;
+        for (auto v : c.cp) h = h * 8 + v;
+        for (auto v : c.ep) h = h * 12 + v;
+        return h * 4099 + static_cast<std::size_t>(Twist(c)) * 2048 + static_cast<std::size_t>(Flip(c));
+    }
+};
+
+// Every position within 8 moves has the length a meet in the middle of two breadth-first balls of 4 gives.
+TEST_F(Optimal, LengthsUpToEightAreThoseOfABreadthFirstSearch) {
+    std::unordered_map<CubieCube, int, PieceHash> ball{{CubieCube{}, 0}};
+    std::vector<CubieCube> frontier{CubieCube{}};
+    const std::vector<std::size_t> published{1, 18, 243, 3240, 43239};
+    for (int d = 1; d <= 4; ++d) {
+        std::vector<CubieCube> next;
+        for (const CubieCube& c : frontier)
+            for (int m = 0; m < kMoveCount; ++m) {
+                const CubieCube n = Multiply(c, MoveCube(m));
+                if (ball.emplace(n, d).second) next.push_back(n);
+            }
+        ASSERT_EQ(next.size(), published[static_cast<std::size_t>(d)]) << "depth " << d;
+        frontier = std::move(next);
+    }
+    RandomStateDraw draw(39);
+    std::vector<int> seen(9);
+    for (int i = 0; i < 120; ++i) {
+        const int length = 1 + static_cast<int>(draw.below(8));
+        CubieCube c;
+        std::string moves;
+        for (int k = 0; k < length; ++k) {
+            const int m = static_cast<int>(draw.below(kMoveCount));
+            c = Multiply(c, MoveCube(m));
+            moves += SolverMoveText(LayerMove{static_cast<Layer>(MoveFace(m)), MoveQuarters(m)}) + " ";
+        }
+        // The distance: the fewest moves x then y with x in the ball and x⁻¹ · c in it too.
+        int distance = 99;
+        for (const auto& [x, dx] : ball) {
+            const auto y = ball.find(Multiply(Inverse(x), c));
+            if (y != ball.end()) distance = std::min(distance, dx + y->second);
+        }
+        ASSERT_LE(distance, 8) << moves;
+        const auto r = SolveOptimal(T(), C(), FacesFromCubie(c));
+        ASSERT_TRUE(r && r->solution) << moves;
+        EXPECT_EQ(static_cast<int>(r->solution->size()), distance) << moves;
+        EXPECT_TRUE(Solves(FacesFromCubie(c), *r->solution)) << moves;
+        ++seen[static_cast<std::size_t>(distance)];
+    }
+    for (int d = 3; d <= 8; ++d) EXPECT_GT(seen[static_cast<std::size_t>(d)], 0) << "no position of length " << d;
+}
+
+// Never longer than the two-phase answer, and where that answer is the shortest, nothing shorter is found.
+TEST_F(Optimal, NeverLongerThanTheTwoPhaseAnswer) {
+    RandomStateDraw draw(7);
+    for (int i = 0; i < 20; ++i) {
+        CubeFaces cube;
+        FillStandardCube(cube);
+        std::string moves;
+        for (int k = 0; k < 12; ++k) {
+            const LayerMove m{static_cast<Layer>(draw.below(6)), 1 + static_cast<int>(draw.below(3))};
+            TurnSlice(cube, *LayerTurn(m.layer, m.quarters));
+            moves += SolverMoveText(m) + " ";
+        }
+        const auto twoPhase = Solve(T(), cube, SolveOptions{.threads = 1});
+        ASSERT_TRUE(twoPhase);
+        const int known = static_cast<int>(twoPhase->size());
+        const auto r = SolveOptimal(T(), C(), cube, OptimalOptions{.shorterThan = known});
+        ASSERT_TRUE(r && r->complete) << moves;
+        if (r->solution) {
+            EXPECT_LT(static_cast<int>(r->solution->size()), known) << moves;
+            EXPECT_TRUE(Solves(cube, *r->solution)) << moves;
+        } else {
+            EXPECT_EQ(r->provenAtLeast, known) << moves;
+        }
+    }
+}
+
+TEST_F(Optimal, ACutSearchSaysWhatItHasProven) {
+    const CubeFaces superflip = After("U R2 F B R B2 R U2 L B2 R U' D' R2 F R' L B2 U2 F2");
+    std::vector<int> told;
+    OptimalOptions options;
+    options.nodeBudget = 200000;
+    options.provenAtLeast = [&told](int n) { told.push_back(n); };
+    const auto r = SolveOptimal(T(), C(), superflip, options);
+    ASSERT_TRUE(r);
+    EXPECT_FALSE(r->complete);
+    EXPECT_FALSE(r->solution);
+    ASSERT_FALSE(told.empty());
+    EXPECT_EQ(told.back(), r->provenAtLeast);
+    for (std::size_t i = 1; i < told.size(); ++i) EXPECT_EQ(told[i], told[i - 1] + 1);
+    EXPECT_LT(r->provenAtLeast, 20);
+    EXPECT_GE(r->nodes, 200000u);
+
+    std::stop_source stop;
+    stop.request_stop();
+    const auto stopped = SolveOptimal(T(), C(), superflip, {}, stop.get_token());
+    ASSERT_TRUE(stopped);
+    EXPECT_FALSE(stopped->complete);
+    EXPECT_FALSE(stopped->solution);
+}
+
+TEST_F(Optimal, NoRealCubeHasNoAnswer) {
+    CubeFaces cube = After("R U");
+    std::swap(cube(3, 1, 1), cube(3, 3, 3));
+    EXPECT_FALSE(SolveOptimal(T(), C(), cube));
+}
+
+}  // namespace
