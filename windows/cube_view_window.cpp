@@ -1,7 +1,6 @@
 // The 3D view window and its animation.
 #include "windows/cube_view_window.h"
 
-#include <QBuffer>
 #include <QCheckBox>
 #include <QContextMenuEvent>
 #include <QMenu>

@@ -1,14 +1,10 @@
 // The main window's save and open commands with their dialogs and message boxes.
-#include <sys/stat.h>
-
 #include <QApplication>
 #include <QDateTime>
 #include <QFile>
 #include <QFileDialog>
 #include <QLocale>
-#include <QMessageBox>
 #include <QProgressDialog>
-#include <QPushButton>
 #include <algorithm>
 #include <cstdint>
 #include <optional>
