@@ -38,6 +38,7 @@
 #include "ui/draw_grid.h"
 #include "ui/error_box.h"
 #include "windows/cube_view_window.h"
+#include "windows/event_log_window.h"
 #include "windows/main_window.h"
 #include "windows/move_sequence_window.h"
 
@@ -245,6 +246,16 @@ void TestStateExchange::entriesAndShortcuts() {
     QTest::keyClick(Main()->faceGrid(1), Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(Doc().undoName(), std::string(kEmptyStepName));
     QCOMPARE(Clipboard(), QString("R"));  // Strg+C copied nothing
+
+    // From another window's text field, the event log's, as from the net.
+    SetCube(Solved());
+    Main()->eventLogAction()->trigger();
+    QVERIFY(QTest::qWaitForWindowExposed(EventLog()));
+    EventLog()->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(EventLog()));
+    EventLog()->memo()->setFocus();
+    QTest::keyClick(EventLog()->memo(), Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(Clipboard(), kSolvedFacelets);
 }
 
 void TestStateExchange::copyStateOfSolvedAndTurned() {
