@@ -199,7 +199,8 @@ bool Valid(const Analysis& a) { return a.scheme && a.piecesOk && a.twist == 0 &&
 
 // ---- words
 
-// As a noun: "Gelb kommt zehnmal vor" (every name starts with an ASCII letter).
+// As a noun: "Gelb kommt zehnmal vor" (every name starts with an ASCII letter); as an adjective
+// ("ist wohl gelb", "sind beide rot") a colour is ColourNameOf's, small.
 std::string ColourName(int v) {
     std::string name = ColourNameOf(v);
     name[0] = static_cast<char>(name[0] - 'a' + 'A');
@@ -353,10 +354,10 @@ std::vector<CheckProblem> Describe(const CubeFaces& cube, const Analysis& a) {
                 p.cells.push_back({f, 2, 2});
                 names.push_back("Fläche " + std::to_string(f));
             }
-            p.text = "Die Mittelfelder von " + JoinAnd(names) + " sind alle " + ColourName(v) +
+            p.text = "Die Mittelfelder von " + JoinAnd(names) + " sind alle " + std::string(ColourNameOf(v)) +
                      ": jede Fläche braucht in der Mitte eine eigene Farbe.";
             if (faces.size() == 2)
-                p.text = "Die Mittelfelder von " + JoinAnd(names) + " sind beide " + ColourName(v) +
+                p.text = "Die Mittelfelder von " + JoinAnd(names) + " sind beide " + std::string(ColourNameOf(v)) +
                          ": jede Fläche braucht in der Mitte eine eigene Farbe.";
             out.push_back(p);
         }
@@ -522,8 +523,8 @@ void TryRepaints(const CubeFaces& cube, const Analysis& a, Repairs& found) {
             found.Try(after, [&] {
                 const ShownCell c = ShownCellOf(s);
                 return CheckRepair{RepairKind::Repaint, {c}, 0, underColour,
-                                   "Das Feld " + CellName(c) + " ist wohl " + ColourName(underColour) + " statt " +
-                                       ColourName(overColour) + ".",
+                                   "Das Feld " + CellName(c) + " ist wohl " + ColourNameOf(underColour) + " statt " +
+                                       ColourNameOf(overColour) + ".",
                                    {}};
             });
         }
@@ -533,7 +534,7 @@ void TryRepaints(const CubeFaces& cube, const Analysis& a, Repairs& found) {
         found.Try(after, [&] {
             const ShownCell c = ShownCellOf(a.empties[0]);
             return CheckRepair{RepairKind::Repaint, {c}, 0, underColour,
-                               "Das leere Feld " + CellName(c) + " ist wohl " + ColourName(underColour) + ".", {}};
+                               "Das leere Feld " + CellName(c) + " ist wohl " + ColourNameOf(underColour) + ".", {}};
         });
     }
 }

@@ -24,6 +24,8 @@ QPointer<QWidget>& PendingWindow() {
     return window;
 }
 bool recording = false;
+bool held = false;
+QTimer* holdLimit = nullptr;
 QStringList& Recorded() {
     static QStringList recorded;
     return recorded;
@@ -44,6 +46,7 @@ QWidget* NotificationOf(QWidget& window) {
 }
 
 void Flush() {
+    if (held) return;
     QString text;
     for (const QString& part : std::as_const(Pending())) {
         if (!text.isEmpty()) text += QStringLiteral(".:!?…").contains(text.back()) ? QStringLiteral(" ") : QStringLiteral(". ");
@@ -68,6 +71,24 @@ void Announce(const QString& text, QWidget* near) {
     if (Pending().isEmpty()) QTimer::singleShot(0, qApp, &Flush);
     if (near) PendingWindow() = near->window();
     Pending() << text;
+}
+
+void HoldAnnouncements(int limitMs) {
+    if (!holdLimit) {
+        holdLimit = new QTimer(qApp);
+        holdLimit->setSingleShot(true);
+        QObject::connect(holdLimit, &QTimer::timeout, qApp, &ReleaseAnnouncements);
+    }
+    held = true;
+    holdLimit->start(limitMs);
+}
+
+void ReleaseAnnouncements() {
+    if (!held) return;
+    held = false;
+    if (holdLimit) holdLimit->stop();
+    // Said after the texts of the event that releases them, together with them.
+    if (!Pending().isEmpty()) QTimer::singleShot(0, qApp, &Flush);
 }
 
 void RecordAnnouncements(bool on) {

@@ -36,6 +36,8 @@ void DrawGrid::setCurrentCell(QPoint cell) {
     current_ = cell;
     repaintCell(old.x(), old.y());
     repaintCell(cell.x(), cell.y());
+    // A grid whose current cell is its choice names the chosen cell so: both names change.
+    if (selectionFollowsCurrent_) notifyCellNamesChanged();
     announceCurrentCell(old);
 }
 

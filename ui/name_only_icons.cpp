@@ -23,7 +23,10 @@ public:
         // Only regular files are sniffed by Qt; folders, links and the rest
         // are told apart by their kind, which the list knows already.
         if (!info.isFile()) return QFileIconProvider::type(info);
-        const QMimeType mime = mimes_.mimeTypeForFile(info.fileName(), QMimeDatabase::MatchExtension);
+        QMimeType mime = mimes_.mimeTypeForFile(info.fileName(), QMimeDatabase::MatchExtension);
+        // No type is registered for our own files, which Qt would sniff as what they are: text.
+        if (mime.isDefault() && info.suffix().compare(QLatin1String("cube"), Qt::CaseInsensitive) == 0)
+            mime = mimes_.mimeTypeForName(QStringLiteral("text/plain"));
         return mime.comment().isEmpty() ? mime.name() : mime.comment();
     }
 

@@ -111,7 +111,8 @@ public:
         switch (index.column()) {
             case 0: return file.shown;
             case 1: return QLocale().formattedDataSize(file.size);
-            case 2: return QMimeDatabase().mimeTypeForFile(file.shown, QMimeDatabase::MatchExtension).comment();
+            // A .cube file, typed as the list types the others: text.
+            case 2: return QMimeDatabase().mimeTypeForName(QStringLiteral("text/plain")).comment();
             case 3: return QLocale().toString(file.modified, QLocale::ShortFormat);
             default: return {};
         }

@@ -165,7 +165,11 @@ void MainWindow::buildControls() {
     colourBar_->setCursor(Qt::PointingHandCursor);
     colourBar_->onDrawCell = [this](DrawGrid&, int x, int y, QPainter& p, const QRect& r) { drawColourBarCell(x, y, p, r); };
     colourBar_->setAccessibleName("Farbleiste");
-    colourBar_->onCellName = [](int x, int y) { return ColourName(ColourBarIndex(x, y)); };
+    // The chosen colour says so, whichever cell the screen reader reads.
+    colourBar_->onCellName = [this](int x, int y) {
+        const QString name = ColourName(ColourBarIndex(x, y));
+        return QPoint(x, y) == colourBar_->currentCell() ? name + QString::fromUtf8(", gewählt") : name;
+    };
     colourBar_->setSelectionFollowsCurrent(true);  // the chosen colour
 
     paintMode_ = new QCheckBox("Farbe wählen", client_);
@@ -394,9 +398,10 @@ void MainWindow::announceChange(const DocumentChange& change) {
     else
         said = QString::fromStdString(change.stepName);
     spokenMove_.clear();
-    // The cell the net's keyboard is on (also while another window is active), if its colour changed.
+    // The cell that has the keyboard, if its colour changed; from another window (Strg+Z in "Lösung")
+    // no cell of the net is where the user is.
     for (DrawGrid* grid : faces_) {
-        if (focusWidget() != grid || change.stepName == kPaintStepName) continue;
+        if (!grid->hasFocus() || change.stepName == kPaintStepName) continue;
         const QPoint c = grid->currentCell();
         const std::int32_t now = ShownSticker(document_.stickers(), FaceOfGrid(*grid), c.x(), c.y());
         if (now != ShownSticker(announced_, FaceOfGrid(*grid), c.x(), c.y()))
@@ -481,9 +486,11 @@ void MainWindow::drawColourBarCell(int x, int y, QPainter& painter, const QRect&
 }
 
 QString MainWindow::faceCellName(int face, int x, int y) const {
-    return QStringLiteral("Spalte %1, Zeile %2: %3")
-        .arg(x + 1)
+    // Reached from another face, the cell says which face it is on.
+    return QStringLiteral("Fläche %1, Zeile %2, Spalte %3: %4")
+        .arg(face)
         .arg(y + 1)
+        .arg(x + 1)
         .arg(ColourName(ShownSticker(document_.stickers(), face, x, y)));
 }
 

@@ -2,6 +2,7 @@
 // kept up to date as the cube changes.
 #include "windows/solution_window.h"
 
+#include <QAccessible>
 #include <QButtonGroup>
 #include <QCloseEvent>
 #include <QGroupBox>
@@ -12,6 +13,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "core/cube_check.h"
@@ -32,6 +34,8 @@ const char* const kStaleText = "Die Lösung passt nicht mehr zum Würfel. Eine n
 const char* const kSearchingText = "Lösung wird gesucht …";
 // "Alle Züge" as one step of the history.
 const char* const kAllMovesStepName = "Lösung";
+// How long the change waits to be said with the answer; a longer search has it said alone.
+constexpr int kHoldForAnswerMs = 1500;
 const char* const kStillSearchingText = "Noch keine Lösung in höchstens 20 Zügen gefunden. Die Suche geht weiter …";
 
 // Every face one colour: a valid cube that is solved, wherever its centres stand.
@@ -42,6 +46,22 @@ bool IsSolvedCube(const CubeFaces& cube) {
                 if (cube(f, c, r) != cube(f, 2, 2)) return false;
     return true;
 }
+
+// The move table. Its keyboard follows the solution; Qt's table tells a screen reader of every
+// move of it as a focus on that row, even while the buttons have the keyboard, which would take
+// the screen reader's focus away from where the user is.
+class MovesTable : public QTableWidget {
+public:
+    using QTableWidget::QTableWidget;
+
+protected:
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override {
+        if (hasFocus())
+            QTableWidget::currentChanged(current, previous);
+        else
+            QAbstractItemView::currentChanged(current, previous);  // all of it but the table's focus event
+    }
+};
 
 QString MovesLeftText(std::size_t left, std::size_t total) {
     if (left == total) return total == 1 ? QStringLiteral("Lösung in 1 Zug:") : QStringLiteral("Lösung in %1 Zügen:").arg(total);
@@ -103,27 +123,29 @@ SolutionWindow::SolutionWindow(CubeDocument& document, SolverTablesLoader& table
     });
     layout->addWidget(methodBox);
 
+    // The teaching: each line is read by what it says, as the state line is (what it is for is its
+    // description), and Tab and flat review reach each.
     stageTitle_ = new QLabel(this);
     stageTitle_->setObjectName("Stufe");
-    stageTitle_->setAccessibleName("Stufe");
-    stageTitle_->setTextFormat(Qt::PlainText);
+    MakeStatusText(*stageTitle_, "Stufe");
     QFont bold = stageTitle_->font();
     bold.setBold(true);
     stageTitle_->setFont(bold);
     stageSentence_ = new QLabel(this);
     stageSentence_->setObjectName("StufenZiel");
-    stageSentence_->setAccessibleName("Ziel der Stufe");
+    MakeStatusText(*stageSentence_, "Ziel der Stufe");
     why_ = new QLabel(this);
     why_->setObjectName("Warum");
-    why_->setAccessibleName(QString::fromUtf8("Was gespielt wird und warum"));
+    MakeStatusText(*why_, QString::fromUtf8("Was gespielt wird und warum"));
     for (QLabel* l : {stageTitle_, stageSentence_, why_}) {
         l->setWordWrap(true);
         l->setTextFormat(Qt::PlainText);
+        l->setFocusPolicy(Qt::TabFocus);
         l->hide();
         layout->addWidget(l);
     }
 
-    moves_ = new QTableWidget(0, 5, this);
+    moves_ = new MovesTable(0, 5, this);
     moves_->setObjectName("Zuege");
     moves_->setHorizontalHeaderLabels({"Zug", "Dimension", "Spalte", "Drehweite", "Richtung"});
     moves_->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -134,6 +156,7 @@ SolutionWindow::SolutionWindow(CubeDocument& document, SolverTablesLoader& table
     moves_->verticalHeader()->setDefaultSectionSize(18);
     moves_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     NameTextField(*moves_, QString::fromUtf8("Züge der Lösung"));
+    moves_->installEventFilter(this);
     layout->addWidget(moves_, 1);
 
     auto* buttons = new QHBoxLayout;
@@ -173,12 +196,32 @@ SolutionWindow::~SolutionWindow() {
 
 void SolutionWindow::documentChanged(const DocumentChange&) {
     if (ownMove_) return;
+    // An undo or a turn made from here is said together with the answer that follows it (a new
+    // plan comes a moment later): said apart, the answer would cut the change off.
+    if (isVisible() && isActiveWindow()) HoldAnnouncements(kHoldForAnswerMs);
     refresh(true);
 }
 
 void SolutionWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (stale_) compute(false);
+}
+
+bool SolutionWindow::eventFilter(QObject* watched, QEvent* event) {
+    // Entering the table, a screen reader hears the table only: the row the keyboard stands on is told
+    // as the focus, as a move of the keyboard within the table is.
+    if (watched == moves_ && event->type() == QEvent::FocusIn)
+        QTimer::singleShot(0, this, [this] {
+            if (!moves_->hasFocus() || !moves_->currentIndex().isValid() || !QAccessible::isActive()) return;
+            QAccessibleInterface* table = QAccessible::queryAccessibleInterface(moves_);
+            QAccessibleTableInterface* cells = table ? table->tableInterface() : nullptr;
+            QAccessibleInterface* cell = cells ? cells->cellAt(moves_->currentRow(), moves_->currentColumn()) : nullptr;
+            if (!cell) return;
+            QAccessibleEvent focus(moves_, QAccessible::Focus);
+            focus.setChild(table->indexOfChild(cell));
+            QAccessible::updateAccessibility(&focus);
+        });
+    return QWidget::eventFilter(watched, event);
 }
 
 void SolutionWindow::closeEvent(QCloseEvent* event) {
@@ -263,6 +306,7 @@ void SolutionWindow::showLoading() {
     progress_->setValue(static_cast<int>(tables_.progress() * 100));
     progress_->show();
     status_->setText(kLoadingText);
+    ReleaseAnnouncements();
     tables_.start();
 }
 
@@ -326,6 +370,7 @@ void SolutionWindow::showSolution(std::uint64_t generation, const std::optional<
     next_->setEnabled(true);
     all_->setEnabled(true);
     showStage();
+    showCurrentRow();
     setAnswer(MovesLeftText(solution_.size(), solution_.size()));
 }
 
@@ -373,6 +418,7 @@ void SolutionWindow::nextMove() {
     }
     markDone(done_++);
     showStage();
+    showCurrentRow();
     if (done_ == solution_.size()) {
         // A disabled button would leave the keyboard nowhere.
         if (next_->hasFocus() || all_->hasFocus()) status_->setFocus(Qt::OtherFocusReason);
@@ -396,6 +442,7 @@ void SolutionWindow::allMoves() {
     }
     while (done_ < solution_.size()) markDone(done_++);
     showStage();
+    showCurrentRow();
     // A disabled button would leave the keyboard nowhere.
     if (next_->hasFocus() || all_->hasFocus()) status_->setFocus(Qt::OtherFocusReason);
     next_->setEnabled(false);
@@ -407,7 +454,40 @@ void SolutionWindow::allMoves() {
 
 void SolutionWindow::announceStatus() {
     // Said where the user works with the window; a change made elsewhere is said there.
-    if (isActiveWindow() && !allMoves_) Announce(status_->text(), this);
+    if (!isActiveWindow() || allMoves_) {
+        ReleaseAnnouncements();
+        return;
+    }
+    Announce(status_->text(), this);
+    // The teaching as it goes on: the stage and its goal when a new one begins, what is played and
+    // why when a new step begins.
+    if (plan_ && done_ < places_.size()) {
+        const MovePlace& p = places_[done_];
+        if (p.stage != saidStage_) {
+            Announce(stageTitle_->text(), this);
+            Announce(stageSentence_->text(), this);
+        }
+        if (p.stage != saidStage_ || p.step != saidStep_) Announce(why_->text(), this);
+        saidStage_ = p.stage;
+        saidStep_ = p.step;
+    }
+    ReleaseAnnouncements();
+}
+
+void SolutionWindow::showCurrentRow() {
+    // The table's keyboard stands on the next move (the last one once all are played), so a screen
+    // reader entering the table hears where the solution stands; Strg+Pos1 leads to the first row.
+    if (places_.empty()) return;
+    const int row = places_[std::min(done_, places_.size() - 1)].row;
+    moves_->setCurrentCell(row, 0, QItemSelectionModel::NoUpdate);
+    for (std::size_t k = 0; k < places_.size(); ++k) {
+        QTableWidgetItem* move = moves_->item(places_[k].row, 0);
+        const QString text = move->text();
+        // The tick is read: a played move sounds different from an open one.
+        move->setData(Qt::AccessibleTextRole, k < done_    ? text + QString::fromUtf8(", gespielt")
+                                              : k == done_ ? text + QString::fromUtf8(", nächster Zug")
+                                                           : text);
+    }
 }
 
 SolutionWindow::Choice SolutionWindow::choice() const { return static_cast<Choice>(choices_->checkedId()); }
@@ -427,6 +507,7 @@ void SolutionWindow::markDone(std::size_t move) {
 }
 
 void SolutionWindow::clearSolution() {
+    saidStage_ = saidStep_ = -1;
     solution_.clear();
     plan_.reset();
     places_.clear();

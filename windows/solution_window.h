@@ -72,6 +72,7 @@ Q_SIGNALS:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // What the window shows is for the cube as it is now, or (hidden) is worked
@@ -89,6 +90,7 @@ private:
     void markDone(std::size_t move);
     void setAnswer(const QString& text);
     void announceStatus();
+    void showCurrentRow();
 
     CubeDocument& document_;
     SolverTablesLoader& tables_;
@@ -108,6 +110,7 @@ private:
         int row, stage, step;  // the table row; the plan's stage and step (-1 without a plan)
     };
     std::vector<MovePlace> places_;
+    int saidStage_ = -1, saidStep_ = -1;  // the stage and step last told to a screen reader
     std::vector<ShownCell> framed_;
     std::size_t done_ = 0;
     bool allMoves_ = false;    // "Alle Züge" runs: its state is said once, at its end

@@ -236,9 +236,11 @@ Worked PlaceMiddleEdge(const CubieCube& start, int piece, const Words& words) {
     const std::string insert = right ? RightInsert(side) : LeftInsert(side);
     std::vector<LayerMove> moves = UTurn(turn);
     AppendMerged(moves, FaceTurnsOf(insert));
-    const std::string why = name + (turn != 0 ? " kommt mit " + UText(turn) + " über die " : " steht über der ") +
-                            words.ColourAdjective(side) + " Mitte und gehört " + (right ? "rechts" : "links") +
-                            " hinunter zur " + words.ColourAdjective(other) + ": " + insert;
+    const std::string why = name +
+                            (turn != 0 ? " kommt mit " + UText(turn) + " über " + words.Centre(side, Words::Case::Accusative)
+                                       : " steht über " + words.Centre(side, Words::Case::Dative)) +
+                            " und gehört " + (right ? "rechts" : "links") + " hinunter zur " + words.ColourAdjective(other) +
+                            ": " + insert;
     Add(w, moves, why);
     return w;
 }
@@ -350,10 +352,12 @@ std::vector<PlanStep> LastLayerEdges(CubieCube& c) {
             why = UText(o.turn) + ": die oberen Kanten kommen über ihre Mitten.";
         } else {
             const int fit = EdgesAtTheirCentres(Applied(c, UTurn(o.turn)));
-            why = (o.turn ? UText(o.turn) + ": " : std::string()) + (fit == 1 ? "eine Kante passt" : std::to_string(fit) + " Kanten passen") +
-                  " zu ihrer Mitte; " + names[o.algorithm] + " lässt die Kanten weiterwandern.";
-            if (fit == 0) why = (o.turn ? UText(o.turn) + ": " : std::string()) + "keine Kante passt zu ihrer Mitte; " +
-                                names[o.algorithm] + " lässt die Kanten weiterwandern.";
+            // After "U2: " the clause goes on small; without a turn it begins the sentence.
+            std::string fits = fit == 0 ? "keine Kante passt" : fit == 1 ? "eine Kante passt" : std::to_string(fit) + " Kanten passen";
+            if (!o.turn && fits[0] >= 'a' && fits[0] <= 'z') fits[0] = static_cast<char>(fits[0] - 'a' + 'A');
+            why = (o.turn ? UText(o.turn) + ": " : std::string()) + fits + (fit > 1 ? " zu ihren Mitten; " : " zu ihrer Mitte; ") +
+                  names[o.algorithm] +
+                  " lässt die Kanten weiterwandern.";
         }
         Apply(c, moves);
         out.push_back({std::move(moves), std::move(why)});

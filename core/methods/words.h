@@ -19,7 +19,14 @@ public:
         n[0] = static_cast<char>(n[0] - 'a' + 'A');
         return n;
     }
-    // "grauen": as an adjective after "der".
+    // A centre by its colour, after a preposition: "über die graue Mitte" (where to), "über der grauen
+    // Mitte", "zur grauen Mitte" (where).
+    enum class Case { Accusative, Dative };
+    std::string Centre(int face, Case c) const {
+        const std::string colour = ColourNameOf(colours_[static_cast<std::size_t>(face)]);
+        return c == Case::Accusative ? "die " + colour + "e Mitte" : "der " + colour + "en Mitte";
+    }
+    // "grauen": as an adjective after "der" or "zur".
     std::string ColourAdjective(int face) const { return std::string(ColourNameOf(colours_[static_cast<std::size_t>(face)])) + "en"; }
     // "Grau-Gelb-Blau": the piece that belongs to a place.
     std::string Corner(int place) const {

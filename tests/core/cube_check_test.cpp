@@ -141,7 +141,7 @@ const std::vector<MessageCase>& MessageCases() {
          "Grau kommt zehnmal vor, Gelb nur achtmal. Jede Farbe gehört auf genau neun Felder.\n"
          "Die Kante bei Fläche 3, Spalte 2, Zeile 1 hat zwei Gegenfarben (Rot und Grau): so ein Stein existiert "
          "nicht.\n\n"
-         "Das Feld Fläche 3, Spalte 2, Zeile 1 ist wohl Gelb statt Grau."},
+         "Das Feld Fläche 3, Spalte 2, Zeile 1 ist wohl gelb statt grau."},
         {"two stickers of the wrong colour: no single repair",
          With({{{2, 1, 2}, 3}, {{4, 2, 1}, 5}}),
          "Gelb kommt zehnmal vor, Rot zehnmal, Grau nur achtmal, Blau nur achtmal. Jede Farbe gehört auf genau neun "
@@ -152,7 +152,7 @@ const std::vector<MessageCase>& MessageCases() {
          With({{{6, 1, 1}, 0}}),
          "Weiß kommt nur achtmal vor. Jede Farbe gehört auf genau neun Felder.\n"
          "Das Feld Fläche 6, Spalte 1, Zeile 1 ist noch leer.\n\n"
-         "Das leere Feld Fläche 6, Spalte 1, Zeile 1 ist wohl Weiß."},
+         "Das leere Feld Fläche 6, Spalte 1, Zeile 1 ist wohl weiß."},
         {"the empty cube", [] { CubeFaces c; FillEmptyCube(c); return c; }(), "Der Würfel ist noch leer."},
         {"four empty stickers",
          With({{{1, 1, 1}, 0}, {{1, 2, 1}, 0}, {{2, 2, 2}, 0}, {{6, 3, 3}, 0}}),
@@ -160,7 +160,7 @@ const std::vector<MessageCase>& MessageCases() {
          "4 Felder sind noch leer."},
         {"a centre swapped with an edge sticker",
          With({{{3, 2, 2}, 5}, {{5, 2, 1}, 3}}),
-         "Die Mittelfelder von Fläche 3 und Fläche 5 sind beide Rot: jede Fläche braucht in der Mitte eine eigene "
+         "Die Mittelfelder von Fläche 3 und Fläche 5 sind beide rot: jede Fläche braucht in der Mitte eine eigene "
          "Farbe.\n\n"
          "Die Felder Fläche 3, Spalte 2, Zeile 2 und Fläche 5, Spalte 2, Zeile 1 sind wohl vertauscht."},
         {"left and right centres swapped",

@@ -151,7 +151,7 @@ def cell_name(program, face, x, y):
 
 
 def expect_cell(program, face, x, y, colour):
-    wanted = f"Spalte {x + 1}, Zeile {y + 1}: {colour}"
+    wanted = f"Fläche {face}, Zeile {y + 1}, Spalte {x + 1}: {colour}"
     wait_for(f"Fläche {face} cell ({x}, {y}) named '{wanted}' (it is '{cell_name(program, face, x, y)}')",
              lambda: cell_name(program, face, x, y) == wanted, timeout=5)
 
@@ -168,16 +168,16 @@ def main_window(program):
             raise Failure(f"Fläche {face} is {t.nRows} x {t.nColumns}")
         for y, row in enumerate(table_cells(table)):
             for x, cell in enumerate(row):
-                if role(cell) != "table cell" or cell.name != f"Spalte {x + 1}, Zeile {y + 1}: leer":
+                if role(cell) != "table cell" or cell.name != f"Fläche {face}, Zeile {y + 1}, Spalte {x + 1}: leer":
                     raise Failure(f"Fläche {face} cell ({x}, {y}) is {describe(cell)}")
     bar = find(main, "table", "Farbleiste")
     if bar is None:
         raise Failure("no table 'Farbleiste'")
     names = [[cell.name for cell in row] for row in table_cells(bar)]
-    if names != [["grün", "grau", "gelb"], ["blau", "rot", "weiß"]]:
+    if names != [["grün, gewählt", "grau", "gelb"], ["blau", "rot", "weiß"]]:
         raise Failure(f"the colour bar's cells are {names}")
     chosen = selected_colours(bar)
-    if chosen != ["grün"]:
+    if chosen != ["grün, gewählt"]:
         raise Failure(f"at start the colour bar has {chosen} selected")
     expect(main, [
         ("check box", "Farbe wählen"), ("label", "Bedienungs - Tipps:"), ("label", "Ursprung:"),
@@ -294,24 +294,24 @@ def painting_and_saving(program, folder):
     pump(0.3)  # the program learns of the listener through the registry
     # cubes1 holds the focus at start, on its cell (0, 0); the keyboard's moves are followed
     program.keys("4")
-    events.expect_selected("blau")
+    events.expect_selected("blau, gewählt")
     program.keys("Right")
-    events.expect_focus("Spalte 2, Zeile 1: leer", "Fläche 1")
+    events.expect_focus("Fläche 1, Zeile 1, Spalte 2: leer", "Fläche 1")
     program.keys("space")
     expect_cell(program, 1, 1, 0, "blau")
-    events.expect_name("Spalte 2, Zeile 1: blau")
+    events.expect_name("Fläche 1, Zeile 1, Spalte 2: blau")
     main = program.frame("Vardel Cube")
     bar = find(main, "table", "Farbleiste")
     chosen = selected_colours(bar)
-    if chosen != ["blau"]:
+    if chosen != ["blau, gewählt"]:
         raise Failure(f"after the key 4 the colour bar has {chosen} selected")
     # cubes6, four Tabs on; its cell (0, 1) in red with Return
     program.keys("Tab", "Tab", "Tab", "Tab")
     # entering a grid, the reader is told the grid and then the cell the keys are on
-    events.expect_focus("Spalte 1, Zeile 1: leer", "Fläche 6")
+    events.expect_focus("Fläche 6, Zeile 1, Spalte 1: leer", "Fläche 6")
     program.keys("5", "Down", "Return")
     expect_cell(program, 6, 0, 1, "rot")
-    events.expect_name("Spalte 1, Zeile 2: rot")
+    events.expect_name("Fläche 6, Zeile 2, Spalte 1: rot")
 
     # saved without a mouse: the net's face 6 is mirrored, so the cell shown left is stored column 3
     path = os.path.join(folder, "gemalt")
@@ -364,7 +364,7 @@ def turning(program, events):
     expect_cell(program, 1, 1, 0, "grün")
     for x in range(3):
         expect_cell(program, 5, x, 0, "grün")
-    events.expect_name("Spalte 1, Zeile 3: grau")
+    events.expect_name("Fläche 1, Zeile 3, Spalte 1: grau")
     program.keys("ctrl+l")
     log = program.frame_shown("Ereignis Log")
     text = wait_for("the event log's text", lambda: find(log, "text", "Ereignis Log")).queryText()

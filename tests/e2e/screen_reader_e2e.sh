@@ -4,76 +4,25 @@
 # it says into its debug file. The cube is painted, turned and a faulty sequence run by keys alone,
 # and each result must be in what orca says right after the key.
 source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/orca_lib.sh"
 app=$(realpath "${1:?path to vardel-cube}")
-for tool in orca speech-dispatcher openbox dbus-launch xdotool; do
-  command -v "$tool" >/dev/null || fail "$tool is not installed"
-done
 
-# Nothing of the host's settings: a home, configuration, runtime folder and settings store of our own.
-export HOME="$E2E_TMP/home"
-export XDG_CONFIG_HOME="$HOME/.config" XDG_DATA_HOME="$HOME/.local/share" XDG_CACHE_HOME="$HOME/.cache"
+start_orca_session
 # The solver's tables take seconds to build (far more in a sanitized build): the program shares the
 # window tests' cache in the build tree when it is there (the file is written whole, then renamed).
 app_cache="$XDG_CACHE_HOME"
 if [ -d "$(dirname "$app")/test-cache" ]; then app_cache="$(cd "$(dirname "$app")/test-cache" && pwd)"; fi
-export XDG_RUNTIME_DIR="$E2E_TMP/runtime" GSETTINGS_BACKEND=memory
-mkdir -p "$XDG_CONFIG_HOME/speech-dispatcher" "$XDG_DATA_HOME" "$XDG_CACHE_HOME" "$XDG_RUNTIME_DIR"
-chmod 700 "$XDG_RUNTIME_DIR"
-# speech-dispatcher, started by orca, reads the user's configuration first: only the silent dummy voice.
-cat >"$XDG_CONFIG_HOME/speech-dispatcher/speechd.conf" <<'EOF'
-AddModule "dummy" "sd_dummy" ""
-DefaultModule dummy
-EOF
-
-start_xvfb
-start_accessibility_bus
-start_openbox
-
-# orca writes its debug file through Python's default buffer, so lines would come late or at its end:
-# a copy of the orca script opens the file line-buffered.
-speech="$E2E_TMP/orca-debug.txt"
-sed 's/debug\.debugFile = open(args\.debug_file, .w.)/debug.debugFile = open(args.debug_file, "w", buffering=1)/' \
-  "$(command -v orca)" >"$E2E_TMP/orca"
-grep -q 'buffering=1' "$E2E_TMP/orca" || fail "this orca opens its debug file differently; the test needs adapting"
-/usr/bin/python3 "$E2E_TMP/orca" --replace --debug-file="$speech" >"$E2E_TMP/orca.log" 2>&1 &
-orca_pid=$!
-E2E_PIDS+=("$orca_pid")
-for _ in $(seq 200); do grep -q "SPEECH OUTPUT" "$speech" 2>/dev/null && break; sleep 0.1; done
-grep -q "SPEECH OUTPUT" "$speech" 2>/dev/null || fail "orca did not start: $(tail -n 5 "$E2E_TMP/orca.log")"
-
-# What orca has said since line $1 of its debug file, one utterance a line.
-# (orca writes the text quoted, then its voice: "{...}", or "[{...}]" for a line of flat review).
-said_since() { tail -n +"$1" "$speech" | sed -n "s/.*SPEECH OUTPUT: '\(.*\)' *\[\{0,1\}{.*/\1/p"; }
-mark() { wc -l <"$speech"; }
-# Waits up to $4 (10) seconds for orca to say something that matches the extended regular expression $2
-# after line $1.
-expect_said() {
-  local from=$1 pattern=$2 what=$3 tries=$(( ${4:-10} * 10 ))
-  for _ in $(seq "$tries"); do
-    said_since "$from" | grep -Eq -- "$pattern" && return 0
-    sleep 0.1
-  done
-  echo "--- orca said:" >&2
-  said_since "$from" >&2
-  kill -0 "$orca_pid" 2>/dev/null || { echo "--- orca has ended:" >&2; tail -n 20 "$E2E_TMP/orca.log" >&2; tail -n 30 "$speech" >&2; }
-  fail "$what: orca did not say /$pattern/"
-}
-# The same, but only telling whether it was said within a second.
-expect_said_quietly() {
-  for _ in $(seq 10); do
-    said_since "$1" | grep -Eq -- "$2" && return 0
-    sleep 0.1
-  done
-  return 1
-}
-# Presses keys one after another, then waits for the words.
-keys_then() {
-  local pattern=$1 what=$2 from
-  shift 2
-  from=$(mark)
-  for k in "$@"; do xdotool key "$k"; sleep 0.15; done
-  expect_said "$from" "$pattern" "$what"
-}
+# A process named "orca" that is not this test's, like a developer's own screen reader or a parallel
+# test's, must outlive the start of the test's own orca (`orca --replace` would kill it then).
+mkdir -p "$E2E_TMP/other"
+cp "$(command -v sleep)" "$E2E_TMP/other/orca"
+"$E2E_TMP/other/orca" 100000 &
+other_orca=$!
+E2E_PIDS+=("$other_orca")
+start_orca
+orca_pid=$ORCA_PID
+kill -0 "$other_orca" 2>/dev/null || fail "starting orca ended another process named orca"
+kill "$other_orca"
 
 # No QT_LINUX_ACCESSIBILITY_ALWAYS_ON: the program finds the screen reader as a user's program does.
 from=$(mark)

@@ -215,9 +215,9 @@ private Q_SLOTS:
             QCOMPARE(Accessible(grid)->childCount(), 9);
             for (int x = 0; x < 3; ++x)
                 for (int y = 0; y < 3; ++y) {
-                    // the name says what the eye sees in that cell
+                    // the name says where the cell is, reached from anywhere, and what the eye sees in it
                     const QString name = CellName(grid, x, y);
-                    const QString place = QStringLiteral("Spalte %1, Zeile %2: ").arg(x + 1).arg(y + 1);
+                    const QString place = QStringLiteral("Fläche %1, Zeile %2, Spalte %3: ").arg(face).arg(y + 1).arg(x + 1);
                     QVERIFY2(name.startsWith(place), qPrintable(name));
                     const int index = int(kColourNames.indexOf(name.mid(place.size())));
                     QVERIFY2(index >= 0, qPrintable(name));
@@ -232,10 +232,10 @@ private Q_SLOTS:
         cube(6, 1, 1) = 4;
         cube(2, 2, 3) = 6;
         SetCube(cube);
-        QCOMPARE(CellName(Main()->faceGrid(6), 0, 0), QString("Spalte 1, Zeile 1: rot"));
-        QCOMPARE(CellName(Main()->faceGrid(6), 2, 0), QString("Spalte 3, Zeile 1: blau"));
-        QCOMPARE(CellName(Main()->faceGrid(2), 1, 2), QString("Spalte 2, Zeile 3: weiß"));
-        QCOMPARE(CellName(Main()->faceGrid(2), 2, 1), QString("Spalte 3, Zeile 2: leer"));
+        QCOMPARE(CellName(Main()->faceGrid(6), 0, 0), QString("Fläche 6, Zeile 1, Spalte 1: rot"));
+        QCOMPARE(CellName(Main()->faceGrid(6), 2, 0), QString("Fläche 6, Zeile 1, Spalte 3: blau"));
+        QCOMPARE(CellName(Main()->faceGrid(2), 1, 2), QString("Fläche 2, Zeile 3, Spalte 2: weiß"));
+        QCOMPARE(CellName(Main()->faceGrid(2), 2, 1), QString("Fläche 2, Zeile 2, Spalte 3: leer"));
     }
 
     void colourBarNamesItsColoursAndMarksTheChosenOne() {
@@ -243,7 +243,8 @@ private Q_SLOTS:
         QAccessibleTableInterface* table = Accessible(bar)->tableInterface();
         QCOMPARE(table->rowCount(), 2);
         QCOMPARE(table->columnCount(), 3);
-        const QStringList rows[]{{"grün", "grau", "gelb"}, {"blau", "rot", "weiß"}};
+        // the chosen colour says so in its name
+        const QStringList rows[]{{"grün, gewählt", "grau", "gelb"}, {"blau", "rot", "weiß"}};
         for (int y = 0; y < 2; ++y)
             for (int x = 0; x < 3; ++x) QCOMPARE(CellName(bar, x, y), rows[y][x]);
         QVERIFY(Cell(bar, 0, 0)->state().selected);
@@ -252,6 +253,9 @@ private Q_SLOTS:
         QVERIFY(Cell(bar, 1, 1)->state().selected);
         QVERIFY(!Cell(bar, 0, 0)->state().selected);
         QCOMPARE(table->selectedCellCount(), 1);
+        QCOMPARE(CellName(bar, 1, 1), QString("rot, gewählt"));
+        QCOMPARE(CellName(bar, 0, 0), QString("grün"));
+        bar->setCurrentCell({0, 0});
     }
 
     void digitsChooseTheColourFromAnywhereInTheMainWindow() {
@@ -309,7 +313,7 @@ private Q_SLOTS:
         Key(Qt::Key_Down);
         Key(Qt::Key_Space);
         QCOMPARE(Doc().stickers()(1, 2, 2), 3);
-        QCOMPARE(CellName(Main()->faceGrid(1), 1, 1), QString("Spalte 2, Zeile 2: gelb"));
+        QCOMPARE(CellName(Main()->faceGrid(1), 1, 1), QString("Fläche 1, Zeile 2, Spalte 2: gelb"));
         QCOMPARE(Doc().undoCount(), stepsBefore + 1);
         QCOMPARE(QString::fromStdString(Doc().undoName()), QString("Malen"));
         QCOMPARE(LogLines().size(), 2);  // painting writes no log line
@@ -320,7 +324,7 @@ private Q_SLOTS:
         Key(Qt::Key_Down);
         Key(Qt::Key_Return);
         QCOMPARE(Doc().stickers()(6, 3, 2), 6);
-        QCOMPARE(CellName(Main()->faceGrid(6), 0, 1), QString("Spalte 1, Zeile 2: weiß"));
+        QCOMPARE(CellName(Main()->faceGrid(6), 0, 1), QString("Fläche 6, Zeile 2, Spalte 1: weiß"));
         QCOMPARE(Doc().undoCount(), stepsBefore + 2);
 
         // the keypad's Enter, with Shift and Ctrl held: a left press paints whatever the keys
@@ -342,7 +346,7 @@ private Q_SLOTS:
         Key(Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(Doc().undoCount(), stepsBefore + 2);
         QCOMPARE(Doc().stickers()(6, 2, 2), 0);
-        QCOMPARE(CellName(Main()->faceGrid(6), 1, 1), QString("Spalte 2, Zeile 2: leer"));
+        QCOMPARE(CellName(Main()->faceGrid(6), 1, 1), QString("Fläche 6, Zeile 2, Spalte 2: leer"));
     }
 
     void spaceOrEnterTurnsInTurnMode_data() {
@@ -395,19 +399,19 @@ private Q_SLOTS:
         StartAtTheNet();
         Main()->solvedAction()->trigger();  // every face its own colour, and turn mode
         DrawGrid* left = Main()->faceGrid(1);
-        QCOMPARE(CellName(left, 0, 0), QString("Spalte 1, Zeile 1: grün"));
+        QCOMPARE(CellName(left, 0, 0), QString("Fläche 1, Zeile 1, Spalte 1: grün"));
         // cubes1's top-left cell shows an up arrow: its column moves up, and the face below (2) comes in
         Key(Qt::Key_Space);
         for (int y = 0; y < 3; ++y)
-            QCOMPARE(CellName(left, 0, y), QStringLiteral("Spalte 1, Zeile %1: grau").arg(y + 1));
-        QCOMPARE(CellName(left, 1, 0), QString("Spalte 2, Zeile 1: grün"));
+            QCOMPARE(CellName(left, 0, y), QStringLiteral("Fläche 1, Zeile %1, Spalte 1: grau").arg(y + 1));
+        QCOMPARE(CellName(left, 1, 0), QString("Fläche 1, Zeile 1, Spalte 2: grün"));
         // and went on over the top edge onto face 5, whose left edge it meets: its row next to face 6
         for (int x = 0; x < 3; ++x)
-            QCOMPARE(CellName(Main()->faceGrid(5), x, 0), QStringLiteral("Spalte %1, Zeile 1: grün").arg(x + 1));
+            QCOMPARE(CellName(Main()->faceGrid(5), x, 0), QStringLiteral("Fläche 5, Zeile 1, Spalte %1: grün").arg(x + 1));
         // Ctrl turns it back
         Key(Qt::Key_Space, Qt::ControlModifier);
         for (int y = 0; y < 3; ++y)
-            QCOMPARE(CellName(left, 0, y), QStringLiteral("Spalte 1, Zeile %1: grün").arg(y + 1));
+            QCOMPARE(CellName(left, 0, y), QStringLiteral("Fläche 1, Zeile %1, Spalte 1: grün").arg(y + 1));
     }
 
     void colourDigitsAreOffAtStartAndWriteEachNumber() {

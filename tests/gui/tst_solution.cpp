@@ -178,7 +178,7 @@ private Q_SLOTS:
             << "Grau kommt zehnmal vor, Gelb nur achtmal. Jede Farbe gehört auf genau neun Felder.\n"
                "Die Kante bei Fläche 3, Spalte 2, Zeile 1 hat zwei Gegenfarben (Rot und Grau): so ein Stein existiert "
                "nicht.\n\n"
-               "Das Feld Fläche 3, Spalte 2, Zeile 1 ist wohl Gelb statt Grau."
+               "Das Feld Fläche 3, Spalte 2, Zeile 1 ist wohl gelb statt grau."
             << false;
         QTest::newRow("two edges swapped: parity")
             << "3 2 1 4;4 2 1 3" << "Zwei Steine müssen getauscht werden (Parität)." << false;
@@ -415,7 +415,7 @@ private Q_SLOTS:
         ShowSolutionFor(SolvedThen("R U"));
         Main()->paintModeBox()->setChecked(true);
         PaintShown(3, 2, 2, 1);  // the front centre painted green like the left one
-        QVERIFY2(Status().contains("Die Mittelfelder von Fläche 1 und Fläche 3 sind beide Grün"), qPrintable(Status()));
+        QVERIFY2(Status().contains("Die Mittelfelder von Fläche 1 und Fläche 3 sind beide grün"), qPrintable(Status()));
         QCOMPARE(Solution()->movesTable()->rowCount(), 0);
         QVERIFY(!Solution()->allButton()->isEnabled());
     }
