@@ -145,6 +145,34 @@ verdict=$(drag_onto_main --file "$folder")
 [ "$verdict" = refused ] || fail "the folder's drop ended as '$verdict'"
 copied_state "$solved" "after the refused folder"
 
+# ---- the net's picture at 1x is the screen's net, pixel for pixel (the keyboard on the colour bar,
+# so no face shows its mark). The entry is the last of "Würfel", which has no accelerator.
+focus_key "$main" ctrl+F1
+for _ in 1 2 3 4 5; do focus_key "$main" Tab; done
+read -r mx my _ mh < <(window_geometry "$main")
+for _ in 1 2 3; do
+  xdotool mousemove --sync $((mx + 20)) $((my + 9)) click 1
+  sleep 0.3
+  xdotool mousemove --sync $((mx + 60)) $((my + 209)) click 1
+  for _ in $(seq 40); do
+    [ -n "$(xdotool search --onlyvisible --name '^Bild speichern$' 2>/dev/null || true)" ] && break 2
+    sleep 0.05
+  done
+  xdotool key Escape
+done
+enter_path "Bild speichern" "$folder/netz"
+close_message
+[ "$(identify -format '%w %h' "$folder/netz.png" 2>/dev/null)" = "387 291" ] || fail "the net's picture is not a 387 x 291 PNG"
+top=$((my + mh - 371))
+screenshot "$E2E_TMP/screen-net.png"
+for grid in "120 31" "23 128" "120 128" "216 128" "313 128" "120 225"; do
+  read -r gx gy <<<"$grid"
+  convert "$E2E_TMP/screen-net.png" -crop "97x97+$((mx + gx))+$((top + gy))" +repage "$E2E_TMP/shown.png"
+  convert "$folder/netz.png" -crop "97x97+$((gx - 23))+$((gy - 31))" +repage "$E2E_TMP/saved.png"
+  differ=$(compare -metric AE "$E2E_TMP/shown.png" "$E2E_TMP/saved.png" null: 2>&1 || true)
+  [ "$differ" = 0 ] || fail "the saved picture differs from the screen in $differ pixels of the grid at $grid"
+done
+
 # ---- the 3D view's picture: Strg+S while it is active, and its menu on the white around the cube
 focus_key "$main" ctrl+a
 view=$(wait_window "3D Ansicht")
@@ -174,4 +202,4 @@ xdotool key Escape
 wait_gone "Würfel Speichern"
 
 kill -0 "$APP_PID" 2>/dev/null || fail "the program ended"
-echo "exchange: the clipboard both ways, two drops and the 3D view's picture through the real program"
+echo "exchange: the clipboard both ways, two drops, the net's picture as the screen shows it and the 3D view's picture through the real program"
