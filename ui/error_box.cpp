@@ -24,9 +24,17 @@ void RunGuarded(const std::function<void()>& command) {
     } catch (...) {
         message = QStringLiteral("Unbekannter Fehler");
     }
-    QMessageBox box(QMessageBox::Critical, ApplicationTitle(), ErrorBoxText(message), QMessageBox::Ok,
+    QMessageBox box(QMessageBox::Critical, ApplicationTitle(), ErrorBoxText(message), QMessageBox::NoButton,
                     QApplication::activeWindow());
     box.setObjectName("ErrorBox");
-    box.button(QMessageBox::Ok)->setText("OK");
+    AddOkButton(box);
     ExecModal(box);
+}
+
+QPushButton* AddOkButton(QMessageBox& box) {
+    QPushButton* ok = box.addButton(QMessageBox::Ok);
+    ok->setText(QStringLiteral("OK"));
+    box.setDefaultButton(ok);
+    box.setEscapeButton(ok);
+    return ok;
 }

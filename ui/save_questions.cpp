@@ -13,6 +13,7 @@
 
 #include "core/file_access.h"
 #include "ui/application_title.h"
+#include "ui/error_box.h"
 #include "ui/modal.h"
 
 QByteArray NativeFilePath(const QString& folder, const QString& name) { return QFile::encodeName(folder + '/' + name); }
@@ -39,7 +40,7 @@ void ShowSaved(QWidget* owner, const QString& name) {
     QMessageBox box(QMessageBox::NoIcon, ApplicationTitle(), "Die Datei [" + name + "] wurde erfolgreich gespeichert!",
                     QMessageBox::NoButton, owner);
     box.setObjectName("SavedMessage");
-    box.setDefaultButton(box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole));
+    AddOkButton(box);
     ExecModal(box);
 }
 

@@ -22,6 +22,7 @@
 #include "ui/accessibility.h"
 #include "ui/error_box.h"
 #include "ui/face_painter.h"
+#include "ui/fitted_controls.h"
 #include "ui/fonts.h"
 #include "ui/picture_dialog.h"
 #include "ui/save_questions.h"
@@ -95,6 +96,7 @@ QScrollBar* MakeSpeedBar(QWidget* parent, const char* name, int left, int top) {
     // Reached by Tab and moved by the arrow keys; a click leaves the keyboard where it is.
     bar->setFocusPolicy(Qt::TabFocus);
     bar->installEventFilter(new SpeedBarKeys(bar));
+    KeepSliderUsable(*bar);
     return bar;
 }
 
@@ -158,6 +160,7 @@ void CubeViewWindow::buildControls() {
         // Named by its text, with a press for screen readers that does what the click does.
         label->setAccessibleName(QString::fromUtf8(text));
         MakeAccessiblyPressable(*label, QAccessible::StaticText, [bar] { (*bar)->setValue(0); });
+        KeepCaptionWhole(*label);
         return label;
     };
     xLabel_ = makeLabel("Label1", "X Rotate:", 29, 3, &xRot_);
@@ -191,6 +194,8 @@ void CubeViewWindow::buildControls() {
     stopOnRelease_->setObjectName("CheckBox2");
     stopOnRelease_->setGeometry(136, 40, 129, 17);
     stopOnRelease_->setChecked(true);
+    for (QAbstractButton* b : std::initializer_list<QAbstractButton*>{reset_, playPause_, showOrigin_, stopOnRelease_})
+        KeepCaptionWhole(*b);
     stopOnRelease_->setToolTip(
         QString::fromUtf8("hält den Würfel an, wenn die mittlere Maustaste nach den drehen los gelassen wird"));
 }

@@ -25,6 +25,7 @@
 #include "ui/cursors.h"
 #include "ui/draw_grid.h"
 #include "ui/error_box.h"
+#include "ui/fitted_controls.h"
 #include "ui/fonts.h"
 #include "ui/program_shortcuts.h"
 #include "ui/tool_window.h"
@@ -176,6 +177,7 @@ void MainWindow::buildControls() {
     paintMode_->setObjectName("set_color");
     paintMode_->setGeometry(24, 40, 89, 17);
     paintMode_->setChecked(true);
+    KeepCaptionWhole(*paintMode_);
 
     tipsTitle_ = new QLabel("Bedienungs - Tipps:", client_);
     tipsTitle_->setObjectName("Label1");
@@ -298,6 +300,10 @@ void MainWindow::buildMenus() {
 
     menuBar()->setAccessibleName("Menüleiste");
     for (QMenu* menu : {cubeMenu_, editMenu_, viewMenu_, extrasMenu_, helpMenu_}) menu->setAccessibleName(menu->title());
+    // A pop-up is a window of its own and takes no font from the bar it drops from; it
+    // would show the desktop's font beside the bar's Tahoma. So every menu of the program
+    // (the bar's overflow and the text fields' menus too) reads as the bar does.
+    QApplication::setFont(menuBar()->font(), "QMenu");
 
     // The check marks are the handlers' to set, not the menu's.
     for (QAction* entry : {showTurnDialog_, showEventLog_, showCubeView_, showAbout_}) entry->setCheckable(true);

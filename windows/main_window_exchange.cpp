@@ -66,7 +66,7 @@ void MainWindow::showStateMessage(const QString& text) {
     QMessageBox box(QMessageBox::Warning, ApplicationTitle(), text, QMessageBox::NoButton, this);
     box.setObjectName("StateMessage");
     box.setTextFormat(Qt::PlainText);
-    box.setDefaultButton(box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole));
+    AddOkButton(box);
     ExecModal(box);
 }
 

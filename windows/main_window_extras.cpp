@@ -12,6 +12,7 @@
 #include "core/face_turns.h"
 #include "core/mistake_pointer.h"
 #include "ui/application_title.h"
+#include "ui/error_box.h"
 #include "ui/modal.h"
 #include "ui/solver_tables_loader.h"
 #include "ui/tool_window.h"
@@ -63,7 +64,7 @@ void MainWindow::checkCube() {
                     QMessageBox::NoButton, this);
     box.setObjectName("CheckMessage");
     box.setTextFormat(Qt::PlainText);
-    box.setDefaultButton(box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole));
+    AddOkButton(box);
     ExecModal(box);
 }
 

@@ -15,6 +15,8 @@
 #include "core/file_access.h"
 #include "core/system_error.h"
 #include "ui/application_title.h"
+#include "ui/error_box.h"
+#include "ui/file_dialog_width.h"
 #include "ui/modal.h"
 #include "ui/name_only_icons.h"
 #include "ui/raw_file_names.h"
@@ -33,6 +35,7 @@ QFileDialog* MakeFileDialog(QFileDialog* dialog, const char* name, const QString
     dialog->setNameFilter(filter);
     dialog->setSizeGripEnabled(true);
     UseNameOnlyIcons(*dialog);
+    OpenWideEnough(*dialog);
     return dialog;
 }
 

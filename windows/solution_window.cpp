@@ -500,8 +500,22 @@ QRadioButton* SolutionWindow::choiceButton(Choice c) const {
 
 void SolutionWindow::markDone(std::size_t move) {
     const int r = places_[move].row;
+    // Told apart by more than the tick, which some styles draw alike checked or not, and
+    // by more than the disabled text colour, which some palettes make the same as the
+    // text's: a ground a little towards the text colour (grey, not the highlight, which
+    // would read as the current move), and text a third of the way to it, easy to read.
+    const QColor base = palette().color(QPalette::Base), text = palette().color(QPalette::Text);
+    const auto mix = [](const QColor& a, const QColor& b, double t) {
+        return QColor::fromRgbF(float(a.redF() + (b.redF() - a.redF()) * t), float(a.greenF() + (b.greenF() - a.greenF()) * t),
+                                float(a.blueF() + (b.blueF() - a.blueF()) * t));
+    };
+    const QColor ground = mix(base, text, 0.12);
+    const QColor dimmed = mix(text, ground, 0.35);
     for (int k = 0; k < moves_->columnCount(); ++k)
-        if (QTableWidgetItem* item = moves_->item(r, k)) item->setForeground(palette().color(QPalette::Disabled, QPalette::Text));
+        if (QTableWidgetItem* item = moves_->item(r, k)) {
+            item->setForeground(dimmed);
+            item->setBackground(ground);
+        }
     moves_->item(r, 0)->setCheckState(Qt::Checked);
     if (r + 1 < moves_->rowCount()) moves_->scrollToItem(moves_->item(r + 1, 0));
 }
