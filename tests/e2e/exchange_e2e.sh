@@ -146,14 +146,15 @@ verdict=$(drag_onto_main --file "$folder")
 copied_state "$solved" "after the refused folder"
 
 # ---- the net's picture at 1x is the screen's net, pixel for pixel (the keyboard on the colour bar,
-# so no face shows its mark). The entry is the last of "Würfel", which has no accelerator.
+# so no face shows its mark). The entry is the last of "Würfel"; no entry has an accelerator.
 focus_key "$main" ctrl+F1
 for _ in 1 2 3 4 5; do focus_key "$main" Tab; done
 read -r mx my _ mh < <(window_geometry "$main")
 for _ in 1 2 3; do
+  # Up from the menu's title reaches its last entry, wherever the style puts it.
   xdotool mousemove --sync $((mx + 20)) $((my + 9)) click 1
   sleep 0.3
-  xdotool mousemove --sync $((mx + 60)) $((my + 209)) click 1
+  xdotool key Up Return
   for _ in $(seq 40); do
     [ -n "$(xdotool search --onlyvisible --name '^Bild speichern$' 2>/dev/null || true)" ] && break 2
     sleep 0.05
