@@ -178,17 +178,23 @@ for n in 10000 100000 1000000; do
   row "  its longest freeze" "$(ls_key "$tmp/ls_apply" longest_gap_ms)" ms "goal: at most" 100 ms
   row "  bytes a held turn, log hidden (RSS)" "$(ls_key "$tmp/ls_memory" hidden_rss_bytes_per_turn)" B "goal: at most" 32 B
   row "  bytes a held turn, log hidden (heap)" "$(ls_key "$tmp/ls_memory" hidden_heap_bytes_per_turn)" B "goal: at most" 32 B
-  row "  bytes a line in the memo (RSS)" "$(ls_key "$tmp/ls_memory" shown_rss_bytes_per_line)" B "goal: at most" 320 B
-  row "  bytes a line in the memo (heap)" "$(ls_key "$tmp/ls_memory" shown_heap_bytes_per_line)" B "goal: at most" 320 B
+  row "  bytes a line, the log then shown (RSS)" "$(ls_key "$tmp/ls_memory" shown_rss_bytes_per_line)" B "goal: at most" 64 B
+  row "  bytes a line, the log then shown (heap)" "$(ls_key "$tmp/ls_memory" shown_heap_bytes_per_line)" B "goal: at most" 64 B
   row "  log's first show: longest freeze" "$(ls_key "$tmp/ls_show" first_show_longest_gap_ms)" ms "goal: at most" 100 ms
   row "  log's first show: all lines in" "$(ls_key "$tmp/ls_show" first_show_fill_ms)" ms "-" 0 ms
   row "  undo of the whole step" "$(ls_key "$tmp/ls_undo" undo_ms)" ms "the bare engine, same moves" "$(ls_key "$tmp/ls_undo" bare_ms)" ms
   row "  redo of the whole step" "$(ls_key "$tmp/ls_undo" redo_ms)" ms "the bare engine, same moves" "$(ls_key "$tmp/ls_undo" bare_ms)" ms
 done
-"$b/long_session" scrambles 100000 >"$tmp/ls_scr" 2>/dev/null
-row "100,000 level-3 scrambles, log hidden: RSS added" "$(ls_key "$tmp/ls_scr" rss_hidden_added_mib)" MiB "goal: at most" 150 MiB
-row "  then the log shown: RSS added in all" "$(ls_key "$tmp/ls_scr" rss_shown_added_mib)" MiB "goal: at most" 1024 MiB
-row "  its 3,000,000 lines: longest freeze" "$(ls_key "$tmp/ls_scr" fill_longest_gap_ms)" ms "goal: at most" 100 ms
+# Level-3 scrambles (30 lines each) with the event log shown throughout, and hidden
+# till the end, then shown: what the program holds more than at start, a line.
+for n in 10000 100000 1000000; do
+  "$b/long_session" scrambles-shown "$n" >"$tmp/ls_scr_shown" 2>/dev/null
+  "$b/long_session" scrambles "$n" >"$tmp/ls_scr" 2>/dev/null
+  row "$n level-3 scrambles, log shown throughout: RSS a line" "$(ls_key "$tmp/ls_scr_shown" rss_bytes_per_line)" B "goal: at most" 64 B
+  row "  the longest scramble with its paint" "$(ls_key "$tmp/ls_scr_shown" longest_scramble_ms)" ms "goal: at most" 50 ms
+  row "  log hidden, shown at the end: RSS a line" "$(ls_key "$tmp/ls_scr" rss_bytes_per_line)" B "goal: at most" 64 B
+  row "  its show: longest freeze" "$(ls_key "$tmp/ls_scr" show_longest_gap_ms)" ms "goal: at most" 50 ms
+done
 
 # The running 3D window on a real X server (speeds 50/50/50) beside a bare
 # widget that copies one 444 x 444 picture per tick on the same timer.

@@ -601,16 +601,26 @@ void TestFileCommands::longLoadShowsProgressAndCancels() {
     Main()->setLoadProgressDelay(0);
     SetVariedCube();
 
-    QString label;
-    const Answer cancel = [&](QWidget* w) {
-        auto* progress = qobject_cast<QProgressDialog*>(w);
-        QVERIFY(progress);
-        label = progress->labelText();
-        for (QPushButton* b : progress->findChildren<QPushButton*>())
-            if (b->text() == "Abbrechen") QTest::mouseClick(b, Qt::LeftButton);
-    };
-    QCOMPARE(AnswerInTurn([&] { RunGuarded([&] { Main()->readCubeFile(Dir(), "big.cube"); }); }, {cancel}), 1);
-    QCOMPARE(label, QString("Die Datei [big.cube] wird geladen …"));
+    // Cancelled the moment the progress shows: a poll of the modal windows can miss a dialog that a
+    // load from the page cache closes again within milliseconds.
+    struct CancelOnShow : QObject {
+        QString label;
+        int answered = 0;
+        bool eventFilter(QObject* o, QEvent* e) override {
+            auto* progress = qobject_cast<QProgressDialog*>(o);
+            if (e->type() != QEvent::Show || !progress || progress->objectName() != "LoadProgress") return false;
+            label = progress->labelText();
+            ++answered;
+            for (QPushButton* b : progress->findChildren<QPushButton*>())
+                if (b->text() == "Abbrechen") QTest::mouseClick(b, Qt::LeftButton);
+            return false;
+        }
+    } cancel;
+    qApp->installEventFilter(&cancel);
+    RunGuarded([&] { Main()->readCubeFile(Dir(), "big.cube"); });
+    qApp->removeEventFilter(&cancel);
+    QCOMPARE(cancel.answered, 1);
+    QCOMPARE(cancel.label, QString("Die Datei [big.cube] wird geladen …"));
     QCOMPARE(CubeLine(), kVariedLine);
     QVERIFY(!QApplication::activeModalWidget());
 

@@ -83,13 +83,13 @@ private Q_SLOTS:
     // digit typed next cannot replace the event log.
     void ctrlAInTextFieldsSwitchesTheView() {
         QVERIFY(Activate(Main()->eventLogAction(), EventLog()));
-        QPlainTextEdit* memo = EventLog()->memo();
+        LogView* memo = EventLog()->memo();
         const QString before = memo->toPlainText();
         memo->setFocus();
         QTest::keyClick(memo, Qt::Key_A, Qt::ControlModifier);
         QVERIFY(View()->isVisible());
         QVERIFY(Main()->cubeViewAction()->isChecked());
-        QVERIFY(!memo->textCursor().hasSelection());
+        QVERIFY(!memo->hasSelection());
         QTest::keyClick(memo, Qt::Key_A, Qt::ControlModifier);
         QVERIFY(!View()->isVisible());
 
