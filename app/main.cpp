@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QTimer>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -13,9 +14,11 @@
 #include "core/command_line.h"
 #include "core/script_modes.h"
 #include "core/solver/solver.h"
+#include "core/system_error.h"
 #include "ui/error_box.h"
 #include "ui/raw_file_names.h"
 #include "ui/saving_time.h"
+#include "ui/session_bus.h"
 #include "windows/main_window.h"
 
 namespace {
@@ -26,10 +29,23 @@ namespace {
 // connection is made, then passed on as Qt would print them.
 QtMessageHandler qtHandler = nullptr;
 std::vector<std::pair<QtMsgType, QString>> heldMessages;
+// The platform the user chose, and where: Qt's -platform wins over QT_QPA_PLATFORM.
+std::string namedPlatform, platformNamedBy;
+
+void NotePlatform(const std::vector<std::string>& qtArguments) {
+    if (const char* env = std::getenv("QT_QPA_PLATFORM"); env && *env) namedPlatform = env, platformNamedBy = "QT_QPA_PLATFORM";
+    for (std::size_t i = 0; i < qtArguments.size(); ++i) {
+        const std::string& a = qtArguments[i];
+        if (a == "-platform" && i + 1 < qtArguments.size()) namedPlatform = qtArguments[i + 1], platformNamedBy = "-platform";
+        else if (a.rfind("-platform=", 0) == 0) namedPlatform = a.substr(10), platformNamedBy = "-platform";
+    }
+}
 
 void HoldDuringConnect(QtMsgType type, const QMessageLogContext& context, const QString& message) {
     if (type == QtFatalMsg) {
-        std::fputs(NoDisplayText().c_str(), stderr);
+        // A platform the user named is what failed, whatever DISPLAY says.
+        const std::string text = namedPlatform.empty() ? NoDisplayText() : NoPlatformText(namedPlatform, platformNamedBy);
+        std::fputs(text.c_str(), stderr);
         std::fflush(stderr);
         std::_Exit(kExitNoDisplay);
     }
@@ -50,6 +66,19 @@ void PassOnHeldMessages() {
     heldMessages.clear();
 }
 
+// Help and version go to stdout; a full disk or a closed output is an error, as with
+// GNU programs, not a silent success. Flushing and closing report what the buffer hid.
+int PrintAndExit(const std::string& text) {
+    errno = 0;
+    const bool written = std::fputs(text.c_str(), stdout) >= 0 && std::fflush(stdout) == 0 && !std::ferror(stdout);
+    const int writeErrno = errno;
+    const bool closed = std::fclose(stdout) == 0;
+    if (written && closed) return 0;
+    const int reason = written ? errno : writeErrno;
+    std::fputs(WriteErrorText(IoErrorMessage(reason != 0 ? reason : EIO)).c_str(), stderr);
+    return kExitWriteError;
+}
+
 // The file named at start as Qt holds it: a name whose bytes are no UTF-8 (a Latin-1 name from an old
 // archive) in the form the open command reads back to those bytes.
 QString StartFile(const std::string& bytes) {
@@ -66,8 +95,8 @@ int main(int argc, char* argv[]) {
     // Read before Qt starts, so --help and --version need no display.
     const CommandLine command = ReadCommandLine(std::vector<std::string>(argv + 1, argv + argc));
     switch (command.action) {
-    case CommandLine::Action::Help: std::fputs(HelpText().c_str(), stdout); return 0;
-    case CommandLine::Action::Version: std::fputs(VersionText(VARDEL_VERSION).c_str(), stdout); return 0;
+    case CommandLine::Action::Help: return PrintAndExit(HelpText());
+    case CommandLine::Action::Version: return PrintAndExit(VersionText(VARDEL_VERSION));
     case CommandLine::Action::Refuse: std::fputs(command.error.c_str(), stderr); return kExitRefusedArguments;
     case CommandLine::Action::Facelets:
     case CommandLine::Action::Check:
@@ -80,6 +109,8 @@ int main(int argc, char* argv[]) {
     case CommandLine::Action::Run: break;
     }
 
+    ChooseSessionBus();
+    NotePlatform(command.qtArguments);
     // Qt sees its own options only: the file is ours, and every other option was refused above.
     static std::vector<char*> qtArgv{argv[0]};
     for (const std::string& a : command.qtArguments) qtArgv.push_back(const_cast<char*>(a.c_str()));

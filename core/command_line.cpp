@@ -174,9 +174,9 @@ std::string HelpText() {
            "Die eigenen Optionen von Qt (-style, -platform, -platformtheme, -display,\n"
            "-reverse, -qwindowgeometry, -geometry) gehen an Qt weiter.\n"
            "\n"
-           "Rückgabewerte: 0 in Ordnung, 1 keine grafische Anzeige oder ein Zustand, der\n"
-           "nicht gelesen, gelöst oder gespeichert werden konnte (bei --check auch: kein\n"
-           "echter Würfel), 2 falsche Argumente.\n";
+           "Rückgabewerte: 0 in Ordnung, 1 keine grafische Anzeige, ein Schreibfehler oder\n"
+           "ein Zustand, der nicht gelesen, gelöst oder gespeichert werden konnte (bei\n"
+           "--check auch: kein echter Würfel), 2 falsche Argumente.\n";
 }
 
 std::string VersionText(const std::string& version) { return "Vardel Cube " + version + "\n"; }
@@ -185,3 +185,9 @@ std::string NoDisplayText() {
     return "vardel-cube: Keine grafische Anzeige erreichbar – das Programm braucht eine "
            "Desktop-Sitzung (DISPLAY oder WAYLAND_DISPLAY).\n";
 }
+
+std::string NoPlatformText(const std::string& platform, const std::string& namedBy) {
+    return "vardel-cube: Die grafische Plattform „" + platform + "“ aus " + namedBy + " lässt sich nicht starten.\n";
+}
+
+std::string WriteErrorText(const std::string& reason) { return "vardel-cube: Schreibfehler: " + reason + "\n"; }

@@ -34,8 +34,15 @@ std::string HelpText();
 std::string VersionText(const std::string& version);
 // Said when no window can be opened: no display, or it does not answer.
 std::string NoDisplayText();
+// Said when the platform the user named cannot start; `namedBy` says where it was
+// named ("QT_QPA_PLATFORM", "-platform").
+std::string NoPlatformText(const std::string& platform, const std::string& namedBy);
+// Said when the help or version text cannot be written out (a full disk, a closed
+// output); `reason` is the system's error in the user's words.
+std::string WriteErrorText(const std::string& reason);
 
 // Exit statuses of a start that does not run the program, and of the modes for scripts.
 inline constexpr int kExitRefusedArguments = 2;
 inline constexpr int kExitNoDisplay = 1;
+inline constexpr int kExitWriteError = 1;
 inline constexpr int kExitRefusedInput = 1;

@@ -58,9 +58,15 @@ install(FILES ${CMAKE_BINARY_DIR}/packaging/vardel-cube.6.gz DESTINATION ${CMAKE
 install(FILES ${CMAKE_BINARY_DIR}/packaging/changelog.gz DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/vardel-cube)
 
 # ---- launcher, software-centre entry, icons, licence
-install(FILES ${vardel_packaging_dir}/vardel-cube.desktop
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-install(FILES ${vardel_packaging_dir}/io.github.vardelcube.VardelCube.metainfo.xml
+# The launcher names the program by its full path, written at install time.
+install(CODE "
+  set(vardel_desktop_source \"${vardel_packaging_dir}/vardel-cube.desktop\")
+  set(vardel_link_dir \"${VARDEL_INSTALL_LINK_DIR}\")
+  set(vardel_data_dir \"${CMAKE_INSTALL_DATADIR}\")
+  set(vardel_work_dir \"${CMAKE_BINARY_DIR}/packaging/launcher\")
+")
+install(SCRIPT ${vardel_packaging_dir}/install_desktop_entry.cmake)
+install(FILES ${vardel_packaging_dir}/io.github.vardelcube.vardelcube.metainfo.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES ${vardel_packaging_dir}/vardel-cube-mime.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages RENAME vardel-cube.xml)

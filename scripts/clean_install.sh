@@ -43,9 +43,9 @@ chroot "$root" bash -c "apt-get update -q >/dev/null && DEBIAN_FRONTEND=noninter
 
 echo "clean_install: starting the desktop entry's command"
 command=$(sed -n 's/^Exec=//p' "$root/usr/share/applications/vardel-cube.desktop")
-# A user's PATH, which holds /usr/games (root's does not).
+# Root's PATH, which lacks /usr/games: the entry names the program by its full path.
 command=${command% %f}
-chroot "$root" env DISPLAY="$DISPLAY" QT_QPA_PLATFORM=xcb PATH=/usr/local/bin:/usr/bin:/bin:/usr/local/games:/usr/games \
+chroot "$root" env DISPLAY="$DISPLAY" QT_QPA_PLATFORM=xcb PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
   bash -c "cd / && $command" >"$E2E_TMP/app.log" 2>&1 &
 E2E_PIDS+=($!)
 wait_window "Vardel Cube" >/dev/null

@@ -15,6 +15,9 @@ QString ErrorBoxText(const QString& message) {
 }
 
 void RunGuarded(const std::function<void()>& command) {
+    // Noted before the command's first dialog: after its last one, or after
+    // the error box, the keyboard is back in the window and control that had it.
+    const KeyboardReturn keyboard(nullptr, KeyboardReturn::Give::AfterDialog);
     QString message;
     try {
         command();
@@ -24,9 +27,17 @@ void RunGuarded(const std::function<void()>& command) {
     } catch (...) {
         message = QStringLiteral("Unbekannter Fehler");
     }
-    QMessageBox box(QMessageBox::Critical, ApplicationTitle(), ErrorBoxText(message), QMessageBox::Ok,
-                    QApplication::activeWindow());
+    QMessageBox box(QMessageBox::Critical, ApplicationTitle(), ErrorBoxText(message), QMessageBox::NoButton,
+                    keyboard.owner());
     box.setObjectName("ErrorBox");
-    box.button(QMessageBox::Ok)->setText("OK");
+    AddOkButton(box);
     ExecModal(box);
+}
+
+QPushButton* AddOkButton(QMessageBox& box) {
+    QPushButton* ok = box.addButton(QMessageBox::Ok);
+    ok->setText(QStringLiteral("OK"));
+    box.setDefaultButton(ok);
+    box.setEscapeButton(ok);
+    return ok;
 }

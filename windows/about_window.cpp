@@ -11,6 +11,7 @@
 
 #include "ui/accessibility.h"
 #include "ui/error_box.h"
+#include "ui/fitted_controls.h"
 #include "ui/fonts.h"
 #include "ui/tool_window.h"
 #include "core/credits.h"
@@ -55,6 +56,7 @@ AboutWindow::AboutWindow() {
         Paint(*label, QPalette::WindowText, kLabelText);
         label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         label->setGeometry(geometry);
+        KeepCaptionWhole(*label);
         return label;
     };
     title_ = makeLabel(this, "Label1", "Vardel Cube", {280, 48, 161, 35}, "Tempus Sans ITC", 27);

@@ -2,6 +2,8 @@
 #include "windows/cube_view_window.h"
 
 #include <QCheckBox>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QCloseEvent>
 #include <QElapsedTimer>
 #include <QFrame>
@@ -20,7 +22,10 @@
 #include "ui/accessibility.h"
 #include "ui/error_box.h"
 #include "ui/face_painter.h"
+#include "ui/fitted_controls.h"
 #include "ui/fonts.h"
+#include "ui/picture_dialog.h"
+#include "ui/save_questions.h"
 #include "ui/tool_window.h"
 
 namespace {
@@ -91,6 +96,7 @@ QScrollBar* MakeSpeedBar(QWidget* parent, const char* name, int left, int top) {
     // Reached by Tab and moved by the arrow keys; a click leaves the keyboard where it is.
     bar->setFocusPolicy(Qt::TabFocus);
     bar->installEventFilter(new SpeedBarKeys(bar));
+    KeepSliderUsable(*bar);
     return bar;
 }
 
@@ -154,6 +160,7 @@ void CubeViewWindow::buildControls() {
         // Named by its text, with a press for screen readers that does what the click does.
         label->setAccessibleName(QString::fromUtf8(text));
         MakeAccessiblyPressable(*label, QAccessible::StaticText, [bar] { (*bar)->setValue(0); });
+        KeepCaptionWhole(*label);
         return label;
     };
     xLabel_ = makeLabel("Label1", "X Rotate:", 29, 3, &xRot_);
@@ -187,6 +194,8 @@ void CubeViewWindow::buildControls() {
     stopOnRelease_->setObjectName("CheckBox2");
     stopOnRelease_->setGeometry(136, 40, 129, 17);
     stopOnRelease_->setChecked(true);
+    for (QAbstractButton* b : std::initializer_list<QAbstractButton*>{reset_, playPause_, showOrigin_, stopOnRelease_})
+        KeepCaptionWhole(*b);
     stopOnRelease_->setToolTip(
         QString::fromUtf8("hält den Würfel an, wenn die mittlere Maustaste nach den drehen los gelassen wird"));
 }
@@ -213,6 +222,8 @@ void CubeViewWindow::preparePictures() {
 void CubeViewWindow::showAnimated() {
     timer_->start();
     updateTurnTimer();
+    // Its fixed place reaches below a small screen (a large scale): it moves up onto it.
+    KeepOnScreenAtFirstShow(*this);
     PresentToolWindow(*this);
 }
 
@@ -428,4 +439,41 @@ void CubeViewWindow::togglePlayPause() {
     }
     // A playing turn goes on, on whichever timer runs now.
     updateTurnTimer();
+}
+
+// ---- the picture saved
+
+QImage CubeViewWindow::picture() const {
+    if (frame_.isNull()) return {};
+    return frame_.copy(QRect(0, 0, std::min(width(), frame_.width()), std::min(kPictureHeight, frame_.height())));
+}
+
+void CubeViewWindow::contextMenuEvent(QContextMenuEvent* event) {
+    const QPoint p = event->pos();
+    // A right press on a sticker turns its layer; only around the cube, and from the keyboard, the menu opens.
+    if (event->reason() == QContextMenuEvent::Mouse && (p.y() >= kPictureHeight || StickerAt(view_, p.x(), p.y()))) {
+        event->ignore();
+        return;
+    }
+    QMenu menu(this);
+    menu.setObjectName("viewMenu");
+    QAction* save = menu.addAction(QString::fromUtf8("Bild speichern …"));
+    save->setObjectName("BildSpeichern3D");
+    save->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    connect(save, &QAction::triggered, this, [this] { RunGuarded([this] { savePicture(); }); });
+    menu.exec(event->globalPos());
+}
+
+void CubeViewWindow::savePicture() {
+    // The picture as it was when the command was given, not as it turns on while the dialog is open.
+    const QImage shown = picture();
+    if (shown.isNull()) return;
+    if (!pictureDialog_) pictureDialog_ = NewPictureDialog(this, "picturedlg3d", false);
+    const std::optional<PictureTarget> target = ChoosePictureTarget(*pictureDialog_);
+    if (!target) return;
+    SaveBytesAs(this, target->folder, target->name, PngBytes(shown));
+}
+
+void CubeViewWindow::writePictureFile(const QString& folder, const QString& name) {
+    SaveBytesAs(this, folder, name, PngBytes(picture()));
 }

@@ -17,6 +17,7 @@
 #include <QVBoxLayout>
 
 #include "core/cube_check.h"
+#include "core/methods/face_moves.h"
 #include "core/mistake_pointer.h"
 #include "core/solver/solver.h"
 #include "ui/accessibility.h"
@@ -63,8 +64,9 @@ protected:
     }
 };
 
-QString MovesLeftText(std::size_t left, std::size_t total) {
-    if (left == total) return total == 1 ? QStringLiteral("Lösung in 1 Zug:") : QStringLiteral("Lösung in %1 Zügen:").arg(total);
+// Once a move is done, the moves left: after a move that a later one cancels, as many may be left as there were.
+QString MovesLeftText(std::size_t left, std::size_t total, bool started) {
+    if (!started) return total == 1 ? QStringLiteral("Lösung in 1 Zug:") : QStringLiteral("Lösung in %1 Zügen:").arg(total);
     return QStringLiteral("Noch %1 von %2 Zügen:").arg(left).arg(total);
 }
 
@@ -276,10 +278,11 @@ void SolutionWindow::compute(bool outsideChange) {
         // A method's plan takes a few milliseconds; the first builds its search tables, which takes longer.
         const methods::Method method = chosen == Choice::Layers ? methods::Method::Beginner : methods::Method::Cfop;
         search_ = std::jthread([this, generation, method, cube](std::stop_token stop) {
-            auto plan = methods::PlanSolution(method, cube);
+            auto plan = methods::PlanSolution(method, cube, stop);
             if (stop.stop_requested()) return;
             std::optional<std::vector<LayerMove>> moves;
-            if (plan) moves = plan->allMoves();
+            // Step by step as a person plays them; "Alle Züge" plays what is left of them after cancelling.
+            if (plan) moves = plan->stepMoves();
             QMetaObject::invokeMethod(this, [this, generation, moves, plan] { showSolution(generation, moves, plan); },
                                       Qt::QueuedConnection);
         });
@@ -371,7 +374,11 @@ void SolutionWindow::showSolution(std::uint64_t generation, const std::optional<
     all_->setEnabled(true);
     showStage();
     showCurrentRow();
-    setAnswer(MovesLeftText(solution_.size(), solution_.size()));
+    setAnswer(MovesLeftText(movesLeft(), methods::Cancelled(solution_).size(), done_ > 0));
+}
+
+std::size_t SolutionWindow::movesLeft() const {
+    return methods::Cancelled(std::span(solution_).subspan(done_)).size();
 }
 
 void SolutionWindow::showStage() {
@@ -426,17 +433,19 @@ void SolutionWindow::nextMove() {
         all_->setEnabled(false);
         setAnswer(kSolvedText);
     } else {
-        status_->setText(MovesLeftText(solution_.size() - done_, solution_.size()));
+        status_->setText(MovesLeftText(movesLeft(), methods::Cancelled(solution_).size(), done_ > 0));
         if (!allMoves_) announceStatus();
     }
 }
 
 void SolutionWindow::allMoves() {
     if (done_ >= solution_.size()) return;
+    // Where one step ends with moves the next one undoes, playing them all at once turns neither.
     std::vector<Turn> turns;
-    for (std::size_t i = done_; i < solution_.size(); ++i) turns.push_back(*LayerTurn(solution_[i].layer, solution_[i].quarters));
+    for (const LayerMove m : methods::Cancelled(std::span(solution_).subspan(done_))) turns.push_back(*LayerTurn(m.layer, m.quarters));
     allMoves_ = true;
-    {
+    // What is left may cancel out whole: then there is nothing to turn and nothing to undo.
+    if (!turns.empty()) {
         const OwnMove own(ownMove_);
         document_.turnSequence(turns, kAllMovesStepName);
     }
@@ -500,8 +509,22 @@ QRadioButton* SolutionWindow::choiceButton(Choice c) const {
 
 void SolutionWindow::markDone(std::size_t move) {
     const int r = places_[move].row;
+    // Told apart by more than the tick, which some styles draw alike checked or not, and
+    // by more than the disabled text colour, which some palettes make the same as the
+    // text's: a ground a little towards the text colour (grey, not the highlight, which
+    // would read as the current move), and text a third of the way to it, easy to read.
+    const QColor base = palette().color(QPalette::Base), text = palette().color(QPalette::Text);
+    const auto mix = [](const QColor& a, const QColor& b, double t) {
+        return QColor::fromRgbF(float(a.redF() + (b.redF() - a.redF()) * t), float(a.greenF() + (b.greenF() - a.greenF()) * t),
+                                float(a.blueF() + (b.blueF() - a.blueF()) * t));
+    };
+    const QColor ground = mix(base, text, 0.12);
+    const QColor dimmed = mix(text, ground, 0.35);
     for (int k = 0; k < moves_->columnCount(); ++k)
-        if (QTableWidgetItem* item = moves_->item(r, k)) item->setForeground(palette().color(QPalette::Disabled, QPalette::Text));
+        if (QTableWidgetItem* item = moves_->item(r, k)) {
+            item->setForeground(dimmed);
+            item->setBackground(ground);
+        }
     moves_->item(r, 0)->setCheckState(Qt::Checked);
     if (r + 1 < moves_->rowCount()) moves_->scrollToItem(moves_->item(r + 1, 0));
 }

@@ -7,6 +7,7 @@
 
 #include "core/document.h"
 #include "ui/error_box.h"
+#include "ui/fitted_controls.h"
 #include "ui/fonts.h"
 #include "ui/spin_edit.h"
 #include "ui/tool_window.h"
@@ -24,6 +25,7 @@ TurnDialog::TurnDialog(CubeDocument& document) : document_(document) {
         label->setFont(bold);
         label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         label->setGeometry(geometry);
+        KeepCaptionWhole(*label);
         return label;
     };
     dimensionLabel_ = makeLabel("Label7", "Dimension:", {7, 12, 63, 13});
@@ -51,6 +53,7 @@ TurnDialog::TurnDialog(CubeDocument& document) : document_(document) {
     turnButton_->setObjectName("Button2");
     turnButton_->setFont(bold);
     turnButton_->setGeometry(88, 112, 121, 25);
+    KeepCaptionWhole(*turnButton_);
     // Enter in a field beeps instead of turning: the button is never the default.
     turnButton_->setDefault(false);
     turnButton_->setAutoDefault(false);

@@ -91,13 +91,13 @@ int OpenCacheFile(const std::filesystem::path& file) {
 }
 
 // The tables in the cache file; null unless it is one of ours and sound.
-std::unique_ptr<Tables> LoadCache(const std::filesystem::path& file) {
+std::unique_ptr<Tables> LoadCache(const std::filesystem::path& file, const std::stop_token& stop) {
     const Descriptor fd(OpenCacheFile(file));
     if (fd.get() < 0) return nullptr;
     // Read through the descriptor just checked: the name may meanwhile lead
     // elsewhere.
     const std::filesystem::path self = "/proc/self/fd/" + std::to_string(fd.get());
-    return Tables::Load(::access(self.c_str(), R_OK) == 0 ? self : file);
+    return Tables::Load(::access(self.c_str(), R_OK) == 0 ? self : file, Tables::Check::Content, stop);
 }
 
 // Writes a table beside the cache file and renames it into its place (`save` does both).
@@ -212,10 +212,12 @@ std::shared_ptr<const Tables> LoadOrBuildTables(const std::filesystem::path& cac
     const std::filesystem::path file = TablesFile(cacheDir);
     if (cached) {
         RemoveStaleTableTemporaries(cacheDir, file.filename().string());
-        if (auto loaded = LoadCache(file)) {
+        if (auto loaded = LoadCache(file, stop)) {
             if (progress) progress(1.0);
             return loaded;
         }
+        // Stopped while loading: not a damaged file, and nothing to build.
+        if (stop.stop_requested()) return nullptr;
     }
     auto built = Tables::Build(progress, stop);
     if (!built) return nullptr;

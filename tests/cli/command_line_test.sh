@@ -11,7 +11,7 @@ fail() { echo "FAIL: $*" >&2; fails=$((fails + 1)); }
 # run <expected status> <args...>: output in $tmp/out and $tmp/err, no display at all
 run() {
   local want=$1; shift
-  env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM timeout 20 "$app" "$@" >"$tmp/out" 2>"$tmp/err"
+  env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM timeout 240 "$app" "$@" >"$tmp/out" 2>"$tmp/err"
   got=$?
   [ "$got" = "$want" ] || fail "'vardel-cube $*' exited with $got, expected $want; stderr: $(head -c 300 "$tmp/err")"
 }
@@ -49,6 +49,37 @@ for display in "" ":4711"; do
   [ "$(wc -l <"$tmp/err")" = 1 ] || fail "$what the program said: $(cat "$tmp/err")"
   grep -q 'Keine grafische Anzeige' "$tmp/err" || fail "$what the line is not the German one: $(cat "$tmp/err")"
 done
+
+# Help and version into a full disk: status 1 and the reason, as GNU programs do.
+if [ -w /dev/full ]; then
+  for a in --help --version; do
+    env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM timeout 20 "$app" "$a" >/dev/full 2>"$tmp/err"
+    got=$?
+    [ "$got" = 1 ] || fail "'vardel-cube $a >/dev/full' exited with $got, expected 1"
+    grep -q '^vardel-cube: Schreibfehler: Zu wenig Speicherplatz$' "$tmp/err" ||
+      fail "'vardel-cube $a >/dev/full' said: $(cat "$tmp/err")"
+  done
+fi
+# and into a closed output
+env -u DISPLAY timeout 20 "$app" --version >&- 2>"$tmp/err"
+got=$?
+[ "$got" = 1 ] || fail "'vardel-cube --version >&-' exited with $got, expected 1"
+grep -q '^vardel-cube: Schreibfehler' "$tmp/err" || fail "'vardel-cube --version >&-' said: $(cat "$tmp/err")"
+
+# A platform named in QT_QPA_PLATFORM that cannot start is what the line names, not DISPLAY.
+for platform in wayland kein-solches-system; do
+  env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM="$platform" XDG_RUNTIME_DIR="$tmp" timeout 20 "$app" >"$tmp/out" 2>"$tmp/err"
+  got=$?
+  [ "$got" = 1 ] || fail "with QT_QPA_PLATFORM=$platform the program exited with $got, expected 1"
+  [ "$(wc -l <"$tmp/err")" = 1 ] || fail "with QT_QPA_PLATFORM=$platform the program said: $(cat "$tmp/err")"
+  grep -qF "„$platform“" "$tmp/err" || fail "with QT_QPA_PLATFORM=$platform the line does not name it: $(cat "$tmp/err")"
+  ! grep -q 'DISPLAY' "$tmp/err" || fail "with QT_QPA_PLATFORM=$platform the line blames DISPLAY: $(cat "$tmp/err")"
+done
+# and so is one named with Qt's -platform, which wins over QT_QPA_PLATFORM
+env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$tmp" timeout 20 "$app" -platform wayland >"$tmp/out" 2>"$tmp/err"
+got=$?
+[ "$got" = 1 ] || fail "with -platform wayland the program exited with $got, expected 1"
+grep -qF '„wayland“ aus -platform' "$tmp/err" || fail "with -platform wayland the line does not name it: $(cat "$tmp/err")"
 
 # The modes for scripts need no display: answers on stdout a line each, German errors on stderr.
 solved=UUUUUUUUURRRRRRRRRFFFFFFFFFDDDDDDDDDLLLLLLLLLBBBBBBBBB

@@ -127,4 +127,13 @@ TEST(CommandLine, NoDisplayIsOneLine) {
     EXPECT_NE(text.find("Anzeige"), std::string::npos);
 }
 
+TEST(CommandLine, PlatformAndWriteErrorsAreOneLineEach) {
+    const std::string platform = NoPlatformText("wayland", "QT_QPA_PLATFORM");
+    EXPECT_EQ(std::count(platform.begin(), platform.end(), '\n'), 1);
+    EXPECT_NE(platform.find("„wayland“"), std::string::npos);
+    EXPECT_EQ(platform.find("DISPLAY"), std::string::npos);
+    const std::string write = WriteErrorText("Zu wenig Speicherplatz");
+    EXPECT_EQ(write, "vardel-cube: Schreibfehler: Zu wenig Speicherplatz\n");
+}
+
 }  // namespace

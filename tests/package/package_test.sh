@@ -36,7 +36,7 @@ if [ "$have_cursors" = 1 ]; then
   done
 fi
 desktop="$prefix/share/applications/vardel-cube.desktop"
-metainfo="$prefix/share/metainfo/io.github.vardelcube.VardelCube.metainfo.xml"
+metainfo="$prefix/share/metainfo/io.github.vardelcube.vardelcube.metainfo.xml"
 [ -f "$desktop" ] || fail "desktop entry not installed"
 [ -f "$metainfo" ] || fail "metainfo not installed"
 [ -f "$prefix/share/doc/vardel-cube/copyright" ] || fail "licence not installed as share/doc/vardel-cube/copyright"
@@ -65,11 +65,17 @@ fi
 
 # ---------------------------------------------------------------- launcher and software-centre entry
 desktop-file-validate "$desktop" || fail "desktop-file-validate refuses the desktop entry"
-appstreamcli validate --no-net "$metainfo" >"$E2E_TMP/appstream.log" 2>&1 ||
+# pedantic: not even a note (an upper-case letter in the id is one)
+appstreamcli validate --pedantic --no-net "$metainfo" >"$E2E_TMP/appstream.log" 2>&1 ||
   { cat "$E2E_TMP/appstream.log" >&2; fail "appstreamcli validate refuses the metainfo"; }
+! grep -qE '^[EWIP]: ' "$E2E_TMP/appstream.log" ||
+  { cat "$E2E_TMP/appstream.log" >&2; fail "appstreamcli validate --pedantic has remarks on the metainfo"; }
+[ "$(basename "$metainfo" .metainfo.xml)" = "$(xmllint --xpath 'string(/component/id)' "$metainfo")" ] ||
+  fail "the metainfo's file name is not its id"
 
 key() { sed -n "s/^$1=//p" "$desktop" | head -n 1; }
-[ "$(key Exec)" = "vardel-cube %f" ] || fail "Exec is '$(key Exec)', expected the bare program name and %f"
+# the full path of the link: root's PATH has no games/ folder
+[ "$(key Exec)" = "$prefix/$linkdir/vardel-cube %f" ] || fail "Exec is '$(key Exec)', expected $prefix/$linkdir/vardel-cube and %f"
 [ "$(key MimeType)" = "application/x-vardel-cube;" ] || fail "MimeType is '$(key MimeType)'"
 [ "$(key Name)" = "Vardel Cube" ] || fail "Name is '$(key Name)'"
 [ "$(key Terminal)" = false ] || fail "Terminal is '$(key Terminal)'"
@@ -80,7 +86,13 @@ grep -q '<launchable type="desktop-id">vardel-cube.desktop</launchable>' "$metai
 grep -q "<release version=\"$version\"" "$metainfo" || fail "metainfo has no release entry for version $version"
 grep -q '<image>[^<]*/docs/screenshots/main-window.png</image>' "$metainfo" ||
   fail "metainfo's screenshot is not the README's main-window screenshot"
-[ -f "$src/docs/screenshots/main-window.png" ] || fail "the screenshot docs/screenshots/main-window.png is missing"
+for shot in $(sed -n 's|.*<image>[^<]*/docs/screenshots/\([^<]*\)</image>.*|\1|p' "$metainfo"); do
+  [ -f "$src/docs/screenshots/$shot" ] || fail "the screenshot docs/screenshots/$shot is missing"
+done
+# the description tells what the program does today, in both languages
+for said in solve undo notation "screen reader" CFOP "lösen" "rückgängig" Notation Bildschirmleser; do
+  grep -qi -- "$said" "$metainfo" || fail "the metainfo's description does not mention '$said'"
+done
 
 grep -q '<mediatype>application/x-vardel-cube</mediatype>' "$metainfo" || fail "metainfo does not name the file type"
 
@@ -137,8 +149,13 @@ expected=("./usr/$linkdir/vardel-cube -> $target" "$debprog"
           ./usr/share/man/man6/vardel-cube.6.gz
           ./usr/share/doc/vardel-cube/changelog.gz
           ./usr/share/icons/hicolor/scalable/apps/vardel-cube.svg
-          ./usr/share/metainfo/io.github.vardelcube.VardelCube.metainfo.xml
-          ./usr/share/doc/vardel-cube/copyright)
+          ./usr/share/metainfo/io.github.vardelcube.vardelcube.metainfo.xml
+          ./usr/share/doc/vardel-cube/copyright
+          ./usr/share/vardel-cube/guide/README.md)
+# the guide window's pictures, as the README names them
+for picture in $(grep -o 'docs/screenshots/[a-z0-9-]*\.png' "$src/README.md" | sort -u); do
+  expected+=("./usr/share/vardel-cube/guide/$picture")
+done
 if [ "$have_cursors" = 1 ]; then
   for c in "${cursor_names[@]}"; do expected+=("./usr/$progdir/cursors/${c}_gn.cur"); done
 fi
@@ -148,8 +165,14 @@ fi
 for entry in "${expected[@]}"; do
   grep -qxF -- "$entry" "$E2E_TMP/contents" || fail "the package lacks '$entry'"
 done
+# the packaged launcher names the program where the package puts it
+dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/applications/vardel-cube.desktop >"$E2E_TMP/deb.desktop" ||
+  fail "cannot read the packaged desktop entry"
+[ "$(sed -n 's/^Exec=//p' "$E2E_TMP/deb.desktop")" = "/usr/$linkdir/vardel-cube %f" ] ||
+  fail "the packaged entry's Exec is '$(sed -n 's/^Exec=//p' "$E2E_TMP/deb.desktop")', not /usr/$linkdir/vardel-cube %f"
+desktop-file-validate "$E2E_TMP/deb.desktop" || fail "desktop-file-validate refuses the packaged desktop entry"
 # nothing from the build or test tree slips into the package
-stray=$(grep -vE '/$|^\./usr/('"$linkdir"'/vardel-cube|'"$progdir"'/|share/(applications|metainfo|icons|mime/packages|man/man6|doc/vardel-cube)/)' \
+stray=$(grep -vE '/$|^\./usr/('"$linkdir"'/vardel-cube|'"$progdir"'/|share/(applications|metainfo|icons|mime/packages|man/man6|doc/vardel-cube|vardel-cube/guide)/)' \
         "$E2E_TMP/contents" || true)
 [ -z "$stray" ] || fail "unexpected files in the package: $stray"
 
@@ -169,7 +192,7 @@ grep -E '^[EW]: ' "$E2E_TMP/lintian.log" >&2 && fail "lintian reports errors or 
 # Depends, without version constraints, must be exactly what the program needs at run time
 depends=$(dpkg-deb -f "$deb" Depends)
 got=$(tr ',' '\n' <<<"$depends" | sed 's/(.*)//; s/ //g' | grep -v '^$' | sort -u | tr '\n' ' ')
-want=$(printf '%s\n' libc6 libgcc-s1 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libxcb1 \
+want=$(printf '%s\n' libc6 libgcc-s1 libstdc++6 libqt6core6 libqt6gui6 libqt6svg6 libqt6widgets6 libxcb1 \
                      qt6-translations-l10n fonts-dejavu-core fonts-comic-neue fonts-urw-base35 |
        sort -u | tr '\n' ' ')
 [ "$got" = "$want" ] || fail "Depends: $depends
@@ -199,11 +222,11 @@ elsewhere="$E2E_TMP/elsewhere"
 mkdir -p "$elsewhere"
 cd "$elsewhere"
 start_xvfb
-# the desktop entry's command, found on PATH as a launcher would find it, with %f left out
-# as a launcher does when no file is given
+# the desktop entry's command, with %f left out as a launcher does when no file is given,
+# started with root's PATH, which holds neither games/ nor the prefix
 exec_cmd=$(key Exec | sed 's/ %f$//')
-[ "$(PATH="$prefix/$linkdir:$PATH" command -v "$exec_cmd")" = "$link" ] || fail "Exec '$exec_cmd' does not reach $linkdir/vardel-cube"
-PATH="$prefix/$linkdir:$PATH" start_app strace -f -qq -e trace=openat -o "$E2E_TMP/open.log" "$exec_cmd"
+[ "$exec_cmd" = "$link" ] || fail "Exec '$exec_cmd' does not name $linkdir/vardel-cube"
+PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin start_app strace -f -qq -e trace=openat -o "$E2E_TMP/open.log" "$exec_cmd"
 window=$(wait_window "Vardel Cube")
 sleep 0.3
 # its window shows the installed icon
