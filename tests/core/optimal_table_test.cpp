@@ -8,7 +8,10 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <bit>
 #include <fstream>
+#include <functional>
 
 #include "core/solver/cubie.h"
 #include "core/solver_tables_fixture.h"

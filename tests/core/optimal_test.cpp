@@ -25,7 +25,10 @@ protected:
         if (!reduced_) reduced_ = OptimalTable::Build(T(), OptimalTable::Shape::Reduced);
         // The full table is never built here (minutes, 845 MB): used where a folder holding it is named.
         const char* dir = std::getenv("VARDEL_OPTIMAL_TABLE_DIR");
-        if (!full_ && dir && *dir) full_ = LoadOptimalTable(dir, T(), OptimalTable::Shape::Full);
+        if (!full_ && dir && *dir) {
+            full_ = LoadOptimalTable(dir, T(), OptimalTable::Shape::Full);
+            ASSERT_TRUE(full_) << "no sound optimal table in " << dir;
+        }
     }
     static const CornerDepths& C() { return *corners_; }
     // The bounds a search may use: the phase-1 table, the large table's build in its reduced shape
