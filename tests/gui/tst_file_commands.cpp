@@ -357,6 +357,9 @@ void TestFileCommands::cancelSavesNothing() {
 }
 
 void TestFileCommands::openLoadsAndRedraws() {
+    // A loaded machine can take longer than the half second after which a load shows its progress,
+    // whose window brings paints of its own: the paints counted here are the open's.
+    Main()->setLoadProgressDelay(60000);
     SetVariedCube();
     BoxSeen saved;
     QCOMPARE(AnswerInTurn([] { Main()->saveAction()->trigger(); }, {TypePath(In("varied")), Box(&saved)}), 2);
