@@ -130,11 +130,11 @@ void SaveCache(const std::function<bool(const std::filesystem::path&)>& save, co
 }
 
 // Writes the optimal table to a temporary beside `file`, syncs it and renames it into place.
-bool SaveOptimalTable(const OptimalTable& table, const std::filesystem::path& file) {
+bool SaveOptimalTable(const OptimalTable& table, const std::filesystem::path& file, std::stop_token stop) {
     const std::filesystem::path temp = file.string() + ".tmp." + std::to_string(::getpid());
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) return false;
-    bool ok = table.Write(fd) && ::fsync(fd) == 0;
+    bool ok = table.Write(fd, stop) && ::fsync(fd) == 0;
     ok = (::close(fd) == 0) && ok;
     std::error_code ec;
     if (ok) std::filesystem::rename(temp, file, ec);
@@ -182,7 +182,7 @@ std::shared_ptr<const OptimalTable> LoadOrBuildOptimalTable(const std::filesyste
         tables, shape, [&](double f) { if (progress) progress(0.99 * f); }, stop, threads);
     if (!built) return nullptr;
     if (cached && !stop.stop_requested()) {
-        SaveCache([&](const std::filesystem::path& f) { return SaveOptimalTable(*built, f); }, cacheDir, file);
+        SaveCache([&](const std::filesystem::path& f) { return SaveOptimalTable(*built, f, stop); }, cacheDir, file);
         if (auto mapped = MapCachedOptimalTable(file, tables, shape)) {
             if (progress) progress(1.0);
             return mapped;

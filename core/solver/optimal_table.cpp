@@ -310,7 +310,7 @@ std::unique_ptr<OptimalTable> OptimalTable::Build(const Tables& t, Shape shape, 
     return table;
 }
 
-bool OptimalTable::Write(int fd) const {
+bool OptimalTable::Write(int fd, std::stop_token stop) const {
     std::vector<char> head(kHeaderBytes, 0);
     Header h{};
     std::memcpy(h.magic, kMagic, sizeof kMagic);
@@ -320,10 +320,11 @@ bool OptimalTable::Write(int fd) const {
     h.payloadBytes = PayloadBytes(shape_);
     h.checksum = Checksum(words_, PayloadBytes(shape_) / 8, Workers(0));
     std::memcpy(head.data(), &h, sizeof h);
-    const auto writeAll = [fd](const void* from, std::uint64_t n) {
+    const auto writeAll = [fd, &stop](const void* from, std::uint64_t n) {
         const auto* p = static_cast<const char*>(from);
         while (n > 0) {
-            const ssize_t put = ::write(fd, p, std::min<std::uint64_t>(n, 1 << 26));
+            if (stop.stop_requested()) return false;
+            const ssize_t put = ::write(fd, p, std::min<std::uint64_t>(n, 1 << 24));
             if (put <= 0) return false;
             p += put;
             n -= static_cast<std::uint64_t>(put);

@@ -34,8 +34,9 @@ public:
     // Maps an open file read-only; null unless it holds a table of this shape, whole, unchanged
     // (checksum) and with entries that pass the sample checks.
     static std::unique_ptr<OptimalTable> Map(int fd, const Tables& tables, Shape shape);
-    // Writes header and entries to the open file; false on any error.
-    bool Write(int fd) const;
+    // Writes header and entries to the open file; false on any error or once stopped (a write of
+    // 845 MB takes seconds on a slow disk, and the program may be quitting).
+    bool Write(int fd, std::stop_token stop = {}) const;
 
     ~OptimalTable();
     OptimalTable(const OptimalTable&) = delete;
