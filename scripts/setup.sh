@@ -10,7 +10,8 @@ test_packages=(libgtest-dev libbenchmark-dev xvfb xauth xdotool x11-utils imagem
                desktop-file-utils appstream dpkg-dev file strace clang libclang-rt-14-dev
                libx11-dev libxfixes-dev libxdamage-dev openbox at-spi2-core python3-pyatspi dbus-x11
                orca speech-dispatcher xfwm4 lintian acl attr librsvg2-bin groff-base man-db
-               shared-mime-info xdg-utils libglib2.0-bin libxml2-utils nlohmann-json3-dev adwaita-qt6)
+               shared-mime-info xdg-utils libglib2.0-bin libxml2-utils nlohmann-json3-dev adwaita-qt6
+               xfconf libxfce4ui-common)
 
 wanted=("${run_packages[@]}")
 [ "$mode" = test ] && wanted+=("${test_packages[@]}")

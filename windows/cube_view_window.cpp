@@ -218,6 +218,8 @@ void CubeViewWindow::preparePictures() {
 void CubeViewWindow::showAnimated() {
     timer_->start();
     updateTurnTimer();
+    // Its fixed place reaches below a small screen (a large scale): it moves up onto it.
+    KeepOnScreenAtFirstShow(*this);
     PresentToolWindow(*this);
 }
 

@@ -1,6 +1,8 @@
 // The main window: the net, the colour bar, the menus, and the commands the user gives the cube.
 #pragma once
 
+#include <memory>
+
 #include <QMainWindow>
 #include <array>
 #include <functional>
@@ -14,6 +16,7 @@ class AboutWindow;
 class CubeViewWindow;
 class DrawGrid;
 class EventLogWindow;
+class GuideWindow;
 class ProgramShortcuts;
 class MoveSequenceWindow;
 class QAction;
@@ -57,6 +60,9 @@ public:
     void toggleEventLog();
     void toggleCubeView();
     void toggleAbout();
+    // "Hilfe → Benutzerhandbuch": the guide in a window of its own.
+    void showGuide();
+    GuideWindow* guideWindow() const { return guide_.get(); }
     // F6 (+1) and Umschalt+F6 (-1): the next or the previous of the program's open windows becomes active.
     void activateNextWindow(int step);
     void undo();
@@ -104,6 +110,9 @@ public:
     QAction* eventLogAction() const { return showEventLog_; }
     QAction* cubeViewAction() const { return showCubeView_; }
     QAction* aboutAction() const { return showAbout_; }
+    QAction* guideAction() const { return showGuide_; }
+    QAction* quitAction() const { return quit_; }
+    QAction* nextWindowAction(int step) const { return step > 0 ? nextWindow_ : previousWindow_; }
     // "Farben als Ziffern": each sticker's colour number written in its cell.
     QAction* colourDigitsAction() const { return colourDigits_; }
     QAction* moveSequenceAction() const { return showMoveSequence_; }
@@ -135,6 +144,7 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void buildControls();
@@ -199,6 +209,11 @@ private:
     QAction* showEventLog_ = nullptr;
     QAction* showCubeView_ = nullptr;
     QAction* showAbout_ = nullptr;
+    QAction* showGuide_ = nullptr;
+    QAction* quit_ = nullptr;
+    QAction* nextWindow_ = nullptr;
+    QAction* previousWindow_ = nullptr;
+    std::unique_ptr<GuideWindow> guide_;
     QAction* colourDigits_ = nullptr;
     QAction* showMoveSequence_ = nullptr;
     QAction* showTurns_ = nullptr;

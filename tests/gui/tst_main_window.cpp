@@ -208,6 +208,7 @@ private Q_SLOTS:
             {"Extras1", "Wuerfelpruefen1", "Würfel prüfen", "Strg+P"},
             {"Extras1", "Loesung1", "Lösung", "Strg+R"},
             {"Hilfe", "ber1", "Über...", ""},
+            {"Hilfe", "Benutzerhandbuch1", "Benutzerhandbuch", "F1"},
         };
         const QList<QAction*> bar = Main()->menuBar()->actions();
         QCOMPARE(bar.size(), 5);
