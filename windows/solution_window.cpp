@@ -77,9 +77,13 @@ QString PreliminaryText(std::size_t n) {
 }
 // Every unsolved cube needs a move: a bound below 2 says nothing.
 QString BoundText(int atLeast) { return QStringLiteral("keine Lösung mit weniger als %1 Zügen").arg(atLeast); }
+// One line, as the first answer's: a second line would move the choices under the pointer as the bounds come.
+QString PreliminaryText(std::size_t n, int atLeast) {
+    return QStringLiteral("vorläufig: %1, %2 …").arg(MovesText(n), BoundText(atLeast));
+}
 QString ProvenText(std::size_t n) { return QStringLiteral("kürzeste Lösung: %1 (bewiesen)").arg(MovesText(n)); }
 QString StoppedText(std::size_t n, int atLeast) {
-    QString text = QStringLiteral("Suche beendet: Lösung in %1").arg(n == 1 ? QStringLiteral("1 Zug") : QStringLiteral("%1 Zügen").arg(n));
+    QString text = QStringLiteral("Suche beendet: %1").arg(MovesText(n));
     if (atLeast >= 2) text += QStringLiteral(", ") + BoundText(atLeast);
     return text + QStringLiteral(".");
 }
@@ -459,7 +463,7 @@ void SolutionWindow::startOptimal(const CubeFaces& cube) {
 void SolutionWindow::showProven(std::uint64_t generation, int atLeast) {
     if (generation != generation_ || !optimizing_ || atLeast < 2 || atLeast <= shownBound_) return;
     shownBound_ = atLeast;
-    status_->setText(PreliminaryText(solution_.size()) + QStringLiteral("\n") + BoundText(atLeast));
+    status_->setText(PreliminaryText(solution_.size(), atLeast));
     sayProgressSoon();
 }
 

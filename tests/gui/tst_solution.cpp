@@ -9,6 +9,7 @@
 #include <QProgressBar>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -483,15 +484,17 @@ private Q_SLOTS:
         int last = 0;
         for (const QString& text : shown.textsToNow()) {
             if (!text.startsWith("vorläufig: ")) continue;
-            QVERIFY2(text.startsWith(PreliminaryText(first.size())), qPrintable(text));
             const int bound = ShownBound(text);
-            if (bound == 0) continue;
-            QCOMPARE(text, PreliminaryText(first.size()) + "\nkeine Lösung mit weniger als " + QString::number(bound) + " Zügen");
+            if (bound == 0) {
+                QCOMPARE(text, PreliminaryText(first.size()));
+                continue;
+            }
+            QCOMPARE(text, QStringLiteral("vorläufig: %1 Züge, keine Lösung mit weniger als %2 Zügen …").arg(first.size()).arg(bound));
             QVERIFY2(bound > last, qPrintable(shown.textsToNow().join(" | ")));
             last = bound;
         }
         QVERIFY2(last >= 2, qPrintable(shown.textsToNow().join(" | ")));
-        QCOMPARE(Status(), QStringLiteral("Suche beendet: Lösung in %1 Zügen, keine Lösung mit weniger als %2 Zügen.").arg(first.size()).arg(last));
+        QCOMPARE(Status(), QStringLiteral("Suche beendet: %1 Züge, keine Lösung mit weniger als %2 Zügen.").arg(first.size()).arg(last));
     }
 
     void suchBeendenKeepsTheBestAndSaysWhatIsProven() {
@@ -502,7 +505,14 @@ private Q_SLOTS:
         QVERIFY(WaitForAnswer());
         const std::vector<LayerMove> first = Solution()->solution();
         QCOMPARE(Solution()->stopSearchButton()->text(), QString("Suche beenden"));
+        // The choices stay where they are as the status changes: the pointer on one hits it.
+        const auto choicesAt = [] {
+            QApplication::processEvents();  // the layout follows the text
+            return Solution()->choiceButton(SolutionWindow::Choice::Layers)->mapTo(Solution(), QPoint());
+        };
+        const QPoint at = choicesAt();
         QVERIFY(QTest::qWaitFor([] { return ShownBound(Status()) >= 2; }, kTablesTimeoutMs));
+        QCOMPARE(choicesAt(), at);
         QVERIFY(Solution()->optimalSearching());
         QVERIFY(Solution()->stopSearchButton()->isVisible());
         const int seen = ShownBound(Status());
@@ -511,10 +521,11 @@ private Q_SLOTS:
         QVERIFY(!Solution()->stopSearchButton()->isVisible());
         QVERIFY(Solution()->solution() == first);
         const QRegularExpressionMatch said =
-            QRegularExpression(QStringLiteral("^Suche beendet: Lösung in %1 Zügen, keine Lösung mit weniger als (\\d+) Zügen\\.$").arg(first.size()))
+            QRegularExpression(QStringLiteral("^Suche beendet: %1 Züge, keine Lösung mit weniger als (\\d+) Zügen\\.$").arg(first.size()))
                 .match(Status());
         QVERIFY2(said.hasMatch(), qPrintable(Status()));
         QVERIFY(said.captured(1).toInt() >= seen);
+        QCOMPARE(choicesAt(), at);
         // Nothing comes after: the search's late reports are dropped.
         QTest::qWait(200);
         QVERIFY(said.captured(0) == Status());

@@ -225,14 +225,14 @@ private Q_SLOTS:
         SetCube(cube);
         QVERIFY(QTest::qWaitFor([before] { return RecordedAnnouncements().size() > before; }, kTimeoutMs));
         const QString said = RecordedAnnouncements().last();
-        QVERIFY2(said.contains(QString::fromUtf8("vorläufig: 20 Züge, es wird nach einer kürzeren gesucht …")), qPrintable(Said()));
+        QVERIFY2(said.contains(QString::fromUtf8("vorläufig: 20 Züge, ")), qPrintable(Said()));
         QVERIFY(Solution()->optimalSearching());
         const qsizetype stopped = RecordedAnnouncements().size();
         Solution()->stopSearchButton()->setFocus();
         QVERIFY(FocusOn(Solution()->stopSearchButton()));
         Key(Qt::Key_Space);
         QVERIFY(!Solution()->optimalSearching());
-        QVERIFY2(LastSaid(stopped).startsWith(QString::fromUtf8("Suche beendet: Lösung in 20 Zügen, keine Lösung mit weniger als ")), qPrintable(Said()));
+        QVERIFY2(LastSaid(stopped).startsWith(QString::fromUtf8("Suche beendet: 20 Züge, keine Lösung mit weniger als ")), qPrintable(Said()));
         // The keyboard, on the button that went, is on the next move.
         QVERIFY(FocusOn(Solution()->nextButton()));
     }
