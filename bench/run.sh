@@ -287,10 +287,19 @@ row "Schicht für Schicht: face turns, mean" "$(mt beginner_moves_mean)" mv "goa
 row "Schicht für Schicht: face turns, max" "$(mt beginner_moves_max)" mv "-" 0 mv
 row "Schicht für Schicht: plan, mean" "$(mt beginner_plan_mean_ms)" ms "goal: at most" 5 ms
 row "Schicht für Schicht: plan, p99" "$(mt beginner_plan_p99_ms)" ms "goal: at most" 5 ms
+row "Schicht für Schicht: first plan (tables)" "$(mt beginner_first_plan_ms)" ms "CFOP's first, after it" "$(mt cfop_first_plan_ms)" ms
+row "Schicht für Schicht: plans shortened" "$(mt beginner_plans_shortened_percent)" % "-" 0 %
+row "Schicht für Schicht: face turns, steps as played" "$(mt beginner_step_moves_mean)" mv "after cancelling" "$(mt beginner_moves_mean)" mv
 row "CFOP: face turns, mean" "$(mt cfop_moves_mean)" mv "goal: at most" 60 mv
+row "CFOP: plans shortened" "$(mt cfop_plans_shortened_percent)" % "-" 0 %
+row "CFOP: face turns, steps as played" "$(mt cfop_step_moves_mean)" mv "after cancelling" "$(mt cfop_moves_mean)" mv
 row "CFOP: face turns, max" "$(mt cfop_moves_max)" mv "-" 0 mv
 row "CFOP: plan, mean" "$(mt cfop_plan_mean_ms)" ms "goal: at most" 5 ms
 row "CFOP: plan, p99" "$(mt cfop_plan_p99_ms)" ms "goal: at most" 5 ms
+# The same checks on one core, the solver's threads 1 (the tables from a cache folder of this run).
+mkdir -m 700 "$tmp/tables"
+taskset -c 0 "$b/methods_bench" 1 1000 1 "$tmp/tables" >"$tmp/methods1"
+m1() { awk -v k="$1" '$1 == k {print $2}' "$tmp/methods1"; }
 for turns in 0 5 10 15 random; do
   for kind in twist flip swap; do
     row "check, $kind, ${turns} turns: painted piece named" "$(mt "check_${turns}_${kind}_named_percent")" % \
@@ -298,5 +307,25 @@ for turns in 0 5 10 15 random; do
     row "check, $kind, ${turns} turns: time, mean" "$(mt "check_${turns}_${kind}_time_mean_ms")" ms \
         "goal for p99: at most" 50 ms
     row "check, $kind, ${turns} turns: time, p99" "$(mt "check_${turns}_${kind}_time_p99_ms")" ms "goal: at most" 50 ms
+    row "check, $kind, ${turns} turns: one core, named" "$(m1 "check_${turns}_${kind}_named_percent")" % \
+        "all cores" "$(mt "check_${turns}_${kind}_named_percent")" %
+    row "check, $kind, ${turns} turns: one core, p99" "$(m1 "check_${turns}_${kind}_time_p99_ms")" ms "goal: at most" 50 ms
   done
+done
+# The check over the whole single-mistake table (every twist, flip and swap on the solved cube and its 27 slice
+# turns), on one core and on all: the verdicts must be the same case by case, within a run and between the runs.
+cmake --build "$dir" -j "$(nproc)" --target point_bench stop_bench >/dev/null
+taskset -c 0 "$b/point_bench" "$tmp/tables" 0 >"$tmp/point1"
+"$b/point_bench" "$tmp/tables" 0 >"$tmp/pointn"
+p1() { awk -v k="$1" '$1 == k {print $2}' "$tmp/point1"; }
+pn() { awk -v k="$1" '$1 == k {print $2}' "$tmp/pointn"; }
+echo "check table: $(p1 cases) cases; verdicts differing, one thread against many: $(p1 verdicts_differ) on one core, $(pn verdicts_differ) on all; digests $(p1 one_thread_digest) (one core) $(pn many_threads_digest) (all cores)"
+row "check table: one core, painted piece named" "$(p1 one_thread_named_percent)" % "all cores" "$(pn many_threads_named_percent)" %
+row "check table: one core, p99" "$(p1 one_thread_time_p99_ms)" ms "goal: at most" 50 ms
+row "check table: one core, slowest" "$(p1 one_thread_time_max_ms)" ms "all cores, slowest" "$(pn many_threads_time_max_ms)" ms
+# Stopping background workers: the longest join beside a worker that has nothing to do, stopped the same way.
+"$b/stop_bench" "$tmp/tables" >"$tmp/stop"
+st() { awk -v k="$1" '$1 == k {print $2}' "$tmp/stop"; }
+for w in cfop_first_plan beginner_plan cfop_plan solve_one_thread solve_all_cores table_load table_build_all_cores table_build_one_thread; do
+  row "stop: $w, longest join" "$(st ${w}_join_max_ms)" ms "idle worker, longest join" "$(st idle_worker_join_max_ms)" ms
 done

@@ -162,6 +162,10 @@ void CubeDocument::clear() {
 
 void CubeDocument::open(const CubeFaces& loaded) { replaceStickers(loaded, kOpenStepName, {}); }
 
+void CubeDocument::pasteState(const CubeFaces& state, std::string logLine) {
+    replaceStickers(state, kPasteStepName, {std::move(logLine)});
+}
+
 std::string CubeDocument::undoName() const { return undo_.empty() ? std::string() : undo_.back().name; }
 std::string CubeDocument::redoName() const { return redo_.empty() ? std::string() : redo_.back().name; }
 

@@ -88,6 +88,8 @@ public:
     void setSolved();
     void clear();
     void open(const CubeFaces& loaded);
+    // A state taken from outside (the clipboard, a drop) as one "Zustand einfügen" step with its one log line.
+    void pasteState(const CubeFaces& state, std::string logLine);
 
     bool canUndo() const { return !undo_.empty(); }
     bool canRedo() const { return !redo_.empty(); }
@@ -141,6 +143,7 @@ inline constexpr const char* kPaintStepName = "Malen";
 inline constexpr const char* kSolvedStepName = "auf Standerd setzten";
 inline constexpr const char* kEmptyStepName = "leeren";
 inline constexpr const char* kOpenStepName = "Öffnen";
+inline constexpr const char* kPasteStepName = "Zustand einfügen";
 // "Verdrehen Level N"
 std::string ScrambleStepName(int level);
 

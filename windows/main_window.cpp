@@ -107,6 +107,8 @@ MainWindow::MainWindow(CubeDocument& document) : QMainWindow(nullptr), document_
     cursors_.loadArrowCursors();
     tips_->setText(QString::fromUtf8(kTips));
     tips_->adjustSize();
+    // A cube file or a state's text dropped anywhere on the window.
+    setAcceptDrops(true);
     document_.addObserver(this);
 }
 
@@ -251,6 +253,7 @@ void MainWindow::buildMenus() {
     cubeMenu_->addSeparator()->setObjectName("N1");
     save_ = addEntry(cubeMenu_, "Speichern1", "Speichern", QKeySequence(Qt::CTRL | Qt::Key_S), &MainWindow::saveCube);
     open_ = addEntry(cubeMenu_, "Laden1", "Öffnen", QKeySequence(Qt::CTRL | Qt::Key_O), &MainWindow::openCube);
+    savePicture_ = addEntry(cubeMenu_, "BildSpeichern1", "Bild speichern …", QKeySequence(), &MainWindow::savePicture);
 
     // "Würfel" and "Ansicht" lie left of where the 3D view opens over this
     // window, so a click reaches them while it is shown; the later menus
@@ -287,6 +290,13 @@ void MainWindow::buildMenus() {
     redo_ = addEntry(editMenu_, "Wiederholen1", "Wiederholen", QKeySequence(Qt::CTRL | Qt::Key_Y), &MainWindow::redo);
     redo_->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
     updateHistoryEntries();
+    editMenu_->addSeparator()->setObjectName("N2");
+    // Strg+C and Strg+V stay what they are (leeren, nothing): the state goes out and in with Umschalt.
+    copyState_ = addEntry(editMenu_, "ZustandKopieren1", "Zustand kopieren", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C),
+                          &MainWindow::copyState);
+    pasteState_ = addEntry(editMenu_, "ZustandEinfuegen1", "Zustand einfügen", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V),
+                           &MainWindow::pasteState);
+    copyMoves_ = addEntry(editMenu_, "ZuegeKopieren1", "Züge zum Zustand kopieren", QKeySequence(), &MainWindow::copyMovesToState);
 
     buildExtrasMenu();
 

@@ -21,6 +21,9 @@ class ProgramShortcuts;
 class MoveSequenceWindow;
 class QAction;
 class QCheckBox;
+class QDragEnterEvent;
+class QDragMoveEvent;
+class QDropEvent;
 class QFileDialog;
 class QLabel;
 class QMenu;
@@ -139,14 +142,48 @@ public:
     // The random-state scramble's own generator, seeded alike in every run.
     solver::RandomStateDraw& randomStateDraw() { return randomState_; }
 
+    // ---- the cube in and out (main_window_exchange.cpp)
+    // "Zustand kopieren": the facelet string to the clipboard; a state without one says why.
+    void copyState();
+    // "Zustand einfügen": a facelet string or a move sequence from the clipboard, as one step.
+    void pasteState();
+    // "Züge zum Zustand kopieren": the moves that make the state from solved, to the clipboard.
+    void copyMovesToState();
+    // A pasted or dropped text taken as a state; a refused one is shown and changes nothing. True if taken.
+    bool takeStateText(const QString& text);
+    // "Bild speichern …": the net as PNG or SVG.
+    void savePicture();
+    // The picture's work once the dialog has answered (`scale` for a PNG).
+    void writePictureFile(const QString& folder, const QString& name, bool svg, int scale);
+    // The net as the window shows it, without the keyboard's mark, at 1, 2 or 4 pixels a pixel.
+    QImage netPicture(int scale);
+    // The net as vector shapes: a rectangle a sticker, with the lines.
+    QByteArray netSvg() const;
+    // The net's place in the client area: the six face grids' bounding box.
+    QRect netRect() const;
+    QAction* copyStateAction() const { return copyState_; }
+    QAction* pasteStateAction() const { return pasteState_; }
+    QAction* copyMovesAction() const { return copyMoves_; }
+    QAction* savePictureAction() const { return savePicture_; }
+    QFileDialog* pictureDialog() const { return pictureDialog_; }
+
     void documentChanged(const DocumentChange& change) override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
+    // Waits for the solver's tables with a cancellable progress dialog; true once they are ready.
+    bool waitForSolverTables();
+    // The check's message, a mistake pinned on its piece when the tables are at hand.
+    QString checkMessage(const CheckResult& result) const;
+    // A warning box of the exchange commands.
+    void showStateMessage(const QString& text);
     void buildControls();
     void buildMenus();
     void buildExtrasMenu();
@@ -217,6 +254,11 @@ private:
     QAction* colourDigits_ = nullptr;
     QAction* showMoveSequence_ = nullptr;
     QAction* showTurns_ = nullptr;
+    QAction* copyState_ = nullptr;
+    QAction* pasteState_ = nullptr;
+    QAction* copyMoves_ = nullptr;
+    QAction* savePicture_ = nullptr;
+    QFileDialog* pictureDialog_ = nullptr;
 
     // "Extras" and "Verdrehen zufällig"
     static constexpr std::uint64_t kRandomStateSeed = 1;
