@@ -259,6 +259,16 @@ void SolutionWindow::showEvent(QShowEvent* event) {
     if (stale_) compute(false);
 }
 
+void SolutionWindow::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    // The shortest solution is not looked for on all cores for a window nobody sees; shown again, the window
+    // looks afresh. A hide by the window system (minimised with the main window) leaves it running.
+    if (!event->spontaneous() && optimizing_) {
+        stopSearch();
+        stale_ = true;
+    }
+}
+
 bool SolutionWindow::eventFilter(QObject* watched, QEvent* event) {
     // Entering the table, a screen reader hears the table only: the row the keyboard stands on is told
     // as the focus, as a move of the keyboard within the table is.

@@ -572,6 +572,20 @@ private Q_SLOTS:
         QVERIFY(EveryFaceOneColour(Doc().stickers()));
     }
 
+    // Nobody sees the search of a closed window: it stops, and begins afresh when the window is shown again.
+    void closingTheWindowStopsTheSearch() {
+        ShowSolutionFor(Superflip());
+        QVERIFY(Solution()->optimalSearching());
+        QVERIFY(Solution()->close());
+        QVERIFY(!Solution()->optimalSearching());
+        Main()->solutionAction()->trigger();
+        QVERIFY(WaitForAnswer());
+        QVERIFY(Solution()->optimalSearching());
+        QCOMPARE(Status().left(20), PreliminaryText(20).left(20));
+        Solution()->endOptimalSearch();
+        QVERIFY(!Solution()->optimalSearching());
+    }
+
     void solvedAndInvalidCubesSayWhy_data() {
         QTest::addColumn<CubeFaces>("cube");
         QTest::addColumn<QString>("text");
