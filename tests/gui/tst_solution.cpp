@@ -431,6 +431,7 @@ private Q_SLOTS:
             offered << Solution()->stopSearchButton()->isVisible();
             lengths << Solution()->solution().size();
         });
+        Solution()->setNodeBudget(200000);  // the same first answer on any machine
         const CubeFaces cube = SolvedThen("R U R' U'");
         SetCube(cube);
         QVERIFY(WaitForAnswer());
@@ -459,8 +460,17 @@ private Q_SLOTS:
     void twoPhaseAnswerThatIsTheShortestIsProven() {
         QFETCH(QString, moves);
         const std::size_t optimal = static_cast<std::size_t>(moves.split(' ').size());
-        ShowSolutionFor(SolvedThen(moves.toUtf8().constData()));
+        ShowSolutionFor(SolvedThen("R U"));
         QVERIFY(WaitForShortest());
+        // The same first answer on any machine: the two-phase search's effort counted in nodes.
+        Solution()->setNodeBudget(200000);
+        QStringList answers;
+        const QMetaObject::Connection watch = connect(Solution(), &SolutionWindow::answered, this, [&] { answers << Status(); });
+        SetCube(SolvedThen(moves.toUtf8().constData()));
+        QVERIFY(WaitForAnswer());
+        QVERIFY(WaitForShortest());
+        disconnect(watch);
+        QCOMPARE(answers, QStringList({PreliminaryText(optimal), ProvenText(optimal)}));
         QCOMPARE(Solution()->solution().size(), optimal);
         QCOMPARE(Status(), ProvenText(optimal));
         QVERIFY(!Solution()->stopSearchButton()->isVisible());
