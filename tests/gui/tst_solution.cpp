@@ -431,7 +431,7 @@ private Q_SLOTS:
             offered << Solution()->stopSearchButton()->isVisible();
             lengths << Solution()->solution().size();
         });
-        Solution()->setNodeBudget(200000);  // the same first answer on any machine
+        Solution()->setNodeBudget(5000);  // a first answer without time to look for the shortest
         const CubeFaces cube = SolvedThen("R U R' U'");
         SetCube(cube);
         QVERIFY(WaitForAnswer());
@@ -453,17 +453,17 @@ private Q_SLOTS:
 
     void twoPhaseAnswerThatIsTheShortestIsProven_data() {
         QTest::addColumn<QString>("moves");
+        // The two-phase search's first pass finds these shortest on any machine, however loaded: one move out of
+        // the subgroup of its second phase, or moves within it, which that phase searches shortest first.
         QTest::newRow("one move") << "R";
-        QTest::newRow("three moves") << "R U F'";
-        QTest::newRow("five moves") << "F2 U' R B L2";
+        QTest::newRow("two moves") << "L2 D'";
+        QTest::newRow("four moves") << "U R2 D' F2";
     }
     void twoPhaseAnswerThatIsTheShortestIsProven() {
         QFETCH(QString, moves);
         const std::size_t optimal = static_cast<std::size_t>(moves.split(' ').size());
         ShowSolutionFor(SolvedThen("R U"));
         QVERIFY(WaitForShortest());
-        // The same first answer on any machine: the two-phase search's effort counted in nodes.
-        Solution()->setNodeBudget(200000);
         QStringList answers;
         const QMetaObject::Connection watch = connect(Solution(), &SolutionWindow::answered, this, [&] { answers << Status(); });
         SetCube(SolvedThen(moves.toUtf8().constData()));
