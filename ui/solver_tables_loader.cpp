@@ -8,6 +8,7 @@
 #include <exception>
 #include <mutex>
 
+#include "core/solver/optimal.h"
 #include "core/solver/solver.h"
 
 // The worker reaches the loader only through this, under its lock, and only
@@ -51,6 +52,7 @@ void SolverTablesLoader::start() {
                 QMetaObject::invokeMethod(loader, [loader, call] { call(loader); }, Qt::QueuedConnection);
         };
         std::shared_ptr<const solver::Tables> tables;
+        std::shared_ptr<const solver::CornerDepths> corners;
         QString error;
         try {
             tables = solver::LoadOrBuildTables(
@@ -64,12 +66,14 @@ void SolverTablesLoader::start() {
                     });
                 },
                 stop);
+            if (tables) corners = solver::CornerDepths::Build(*tables, stop);
         } catch (const std::exception& e) {
             error = QString::fromUtf8(e.what());
         }
         if (!stop.stop_requested()) {
-            if (!tables && error.isEmpty()) error = QStringLiteral("Die Lösungstabellen konnten nicht berechnet werden");
-            post([tables, error](SolverTablesLoader* loader) { loader->finish(tables, error); });
+            if ((!tables || !corners) && error.isEmpty()) error = QStringLiteral("Die Lösungstabellen konnten nicht berechnet werden");
+            if (!corners) tables.reset();
+            post([tables, corners, error](SolverTablesLoader* loader) { loader->finish(tables, corners, error); });
         }
         const std::lock_guard lock(link->mutex);
         link->done = true;
@@ -77,13 +81,15 @@ void SolverTablesLoader::start() {
     });
 }
 
-void SolverTablesLoader::finish(std::shared_ptr<const solver::Tables> tables, const QString& error) {
-    if (!tables) {
+void SolverTablesLoader::finish(std::shared_ptr<const solver::Tables> tables,
+                                std::shared_ptr<const solver::CornerDepths> corners, const QString& error) {
+    if (!tables || !corners) {
         started_ = false;
         Q_EMIT failed(error);
         return;
     }
     tables_ = std::move(tables);
+    corners_ = std::move(corners);
     progress_ = 1;
     Q_EMIT ready();
 }

@@ -8,6 +8,7 @@
 
 namespace solver {
 class Tables;
+class CornerDepths;
 }
 
 class SolverTablesLoader : public QObject {
@@ -27,6 +28,9 @@ public:
     bool isReady() const { return tables_ != nullptr; }
     // Null until ready.
     std::shared_ptr<const solver::Tables> tables() const { return tables_; }
+    // The exact corner distances the optimal search is bounded by, built from the tables (a tenth of a
+    // second, 6 MB) as they come; null until ready.
+    std::shared_ptr<const solver::CornerDepths> cornerDepths() const { return corners_; }
     // The last progress reported, 0..1.
     double progress() const { return progress_; }
 
@@ -39,9 +43,11 @@ Q_SIGNALS:
 private:
     struct Link;  // what the worker shares with the loader, which may go first
 
-    void finish(std::shared_ptr<const solver::Tables> tables, const QString& error);
+    void finish(std::shared_ptr<const solver::Tables> tables, std::shared_ptr<const solver::CornerDepths> corners,
+                const QString& error);
 
     std::shared_ptr<const solver::Tables> tables_;
+    std::shared_ptr<const solver::CornerDepths> corners_;
     bool started_ = false;
     double progress_ = 0;
     std::shared_ptr<Link> link_;

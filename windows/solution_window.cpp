@@ -15,10 +15,13 @@
 #include <QTableWidget>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <thread>
 
 #include "core/cube_check.h"
 #include "core/methods/face_moves.h"
 #include "core/mistake_pointer.h"
+#include "core/solver/optimal.h"
 #include "core/solver/solver.h"
 #include "ui/accessibility.h"
 #include "ui/announcer.h"
@@ -63,6 +66,39 @@ protected:
             QAbstractItemView::currentChanged(current, previous);  // all of it but the table's focus event
     }
 };
+
+// The shortest solution is looked for behind the two-phase answer: first shown for a while, then said at
+// most this often as the search proves more (early bounds come in milliseconds, later ones seconds apart).
+constexpr int kFirstSayMs = 700;
+constexpr int kSayEveryMs = 3000;
+
+QString MovesText(std::size_t n) { return n == 1 ? QStringLiteral("1 Zug") : QStringLiteral("%1 Züge").arg(n); }
+QString PreliminaryText(std::size_t n) {
+    return QStringLiteral("vorläufig: %1, es wird nach einer kürzeren gesucht …").arg(MovesText(n));
+}
+// Every unsolved cube needs a move: a bound below 2 says nothing.
+QString BoundText(int atLeast) { return QStringLiteral("keine Lösung mit weniger als %1 Zügen").arg(atLeast); }
+// One line, as the first answer's: a second line would move the choices under the pointer as the bounds come.
+QString PreliminaryText(std::size_t n, int atLeast) {
+    return QStringLiteral("vorläufig: %1, %2 …").arg(MovesText(n), BoundText(atLeast));
+}
+QString ProvenText(std::size_t n) { return QStringLiteral("kürzeste Lösung: %1 (bewiesen)").arg(MovesText(n)); }
+QString StoppedText(std::size_t n, int atLeast) {
+    QString text = QStringLiteral("Suche beendet: %1").arg(MovesText(n));
+    if (atLeast >= 2) text += QStringLiteral(", ") + BoundText(atLeast);
+    return text + QStringLiteral(".");
+}
+
+// The one place that knows which tables the optimal search takes: those the loader holds for it.
+struct OptimalTables {
+    std::shared_ptr<const solver::Tables> tables;
+    std::shared_ptr<const solver::CornerDepths> corners;
+};
+OptimalTables OptimalTablesOf(const SolverTablesLoader& loader) { return {loader.tables(), loader.cornerDepths()}; }
+std::optional<solver::OptimalResult> SolveShortest(const OptimalTables& t, const CubeFaces& cube,
+                                                   const solver::OptimalOptions& options, std::stop_token stop) {
+    return solver::SolveOptimal(*t.tables, *t.corners, cube, options, stop);
+}
 
 // Once a move is done, the moves left: after a move that a later one cancels, as many may be left as there were.
 QString MovesLeftText(std::size_t left, std::size_t total, bool started) {
@@ -172,6 +208,20 @@ SolutionWindow::SolutionWindow(CubeDocument& document, SolverTablesLoader& table
         buttons->addWidget(b);
     }
     layout->addLayout(buttons);
+    // Shown only while the shortest solution is looked for.
+    stopOptimal_ = new QPushButton("Suche beenden", this);
+    stopOptimal_->setObjectName("SucheBeenden");
+    stopOptimal_->setAutoDefault(false);
+    stopOptimal_->hide();
+    buttons->addWidget(stopOptimal_);
+    connect(stopOptimal_, &QPushButton::clicked, this, [this] { RunGuarded([this] { endOptimalSearch(); }); });
+    sayTimer_ = new QTimer(this);
+    sayTimer_->setSingleShot(true);
+    connect(sayTimer_, &QTimer::timeout, this, [this] {
+        if (!optimizing_) return;
+        lastSaid_.start();
+        announceStatus();
+    });
     connect(next_, &QPushButton::clicked, this, [this] { RunGuarded([this] { nextMove(); }); });
     connect(all_, &QPushButton::clicked, this, [this] { RunGuarded([this] { allMoves(); }); });
 
@@ -207,6 +257,16 @@ void SolutionWindow::documentChanged(const DocumentChange&) {
 void SolutionWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (stale_) compute(false);
+}
+
+void SolutionWindow::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    // The shortest solution is not looked for on all cores for a window nobody sees; shown again, the window
+    // looks afresh. A hide by the window system (minimised with the main window) leaves it running.
+    if (!event->spontaneous() && optimizing_) {
+        stopSearch();
+        stale_ = true;
+    }
 }
 
 bool SolutionWindow::eventFilter(QObject* watched, QEvent* event) {
@@ -299,7 +359,7 @@ void SolutionWindow::compute(bool outsideChange) {
         };
         auto moves = solver::Solve(*tables, cube, options, stop);
         if (stop.stop_requested()) return;
-        QMetaObject::invokeMethod(this, [this, generation, moves] { showSolution(generation, moves, std::nullopt); },
+        QMetaObject::invokeMethod(this, [this, generation, moves, cube] { showSolution(generation, moves, std::nullopt, &cube); },
                                   Qt::QueuedConnection);
     });
 }
@@ -314,7 +374,7 @@ void SolutionWindow::showLoading() {
 }
 
 void SolutionWindow::showSolution(std::uint64_t generation, const std::optional<std::vector<LayerMove>>& moves,
-                                  const std::optional<methods::Plan>& plan) {
+                                  const std::optional<methods::Plan>& plan, const CubeFaces* shortestOf) {
     if (generation != generation_) return;
     searching_ = false;
     if (search_.joinable()) search_.join();  // it has posted this answer and is ending
@@ -328,6 +388,14 @@ void SolutionWindow::showSolution(std::uint64_t generation, const std::optional<
     }
     solution_ = *moves;
     plan_ = plan;
+    showMoves();
+    if (shortestOf)
+        startOptimal(*shortestOf);
+    else
+        setAnswer(MovesLeftText(movesLeft(), methods::Cancelled(solution_).size(), done_ > 0));
+}
+
+void SolutionWindow::showMoves() {
     const auto addMoveRow = [this](LayerMove m) {
         const Turn t = *LayerTurn(m.layer, m.quarters);
         const int row = moves_->rowCount();
@@ -374,7 +442,86 @@ void SolutionWindow::showSolution(std::uint64_t generation, const std::optional<
     all_->setEnabled(true);
     showStage();
     showCurrentRow();
-    setAnswer(MovesLeftText(movesLeft(), methods::Cancelled(solution_).size(), done_ > 0));
+}
+
+void SolutionWindow::startOptimal(const CubeFaces& cube) {
+    optimizing_ = true;
+    shownBound_ = 0;
+    provenNow_ = 0;
+    lastSaid_.invalidate();
+    stopOptimal_->show();
+    status_->setText(PreliminaryText(solution_.size()));
+    Q_EMIT answered();
+    // Said once it has stood a moment: an easy cube is proven before, and is said once, proven.
+    sayProgressSoon();
+    const std::uint64_t generation = generation_;
+    solver::OptimalOptions options;
+    // One core is left to the desktop and this program's own interface.
+    options.threads = static_cast<int>(std::max(2u, std::thread::hardware_concurrency()) - 1);
+    options.shorterThan = static_cast<int>(solution_.size());
+    options.nodeBudget = optimalBudget_;
+    search_ = std::jthread([this, generation, tables = OptimalTablesOf(tables_), cube, options](std::stop_token stop) mutable {
+        options.provenAtLeast = [this, generation](int atLeast) {
+            provenNow_ = atLeast;
+            QMetaObject::invokeMethod(this, [this, generation, atLeast] { showProven(generation, atLeast); }, Qt::QueuedConnection);
+        };
+        const auto result = SolveShortest(tables, cube, options, stop);
+        if (stop.stop_requested()) return;
+        OptimalEnd end;
+        if (result) end = {result->solution, result->provenAtLeast, result->complete};
+        QMetaObject::invokeMethod(this, [this, generation, end] { showOptimalEnd(generation, end); }, Qt::QueuedConnection);
+    });
+}
+
+void SolutionWindow::showProven(std::uint64_t generation, int atLeast) {
+    if (generation != generation_ || !optimizing_ || atLeast < 2 || atLeast <= shownBound_) return;
+    shownBound_ = atLeast;
+    status_->setText(PreliminaryText(solution_.size(), atLeast));
+    sayProgressSoon();
+}
+
+void SolutionWindow::showOptimalEnd(std::uint64_t generation, const OptimalEnd& end) {
+    if (generation != generation_ || !optimizing_) return;
+    QWidget* focus = focusWidget();
+    stopOptimal();  // the thread has posted this and is ending
+    // No move of the first answer is played yet: a move played stops the search.
+    if (end.solution && !end.solution->empty() && end.solution->size() < solution_.size() && done_ == 0) {
+        std::vector<LayerMove> shorter = *end.solution;
+        clearSolution();
+        solution_ = std::move(shorter);
+        showMoves();
+        if (focus && focus != stopOptimal_ && focus->isEnabled() && !focus->hasFocus()) focus->setFocus(Qt::OtherFocusReason);
+    }
+    setAnswer(end.complete ? ProvenText(solution_.size()) : StoppedText(solution_.size(), std::max(shownBound_, end.provenAtLeast)));
+}
+
+void SolutionWindow::endOptimalSearch() {
+    if (!optimizing_) return;
+    stopOptimal();
+    setAnswer(StoppedText(solution_.size(), std::max(shownBound_, provenNow_.load())));
+}
+
+void SolutionWindow::stopOptimal() {
+    if (!optimizing_) return;
+    optimizing_ = false;
+    sayTimer_->stop();
+    if (search_.joinable()) {
+        search_.request_stop();
+        search_.join();
+    }
+    // A hidden button would leave the keyboard nowhere.
+    if (stopOptimal_->hasFocus()) {
+        if (next_->isEnabled())
+            next_->setFocus(Qt::OtherFocusReason);
+        else
+            status_->setFocus(Qt::OtherFocusReason);
+    }
+    stopOptimal_->hide();
+}
+
+void SolutionWindow::sayProgressSoon() {
+    if (sayTimer_->isActive()) return;
+    sayTimer_->start(lastSaid_.isValid() ? std::max<qint64>(0, kSayEveryMs - lastSaid_.elapsed()) : kFirstSayMs);
 }
 
 std::size_t SolutionWindow::movesLeft() const {
@@ -418,6 +565,8 @@ struct OwnMove {
 
 void SolutionWindow::nextMove() {
     if (done_ >= solution_.size()) return;
+    // The solution being played is kept: a shorter one would no longer fit the cube.
+    stopOptimal();
     const LayerMove m = solution_[done_];
     {
         const OwnMove own(ownMove_);
@@ -440,6 +589,7 @@ void SolutionWindow::nextMove() {
 
 void SolutionWindow::allMoves() {
     if (done_ >= solution_.size()) return;
+    stopOptimal();
     // Where one step ends with moves the next one undoes, playing them all at once turns neither.
     std::vector<Turn> turns;
     for (const LayerMove m : methods::Cancelled(std::span(solution_).subspan(done_))) turns.push_back(*LayerTurn(m.layer, m.quarters));
@@ -542,6 +692,7 @@ void SolutionWindow::clearSolution() {
 }
 
 void SolutionWindow::stopSearch() {
+    stopOptimal();
     searching_ = false;
     if (search_.joinable()) {
         search_.request_stop();

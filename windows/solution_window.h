@@ -2,7 +2,9 @@
 // performed one move at a time or all at once.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QWidget>
+#include <atomic>
 #include <cstdint>
 #include <optional>
 #include <thread>
@@ -19,6 +21,7 @@ class QRadioButton;
 class QProgressBar;
 class QPushButton;
 class QTableWidget;
+class QTimer;
 class SolverTablesLoader;
 
 class SolutionWindow : public QWidget, public DocumentObserver {
@@ -44,12 +47,19 @@ public:
     // The search's budget as a count of nodes instead of its time (0: time), for the same
     // effort on any machine.
     void setNodeBudget(std::uint64_t nodes) { nodeBudget_ = nodes; }
+    // The search for the shortest solution that follows the first answer, running on all cores but one.
+    bool optimalSearching() const { return optimizing_; }
+    // Its budget in nodes (0: none); past it the search ends as if stopped by the user.
+    void setOptimalNodeBudget(std::uint64_t nodes) { optimalBudget_ = nodes; }
+    // "Suche beenden": the best solution so far stays, the status says what is proven.
+    void endOptimalSearch();
 
     QLabel* statusLabel() const { return status_; }
     QProgressBar* progressBar() const { return progress_; }
     QTableWidget* movesTable() const { return moves_; }
     QPushButton* nextButton() const { return next_; }
     QPushButton* allButton() const { return all_; }
+    QPushButton* stopSearchButton() const { return stopOptimal_; }
     QRadioButton* choiceButton(Choice choice) const;
     QLabel* stageTitleLabel() const { return stageTitle_; }
     QLabel* stageSentenceLabel() const { return stageSentence_; }
@@ -72,6 +82,7 @@ Q_SIGNALS:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -80,7 +91,20 @@ private:
     void refresh(bool outsideChange);
     void compute(bool outsideChange);
     void showSolution(std::uint64_t generation, const std::optional<std::vector<LayerMove>>& moves,
-                      const std::optional<methods::Plan>& plan);
+                      const std::optional<methods::Plan>& plan, const CubeFaces* shortestOf = nullptr);
+    void showMoves();
+    // The two-phase answer is shown; the shortest is looked for behind it.
+    void startOptimal(const CubeFaces& cube);
+    struct OptimalEnd {
+        std::optional<std::vector<LayerMove>> solution;
+        int provenAtLeast = 0;
+        bool complete = false;
+    };
+    void showProven(std::uint64_t generation, int atLeast);
+    void showOptimalEnd(std::uint64_t generation, const OptimalEnd& end);
+    // Stops the optimal search and waits for its thread (a moment: it looks at its stop token often).
+    void stopOptimal();
+    void sayProgressSoon();
     // The stage and step of the next move, and the frames of its pieces.
     void showStage();
     void setFramed(std::vector<ShownCell> cells);
@@ -101,6 +125,7 @@ private:
     QTableWidget* moves_ = nullptr;
     QPushButton* next_ = nullptr;
     QPushButton* all_ = nullptr;
+    QPushButton* stopOptimal_ = nullptr;
     QButtonGroup* choices_ = nullptr;
     QLabel* stageTitle_ = nullptr;
     QLabel* stageSentence_ = nullptr;
@@ -121,6 +146,12 @@ private:
     bool waitingForTables_ = false;
     bool searching_ = false;
     std::uint64_t nodeBudget_ = 0;
+    bool optimizing_ = false;        // the optimal search runs behind the answer shown
+    int shownBound_ = 0;             // no solution is shorter: the bound the status shows (0: none yet)
+    std::atomic<int> provenNow_{0};  // the same as the search has it, which may be ahead of the queue
+    std::uint64_t optimalBudget_ = 0;
+    QTimer* sayTimer_ = nullptr;      // the search's progress is said at most this often
+    QElapsedTimer lastSaid_;
     std::uint64_t generation_ = 0;  // counts the cubes asked about; a late answer for an older one is dropped
     std::jthread search_;
 };

@@ -123,10 +123,11 @@ xdotool key ctrl+r
 wait_window "L.*sung" >/dev/null
 f6_until "^L.*sung$" "frame" "the Lösung window by F6"
 for _ in $(seq 600); do
-  said_since "$from" | grep -Eq "Lösung in [0-9]+ Z" && break
+  said_since "$from" | grep -Eq "kürzeste Lösung: [0-9]+ Zü?g" && break
   sleep 0.1
 done
-expect_said "$from" "^(notification )?Lösung in [0-9]+ Züge?n?:" "the Lösung window says its solution" 1
+# A cube a few turns from solved: the shortest solution is proven at once and said once, proven.
+expect_said "$from" "^(notification )?kürzeste Lösung: [0-9]+ Zü?ge? \\(bewiesen\\)" "the Lösung window says its proven solution" 1
 tabs_from=$(mark)
 reached=""
 for _ in 1 2 3 4 5; do

@@ -68,7 +68,8 @@ xdotool key ctrl+r
 solution=$(wait_window "L.*sung")
 xdotool windowactivate --sync "$solution" 2>/dev/null || true
 xdotool windowfocus --sync "$solution"
-expect_said "$from" "Lösung in [0-9]+ Züge?n?:" "the shortest solution is said" 60
+# Three moves from solved: the shortest solution is proven at once and said once, proven.
+expect_said "$from" "kürzeste Lösung: [0-9]+ Zü?ge? \\(bewiesen\\)" "the shortest solution is said, proven" 60
 # The state line has the keyboard; Tab goes on to the choices, Right chooses "Schicht für Schicht".
 keys_then "kürzeste Lösung" "Tab reaches the choices" Tab
 from=$(mark)

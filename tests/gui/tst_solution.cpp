@@ -9,6 +9,7 @@
 #include <QProgressBar>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -71,6 +72,26 @@ bool WaitForAnswer() {
     QSignalSpy answered(Solution(), &SolutionWindow::answered);
     if (!Solution()->searching() && Status() != QStringLiteral("Lösungstabellen werden berechnet …")) return true;
     return answered.wait(kTablesTimeoutMs);
+}
+
+// The search for the shortest solution behind the first answer has ended (proven, stopped or over budget).
+bool WaitForShortest() {
+    return QTest::qWaitFor([] { return !Solution()->optimalSearching(); }, kTablesTimeoutMs);
+}
+
+QString Moves(std::size_t n) { return n == 1 ? QStringLiteral("1 Zug") : QStringLiteral("%1 Züge").arg(n); }
+QString PreliminaryText(std::size_t n) {
+    return QStringLiteral("vorläufig: %1, es wird nach einer kürzeren gesucht …").arg(Moves(n));
+}
+QString ProvenText(std::size_t n) { return QStringLiteral("kürzeste Lösung: %1 (bewiesen)").arg(Moves(n)); }
+
+// The superflip: two-phase answers 20 at once, the optimal search needs far longer than any test to prove it.
+CubeFaces Superflip() { return SolvedThen("U R2 F B R B2 R U2 L B2 R U' D' R2 F R' L B2 U2 F2"); }
+
+// The bound the status shows while the shortest is looked for ("keine Lösung mit weniger als 12 Zügen"), 0 for none.
+int ShownBound(const QString& status) {
+    const QRegularExpressionMatch m = QRegularExpression("keine Lösung mit weniger als (\\d+) Zügen").match(status);
+    return m.hasMatch() ? m.captured(1).toInt() : 0;
 }
 
 // Paints one cell of the net as the user does: colour from the bar, then a click on the cell.
@@ -276,16 +297,20 @@ private Q_SLOTS:
         QCOMPARE(Status(), QString("Lösungstabellen werden berechnet …"));
         QCOMPARE(Solution()->movesTable()->rowCount(), 0);
         QVERIFY(!Solution()->allButton()->isEnabled());
+        const ShownTexts shown(Solution(), Solution()->statusLabel());
         QVERIFY(WaitForAnswer());
         QVERIFY(!Solution()->progressBar()->isVisible());
         QVERIFY(Doc().stickers() == scrambled);
+        const std::size_t first = Solution()->solution().size();
+        QVERIFY(WaitForShortest());
 
         const std::size_t length = Solution()->solution().size();
         QVERIFY(length >= 1);
-        QVERIFY(length <= 20);
+        QVERIFY(length <= first);
         QTableWidget* table = Solution()->movesTable();
         QCOMPARE(table->rowCount(), static_cast<int>(length));
-        QCOMPARE(Status(), QStringLiteral("Lösung in %1 Zügen:").arg(length));
+        QVERIFY2(shown.textsToNow().contains(PreliminaryText(first)), qPrintable(shown.textsToNow().join(" | ")));
+        QCOMPARE(Status(), ProvenText(length));
         // Each row's notation, read by the notation reader, turns a real cube as its four numbers do.
         for (int row = 0; row < table->rowCount(); ++row) {
             const QString move = table->item(row, 0)->text();
@@ -380,14 +405,195 @@ private Q_SLOTS:
         const ShownTexts shown(Solution(), Solution()->statusLabel());
         SetCube(superflip);
         QVERIFY(answered.wait(kTablesTimeoutMs));
-        QCOMPARE(shown.textsToNow().join(" | "),
+        // Then the shortest is looked for behind it.
+        QCOMPARE(shown.textsToNow().mid(0, 3).join(" | "),
                  QStringList({"Die Lösung passt nicht mehr zum Würfel. Eine neue wird gesucht …",
                               "Noch keine Lösung in höchstens 20 Zügen gefunden. Die Suche geht weiter …",
-                              "Lösung in 20 Zügen:"}).join(" | "));
+                              "vorläufig: 20 Züge, es wird nach einer kürzeren gesucht …"}).join(" | "));
         QCOMPARE(answered.count(), 1);
         QCOMPARE(Solution()->solution().size(), std::size_t{20});
         QTest::mouseClick(Solution()->allButton(), Qt::LeftButton);
         QVERIFY(EveryFaceOneColour(Doc().stickers()));
+    }
+
+    // ---- the shortest solution, looked for behind the first answer
+
+    // "R U R' U'": two-phase answers with more moves at once, the optimal search finds the 4 and puts it in place.
+    void shorterSolutionReplacesThePreliminaryOne() {
+        ShowSolutionFor(SolvedThen("R U"));
+        QVERIFY(WaitForShortest());
+        // What the window shows each time it has answered, and whether "Suche beenden" is offered then.
+        QStringList answers;
+        QList<bool> offered;
+        QList<std::size_t> lengths;
+        const QMetaObject::Connection watch = connect(Solution(), &SolutionWindow::answered, this, [&] {
+            answers << Status();
+            offered << Solution()->stopSearchButton()->isVisible();
+            lengths << Solution()->solution().size();
+        });
+        Solution()->setNodeBudget(5000);  // a first answer without time to look for the shortest
+        const CubeFaces cube = SolvedThen("R U R' U'");
+        SetCube(cube);
+        QVERIFY(WaitForAnswer());
+        QVERIFY(WaitForShortest());
+        disconnect(watch);
+        QCOMPARE(answers.size(), 2);
+        QVERIFY2(lengths[0] > 4, qPrintable(answers.join(" | ")));
+        QCOMPARE(answers[0], PreliminaryText(lengths[0]));
+        QVERIFY(offered[0]);
+        QCOMPARE(answers[1], QString("kürzeste Lösung: 4 Züge (bewiesen)"));
+        QVERIFY(!offered[1]);
+        QVERIFY(!Solution()->stopSearchButton()->isVisible());
+        QCOMPARE(Solution()->solution().size(), std::size_t{4});
+        QCOMPARE(Solution()->movesTable()->rowCount(), 4);
+        QVERIFY(Solution()->nextButton()->isEnabled());
+        QTest::mouseClick(Solution()->allButton(), Qt::LeftButton);
+        QVERIFY(EveryFaceOneColour(Doc().stickers()));
+    }
+
+    void twoPhaseAnswerThatIsTheShortestIsProven_data() {
+        QTest::addColumn<QString>("moves");
+        // The two-phase search's first pass finds these shortest on any machine, however loaded: one move out of
+        // the subgroup of its second phase, or moves within it, which that phase searches shortest first.
+        QTest::newRow("one move") << "R";
+        QTest::newRow("two moves") << "L2 D'";
+        QTest::newRow("four moves") << "U R2 D' F2";
+    }
+    void twoPhaseAnswerThatIsTheShortestIsProven() {
+        QFETCH(QString, moves);
+        const std::size_t optimal = static_cast<std::size_t>(moves.split(' ').size());
+        ShowSolutionFor(SolvedThen("R U"));
+        QVERIFY(WaitForShortest());
+        QStringList answers;
+        const QMetaObject::Connection watch = connect(Solution(), &SolutionWindow::answered, this, [&] { answers << Status(); });
+        SetCube(SolvedThen(moves.toUtf8().constData()));
+        QVERIFY(WaitForAnswer());
+        QVERIFY(WaitForShortest());
+        disconnect(watch);
+        QCOMPARE(answers, QStringList({PreliminaryText(optimal), ProvenText(optimal)}));
+        QCOMPARE(Solution()->solution().size(), optimal);
+        QCOMPARE(Status(), ProvenText(optimal));
+        QVERIFY(!Solution()->stopSearchButton()->isVisible());
+        QTest::mouseClick(Solution()->allButton(), Qt::LeftButton);
+        QVERIFY(EveryFaceOneColour(Doc().stickers()));
+    }
+
+    // While the search goes on it says what it has proven, bound by bound; past its budget it ends as if
+    // stopped, the first answer kept.
+    void provenBoundsAreShownThenTheBudgetEndsTheSearch() {
+        ShowSolutionFor(SolvedThen("R U"));
+        Solution()->setOptimalNodeBudget(3'000'000);
+        const ShownTexts shown(Solution(), Solution()->statusLabel());
+        SetCube(Superflip());
+        QVERIFY(WaitForAnswer());
+        const std::vector<LayerMove> first = Solution()->solution();
+        QVERIFY(WaitForShortest());
+        QVERIFY(Solution()->solution() == first);
+        QVERIFY(!Solution()->stopSearchButton()->isVisible());
+        // Each bound once, rising, under the first answer.
+        int last = 0;
+        for (const QString& text : shown.textsToNow()) {
+            if (!text.startsWith("vorläufig: ")) continue;
+            const int bound = ShownBound(text);
+            if (bound == 0) {
+                QCOMPARE(text, PreliminaryText(first.size()));
+                continue;
+            }
+            QCOMPARE(text, QStringLiteral("vorläufig: %1 Züge, keine Lösung mit weniger als %2 Zügen …").arg(first.size()).arg(bound));
+            QVERIFY2(bound > last, qPrintable(shown.textsToNow().join(" | ")));
+            last = bound;
+        }
+        QVERIFY2(last >= 2, qPrintable(shown.textsToNow().join(" | ")));
+        QCOMPARE(Status(), QStringLiteral("Suche beendet: %1 Züge, keine Lösung mit weniger als %2 Zügen.").arg(first.size()).arg(last));
+    }
+
+    void suchBeendenKeepsTheBestAndSaysWhatIsProven() {
+        ShowSolutionFor(SolvedThen("R U"));
+        QVERIFY(WaitForShortest());
+        QVERIFY(!Solution()->stopSearchButton()->isVisible());
+        SetCube(Superflip());
+        QVERIFY(WaitForAnswer());
+        const std::vector<LayerMove> first = Solution()->solution();
+        QCOMPARE(Solution()->stopSearchButton()->text(), QString("Suche beenden"));
+        // The choices stay where they are as the status changes: the pointer on one hits it.
+        const auto choicesAt = [] {
+            QApplication::processEvents();  // the layout follows the text
+            return Solution()->choiceButton(SolutionWindow::Choice::Layers)->mapTo(Solution(), QPoint());
+        };
+        const QPoint at = choicesAt();
+        QVERIFY(QTest::qWaitFor([] { return ShownBound(Status()) >= 2; }, kTablesTimeoutMs));
+        QCOMPARE(choicesAt(), at);
+        QVERIFY(Solution()->optimalSearching());
+        QVERIFY(Solution()->stopSearchButton()->isVisible());
+        const int seen = ShownBound(Status());
+        QTest::mouseClick(Solution()->stopSearchButton(), Qt::LeftButton);
+        QVERIFY(!Solution()->optimalSearching());
+        QVERIFY(!Solution()->stopSearchButton()->isVisible());
+        QVERIFY(Solution()->solution() == first);
+        const QRegularExpressionMatch said =
+            QRegularExpression(QStringLiteral("^Suche beendet: %1 Züge, keine Lösung mit weniger als (\\d+) Zügen\\.$").arg(first.size()))
+                .match(Status());
+        QVERIFY2(said.hasMatch(), qPrintable(Status()));
+        QVERIFY(said.captured(1).toInt() >= seen);
+        QCOMPARE(choicesAt(), at);
+        // Nothing comes after: the search's late reports are dropped.
+        QTest::qWait(200);
+        QVERIFY(said.captured(0) == Status());
+        QTest::mouseClick(Solution()->allButton(), Qt::LeftButton);
+        QVERIFY(EveryFaceOneColour(Doc().stickers()));
+    }
+
+    // A change of the cube stops the search at once, and so does the first move played of the answer
+    // shown: that answer stays, a shorter one would no longer fit the cube.
+    void changeOrMovePlayedStopsTheSearch_data() {
+        QTest::addColumn<bool>("byMove");
+        QTest::newRow("the turn dialog turns") << false;
+        QTest::newRow("Nächster Zug") << true;
+    }
+    void changeOrMovePlayedStopsTheSearch() {
+        QFETCH(bool, byMove);
+        ShowSolutionFor(Superflip());
+        QVERIFY(Solution()->optimalSearching());
+        const std::vector<LayerMove> first = Solution()->solution();
+        if (byMove) {
+            QTest::mouseClick(Solution()->nextButton(), Qt::LeftButton);
+            QVERIFY(!Solution()->optimalSearching());
+            QVERIFY(!Solution()->stopSearchButton()->isVisible());
+            QVERIFY(Solution()->solution() == first);
+            QCOMPARE(Solution()->movesDone(), std::size_t{1});
+            QCOMPARE(Status(), QStringLiteral("Noch %1 von %2 Zügen:").arg(first.size() - 1).arg(first.size()));
+            QTest::qWait(200);
+            QCOMPARE(Status(), QStringLiteral("Noch %1 von %2 Zügen:").arg(first.size() - 1).arg(first.size()));
+            QTest::mouseClick(Solution()->allButton(), Qt::LeftButton);
+            QVERIFY(EveryFaceOneColour(Doc().stickers()));
+            return;
+        }
+        Main()->turnDialogAction()->trigger();
+        QTest::mouseClick(Dialog()->turnButton(), Qt::LeftButton);
+        QVERIFY(!Solution()->optimalSearching());
+        QVERIFY(!Solution()->stopSearchButton()->isVisible());
+        QCOMPARE(Status(), QString("Die Lösung passt nicht mehr zum Würfel. Eine neue wird gesucht …"));
+        QVERIFY(WaitForAnswer());
+        // The answer is for the turned cube, the old search's reports dropped.
+        QVERIFY2(Status().startsWith("vorläufig: ") || Status().startsWith("kürzeste Lösung: "), qPrintable(Status()));
+        Solution()->endOptimalSearch();
+        QVERIFY2(Status().startsWith("Suche beendet: ") || Status().startsWith("kürzeste Lösung: "), qPrintable(Status()));
+        QTest::mouseClick(Solution()->allButton(), Qt::LeftButton);
+        QVERIFY(EveryFaceOneColour(Doc().stickers()));
+    }
+
+    // Nobody sees the search of a closed window: it stops, and begins afresh when the window is shown again.
+    void closingTheWindowStopsTheSearch() {
+        ShowSolutionFor(Superflip());
+        QVERIFY(Solution()->optimalSearching());
+        QVERIFY(Solution()->close());
+        QVERIFY(!Solution()->optimalSearching());
+        Main()->solutionAction()->trigger();
+        QVERIFY(WaitForAnswer());
+        QVERIFY(Solution()->optimalSearching());
+        QCOMPARE(Status().left(20), PreliminaryText(20).left(20));
+        Solution()->endOptimalSearch();
+        QVERIFY(!Solution()->optimalSearching());
     }
 
     void solvedAndInvalidCubesSayWhy_data() {
@@ -448,9 +654,10 @@ private Q_SLOTS:
         Main()->solutionAction()->trigger();
         QCOMPARE(Status(), QString("Lösungstabellen werden berechnet …"));
         QVERIFY(WaitForAnswer());
+        QVERIFY(WaitForShortest());
         const std::size_t length = Solution()->solution().size();
-        QVERIFY(length >= 1 && length <= 20);
-        QCOMPARE(Status(), QStringLiteral("Lösung in %1 Zügen:").arg(length));
+        QVERIFY(length >= 1 && length <= 9);
+        QCOMPARE(Status(), ProvenText(length));
         QTest::mouseClick(Solution()->allButton(), Qt::LeftButton);
         QVERIFY(EveryFaceOneColour(Doc().stickers()));
         // The file has been replaced by whole, right tables.

@@ -202,6 +202,45 @@ private Q_SLOTS:
         QVERIFY(table->item(0, 0)->text().startsWith("1. "));
     }
 
+    // The shortest solution looked for behind the first answer: an easy cube is proven before the first
+    // answer has stood long enough to be said, and is said once, proven; a long search says the first answer
+    // with its bound, and where it ends when the user stops it.
+    void shortestSearchIsSaidWhenItStandsAndWhenItEnds() {
+        CubeFaces cube;
+        FillStandardCube(cube);
+        SetCube(cube);
+        Main()->solutionAction()->trigger();
+        QVERIFY(QTest::qWaitForWindowExposed(Solution()));
+        Activate(Solution());
+        const qsizetype start = RecordedAnnouncements().size();
+        ApplyTurns(cube, ParseMoves("R U R' U'").turns);
+        SetCube(cube);
+        QVERIFY(QTest::qWaitFor([] { return Status() == QString::fromUtf8("kürzeste Lösung: 4 Züge (bewiesen)"); }, kTimeoutMs));
+        QVERIFY2(QTest::qWaitFor([start] {
+                     return RecordedAnnouncements().size() > start &&
+                            RecordedAnnouncements().last().endsWith(QString::fromUtf8("kürzeste Lösung: 4 Züge (bewiesen)"));
+                 }, 5000),
+                 qPrintable(Said()));
+        QVERIFY2(!Said().contains(QString::fromUtf8("vorläufig")), qPrintable(Said()));
+
+        FillStandardCube(cube);
+        ApplyTurns(cube, ParseMoves("U R2 F B R B2 R U2 L B2 R U' D' R2 F R' L B2 U2 F2").turns);
+        const qsizetype before = RecordedAnnouncements().size();
+        SetCube(cube);
+        QVERIFY(QTest::qWaitFor([before] { return RecordedAnnouncements().size() > before; }, kTimeoutMs));
+        const QString said = RecordedAnnouncements().last();
+        QVERIFY2(said.contains(QString::fromUtf8("vorläufig: 20 Züge, ")), qPrintable(Said()));
+        QVERIFY(Solution()->optimalSearching());
+        const qsizetype stopped = RecordedAnnouncements().size();
+        Solution()->stopSearchButton()->setFocus();
+        QVERIFY(FocusOn(Solution()->stopSearchButton()));
+        Key(Qt::Key_Space);
+        QVERIFY(!Solution()->optimalSearching());
+        QVERIFY2(LastSaid(stopped).startsWith(QString::fromUtf8("Suche beendet: 20 Züge, keine Lösung mit weniger als ")), qPrintable(Said()));
+        // The keyboard, on the button that went, is on the next move.
+        QVERIFY(FocusOn(Solution()->nextButton()));
+    }
+
     // Regression: Strg+Z in "Lösung" was said as the new plan alone, for the plan, coming a moment
     // later, cut "Rückgängig: …" off; and it named the colour of a net cell the user was not on.
     void undoInSolutionIsSaidWithTheNewPlanAndNoCell() {
