@@ -7,12 +7,15 @@
 
 #include "ui/application_title.h"
 #include "ui/program_icon.h"
+#include "ui/bluetooth_transport.h"
+#include "ui/smart_cube_link.h"
 #include "ui/solver_tables_loader.h"
 #include "windows/about_window.h"
 #include "windows/cube_view_window.h"
 #include "windows/event_log_window.h"
 #include "windows/main_window.h"
 #include "windows/move_sequence_window.h"
+#include "windows/smart_cube_window.h"
 #include "windows/solution_window.h"
 #include "windows/turn_dialog.h"
 
@@ -26,11 +29,12 @@ void PrepareApplication(QApplication& app) {
         QCoreApplication::installTranslator(translator);
 }
 
-ProgramWindows::ProgramWindows()
+ProgramWindows::ProgramWindows(std::function<SmartCubeTransport*()> makeTransport)
     : solverTables_(std::make_unique<SolverTablesLoader>()),
       main_(std::make_unique<MainWindow>(document_)),
       eventLog_(std::make_unique<EventLogWindow>(document_)),
-      moveSequence_(std::make_unique<MoveSequenceWindow>(document_)) {
+      moveSequence_(std::make_unique<MoveSequenceWindow>(document_)),
+      makeTransport_(std::move(makeTransport)) {
     // The event log and the Zugfolge window follow the document from its first
     // change; the other windows are made when first needed.
     main_->setEventLog(*eventLog_);
@@ -46,12 +50,19 @@ void ProgramWindows::makeToolWindows() {
     solution_ = std::make_unique<SolutionWindow>(document_, *solverTables_);
     main_->setToolWindows(*turnDialog_, *about_, *cubeView_);
     main_->setSolutionTools(*solution_, *solverTables_);
+    // The cube in the hand turns through the "Lösung" window, which follows it while it shows a solution.
+    smartLink_ = std::make_unique<SmartCubeLink>(document_, makeTransport_ ? makeTransport_() : new BluetoothTransport);
+    smartLink_->setTurnHandler([this](Layer layer, int quarters) { solution_->handTurn(layer, quarters); });
+    smartCube_ = std::make_unique<SmartCubeWindow>(*smartLink_);
+    main_->setSmartCubeWindow(*smartCube_);
     main_->setToolWindowMaker({});
 }
 
 ProgramWindows::~ProgramWindows() {
     // The tool windows end with the main window: in the reverse order of their making.
     moveSequence_.reset();
+    smartCube_.reset();
+    smartLink_.reset();
     solution_.reset();
     cubeView_.reset();
     about_.reset();

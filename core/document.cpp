@@ -162,6 +162,10 @@ void CubeDocument::clear() {
 
 void CubeDocument::open(const CubeFaces& loaded) { replaceStickers(loaded, kOpenStepName, {}); }
 
+void CubeDocument::replace(const CubeFaces& next, std::string stepName, std::vector<std::string> logLines) {
+    replaceStickers(next, std::move(stepName), std::move(logLines));
+}
+
 std::string CubeDocument::undoName() const { return undo_.empty() ? std::string() : undo_.back().name; }
 std::string CubeDocument::redoName() const { return redo_.empty() ? std::string() : redo_.back().name; }
 

@@ -88,6 +88,8 @@ public:
     void setSolved();
     void clear();
     void open(const CubeFaces& loaded);
+    // Stickers from outside (a smart cube's reported state) as one step that undo takes back.
+    void replace(const CubeFaces& next, std::string stepName, std::vector<std::string> logLines);
 
     bool canUndo() const { return !undo_.empty(); }
     bool canRedo() const { return !redo_.empty(); }

@@ -33,6 +33,7 @@
 #include "windows/cube_view_window.h"
 #include "windows/event_log_window.h"
 #include "windows/move_sequence_window.h"
+#include "windows/smart_cube_window.h"
 #include "windows/solution_window.h"
 #include "windows/turn_dialog.h"
 
@@ -426,7 +427,7 @@ void MainWindow::toggleMoveSequence() { ToggleToolWindow(*showMoveSequence_, *mo
 
 void MainWindow::activateNextWindow(int step) {
     QList<QWidget*> open;
-    for (QWidget* w : std::initializer_list<QWidget*>{this, turnDialog_, eventLog_, cubeView_, moveSequence_, solution_, about_})
+    for (QWidget* w : std::initializer_list<QWidget*>{this, turnDialog_, eventLog_, cubeView_, moveSequence_, solution_, smartCube_, about_})
         if (w && w->isVisible()) open << w;
     if (open.size() < 2) return;
     const qsizetype at = std::max<qsizetype>(0, open.indexOf(QApplication::activeWindow()));
