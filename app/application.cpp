@@ -2,6 +2,7 @@
 #include "app/application.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QLibraryInfo>
 #include <QTranslator>
 
@@ -55,6 +56,13 @@ void ProgramWindows::makeToolWindows() {
     smartLink_->setTurnHandler([this](Layer layer, int quarters) { solution_->handTurn(layer, quarters); });
     smartCube_ = std::make_unique<SmartCubeWindow>(*smartLink_);
     main_->setSmartCubeWindow(*smartCube_);
+    // "3D-Ansicht folgt dem Würfel": the gyroscope's reports turn the 3D view while it is checked.
+    QObject::connect(smartLink_.get(), &SmartCubeLink::oriented, cubeView_.get(), [this](double w, double x, double y, double z) {
+        if (smartCube_->followBox()->isChecked()) cubeView_->followOrientation(std::array<double, 4>{w, x, y, z});
+    });
+    QObject::connect(smartCube_.get(), &SmartCubeWindow::followChanged, cubeView_.get(), [this](bool on) {
+        if (!on) cubeView_->followOrientation(std::nullopt);
+    });
     main_->setToolWindowMaker({});
 }
 

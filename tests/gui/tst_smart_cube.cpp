@@ -17,6 +17,7 @@
 #include "core/smartcube/facelet_turns.h"
 #include "core/smartcube_recordings.h"
 #include "ui/smart_cube_link.h"
+#include "windows/cube_view_window.h"
 #include "windows/main_window.h"
 #include "windows/smart_cube_window.h"
 #include "windows/solution_window.h"
@@ -253,6 +254,31 @@ private Q_SLOTS:
             for (const QStringList& lines : changes.logs) QVERIFY2(!lines.isEmpty(), path.filename().c_str());
             QCOMPARE(s.link->state(), SmartCubeLink::State::Connected);
         }
+    }
+
+    // "3D-Ansicht folgt dem Würfel" is off at start, offered once the cube shows it has a
+    // gyroscope, and then turns the 3D view by its reports; switched off, the view is its own again.
+    void viewFollowsTheGyroscope() {
+        Session s(recordings::Load(recordings::Folder() / "fixture_GAN12ui--B3C_gan-gen2_2026-04-14T11-40-51.json"));
+        QCheckBox* follow = s.window->followBox();
+        QVERIFY(!follow->isChecked());
+        QVERIFY(!follow->isEnabled());
+        QVERIFY(s.connect());
+        std::size_t k = 0;
+        while (k < s.rec.traffic.size() && !s.link->hasGyroscope()) {
+            if (s.rec.traffic[k].op == "notify") s.fake->send(s.rec.traffic[k]);
+            ++k;
+        }
+        QVERIFY(follow->isEnabled());
+        CubeViewWindow& view = s.program->cubeView();
+        view.showAnimated();
+        view.tick();
+        QVERIFY(!view.following());
+        follow->click();
+        s.play(k);
+        QVERIFY(view.following());
+        follow->click();
+        QVERIFY(!view.following());
     }
 
     // While "Lösung" shows a solution, a turn of the hand that plays its next move marks it played
