@@ -72,19 +72,21 @@ focus_key() { xdotool windowfocus --sync "$1"; xdotool key --clearmodifiers "${@
 
 # The net as 54 letters: saved through "Speichern", read back by the program's --facelets.
 net_facelets() {
-  local file="$E2E_TMP/net-$RANDOM"
-  local msg=""
+  local file="$E2E_TMP/net-$RANDOM" id count
   focus_key "$main" ctrl+s
   enter_path "Würfel Speichern" "$file" >&2
-  # the success message carries the application title, like the main window: Return closes it
-  msg=$(wait_other_window "Vardel Cube" "$main")
-  for _ in 1 2 3; do
-    xdotool windowfocus --sync "$msg" 2>/dev/null || true
-    xdotool key Return
-    for _ in $(seq 40); do
-      [ "$(xdotool search --onlyvisible --name '^Vardel Cube$' | wc -l)" -eq 1 ] && break 2
-      sleep 0.05
+  # The success message carries the application title, like the main window: Return closes it.
+  # On a loaded machine it may be mapped a moment before it takes keys: Return again then.
+  for _ in $(seq 200); do
+    count=0
+    for id in $(xdotool search --onlyvisible --name '^Vardel Cube$' 2>/dev/null || true); do
+      count=$((count + 1))
+      [ $((id)) -eq $((main)) ] && continue
+      xdotool windowfocus --sync "$id" 2>/dev/null || true
+      xdotool key Return
     done
+    [ -s "$file.cube" ] && [ "$count" -le 1 ] && break
+    sleep 0.1
   done
   "$app" --facelets "$file.cube" 2>/dev/null || true
 }

@@ -76,7 +76,7 @@ std::string FaceletsNow(CubeDocument& doc) { return FaceletsOf(doc.stickers()).f
 
 // The program with the fake transport, the "Smart-Würfel" window shown and the recording's cube found.
 struct Session {
-    explicit Session(const recordings::Recording& r) : rec(r) {
+    explicit Session(const recordings::Recording& r, bool addressAdvertised = true) : rec(r) {
         program = std::make_unique<ProgramWindows>([this] { return fake = new FakeTransport; });
         program->mainWindow().show();
         program->mainWindow().smartCubeAction()->trigger();
@@ -90,7 +90,7 @@ struct Session {
         cube.id = QStringLiteral("00:11:22:33:44:55");
         cube.name = QString::fromStdString(rec.name);
         cube.family = *smartcube::Recognize(rec.name);
-        cube.mac = rec.mac;
+        if (addressAdvertised) cube.mac = rec.mac;
         Q_EMIT fake->cubeFound(cube);
     }
     bool connect() {
@@ -254,6 +254,40 @@ private Q_SLOTS:
             for (const QStringList& lines : changes.logs) QVERIFY2(!lines.isEmpty(), path.filename().c_str());
             QCOMPARE(s.link->state(), SmartCubeLink::State::Connected);
         }
+    }
+
+    // A cube whose advertisement hides the address needed for its key is asked for once; the
+    // address is remembered for its name in the config folder and used from then on.
+    void addressAskedOnceAndRemembered() {
+        const auto rec = recordings::Load(recordings::Folder() / "fixture_WCU_MY32_A388_moyu32_2026-04-14T11-35-43.json");
+        QFile::remove(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) + "/smart-cubes.ini");
+        int asked = 0;
+        for (int round = 0; round < 2; ++round) {
+            Session s(rec, false);
+            s.window->askForAddress = [&](const FoundCube& cube) {
+                ++asked;
+                return cube.name == QString::fromStdString(rec.name) ? rec.mac : std::nullopt;
+            };
+            QVERIFY(s.connect());
+            s.play();
+            QCOMPARE(FaceletsNow(s.program->document()), s.finalState());
+            QCOMPARE(static_cast<std::size_t>(s.program->document().undoCount()), s.moves() + 1);
+        }
+        QCOMPARE(asked, 1);
+        QCOMPARE(RememberedAddress(QString::fromStdString(rec.name)), rec.mac);
+        QVERIFY(QFile::exists(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) + "/smart-cubes.ini"));
+    }
+
+    // Refused or not given, no address means no connection and nothing changed.
+    void noAddressNoConnection() {
+        const auto rec = recordings::Load(recordings::Folder() / "fixture_GANicXXX_gan-gen2_2026-04-14T11-39-47.json");
+        QFile::remove(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) + "/smart-cubes.ini");
+        Session s(rec, false);
+        s.window->askForAddress = [](const FoundCube&) { return std::nullopt; };
+        QTest::mouseClick(s.window->connectButton(), Qt::LeftButton);
+        QCOMPARE(s.link->state(), SmartCubeLink::State::Searching);
+        QVERIFY(!s.fake->connected);
+        QCOMPARE(s.program->document().undoCount(), 0u);
     }
 
     // "3D-Ansicht folgt dem Würfel" is off at start, offered once the cube shows it has a
