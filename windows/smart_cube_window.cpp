@@ -58,8 +58,7 @@ SmartCubeWindow::SmartCubeWindow(SmartCubeLink& link) : link_(link) {
     status_->setGeometry(8, 8, 284, 34);
     status_->setWordWrap(true);
     status_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    status_->setFocusPolicy(Qt::TabFocus);  // the keyboard can reach and read it
-    status_->setAccessibleName(QStringLiteral("Zustand"));
+    status_->setFocusPolicy(Qt::TabFocus);  // the keyboard can reach and read it; its name is its text
 
     list_ = new QListWidget(this);
     list_->setObjectName("cubes");

@@ -11,8 +11,9 @@ changes in the recorded order and timing (sped up); where the recording has a wr
 waits for the program's write of those bytes.
 
 The test steers it on org.vardel.Standin at /standin: Status() says "waiting", "playing n/m" or
-"done"; Drop() ends the connection as a cube going out of range would; Writes() lists the
-program's writes as hex.
+"done"; Drop() ends the connection as a cube going out of range would; PauseAt(t) holds the
+next replay before the first entry recorded after t ms ("paused"), Resume() goes on; Writes()
+lists the program's writes as hex.
 
     bluez_standin.py RECORDING.json SPEED
 """
@@ -232,6 +233,14 @@ class Control(dbus.service.Object):
         self.standin.log("Drop")
         self.standin.disconnected()
 
+    @dbus.service.method("org.vardel.Standin", in_signature="d")
+    def PauseAt(self, t):
+        self.standin.pause_at = float(t)
+
+    @dbus.service.method("org.vardel.Standin")
+    def Resume(self):
+        self.standin.resume()
+
     @dbus.service.method("org.vardel.Standin", out_signature="as")
     def Writes(self):
         return dbus.Array([w.hex().upper() for _, w in self.standin.all_writes], signature="s")
@@ -258,6 +267,8 @@ class Standin:
         self.timer = None
         self.waited = 0.0
         self.plays = 0
+        self.pause_at = None
+        self.paused = False
         # The replay begins with the first write or notification after the discovery.
         ops = [t["op"] for t in recording["traffic"]]
         self.start_at = next(k for k, op in enumerate(ops) if op in ("write", "notify", "read"))
@@ -365,6 +376,7 @@ class Standin:
         self.schedule(0)
 
     def stop_replay(self):
+        self.paused = False
         if self.timer:
             GLib.source_remove(self.timer)
             self.timer = None
@@ -378,6 +390,11 @@ class Standin:
         traffic = self.recording["traffic"]
         while self.cursor is not None and self.cursor < len(traffic):
             t = traffic[self.cursor]
+            if self.pause_at is not None and t["t"] > self.pause_at:
+                self.pause_at = None
+                self.paused = True
+                self.log("paused")
+                return False
             if t["op"] == "write":
                 want = (t["characteristic"], bytes.fromhex(t["data"]))
                 if want in self.pending_writes:
@@ -403,7 +420,14 @@ class Standin:
             self.log("replay done")
         return False
 
+    def resume(self):
+        if self.paused:
+            self.paused = False
+            self.schedule(0)
+
     def status(self):
+        if self.paused:
+            return "paused"
         if self.cursor is None:
             return "waiting"
         if self.cursor >= len(self.recording["traffic"]):

@@ -3,8 +3,11 @@
 # stand-in of ours (bluez_standin.py) owns org.bluez on a private system bus, advertises the
 # recorded cube and replays its notifications. For each recording: "Extras → Smart-Würfel
 # verbinden …", "Verbinden", the whole session played; the net is the cube's (saved and read
-# back with --facelets), undo takes the turns and then the connecting step back, redo brings
-# them again; a lost connection keeps the net, "Verbinden" again takes the cube anew.
+# back with --facelets), the event log has the connecting line and a line per turn, undo takes
+# the turns and then the connecting step back, redo brings them again; a lost connection keeps
+# the net and says so, "Verbinden" again takes the cube anew; then, paused half way (each
+# recording is a T permutation made twice), "Lösung" with CFOP plans the second one and the
+# hand's turns play it move by move. The window texts are read over AT-SPI.
 source "$(dirname "$0")/lib.sh"
 app=${1:?path to vardel-cube}
 here=$(cd "$(dirname "$0")" && pwd)
@@ -52,9 +55,33 @@ export BLUETOOTH_FORCE_DBUS_LE_VERSION=5.66
 export XDG_CONFIG_HOME="$E2E_TMP/config"
 
 start_xvfb
+start_accessibility_bus
+"$python" -c 'import pyatspi' 2>/dev/null || fail "python3-pyatspi is not installed"
+probe() { timeout 60 "$python" "$here/smart_cube_probe.py" "$APP_PID" "$@"; }
+# The event log's lines from the last one that begins with $1 on.
+log_from() {
+  local text
+  text=$(probe log) || fail "$name: the event log cannot be read over AT-SPI"
+  awk -v k="$1" 'index($0, k) == 1 {n = NR; lines = ""} n {lines = lines $0 "\n"} END {printf "%s", lines}' <<<"$text"
+}
+expect_label() {
+  local title=$1 want=$2 what=$3 got=""
+  for _ in $(seq 50); do
+    got=$(probe labels "$title" || true)
+    grep -qF -- "$want" <<<"$got" && return 0
+    sleep 0.2
+  done
+  fail "$name, $what: the window \"$title\" shows $(tr '\n' '|' <<<"$got"), not \"$want\""
+}
+# The recorded time between the turns $1 and $1 + 1 (counted from 1).
+between_turns() {
+  "$python" -c 'import json, sys
+moves = [e["t"] for e in json.load(open(sys.argv[1]))["events"] if e["event"]["type"] == "MOVE"]
+k = int(sys.argv[2]); print((moves[k - 1] + moves[k]) / 2)' "$recording" "$1"
+}
 
 standin_call() {
-  dbus-send --system --print-reply=literal --dest=org.bluez /standin "org.vardel.Standin.$1" 2>/dev/null | sed 's/^ *//'
+  dbus-send --system --print-reply=literal --dest=org.bluez /standin "org.vardel.Standin.$1" "${@:2}" 2>/dev/null | sed 's/^ *//'
 }
 
 # Waits until the stand-in's status begins with $1 ($2 seconds at most).
@@ -125,9 +152,11 @@ for recording in "${recordings[@]}"; do
   E2E_PIDS+=("$standin_pid")
   wait_standin waiting 20
 
-  start_app "$app"
+  QT_ACCESSIBILITY=1 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 start_app "$app"
   main=$(wait_window "Vardel Cube")
   sleep 0.3
+  cube=$("$python" -c 'import json, sys; print(json.load(open(sys.argv[1]))["device"]["name"].strip())' "$recording")
+  connected_line="Smart-Würfel $cube verbunden: Zustand übernommen"
   read -r mx my _ _ < <(window_geometry "$main")
   # A scrambled cube before connecting, so undoing the connecting step shows.
   focus_key "$main" ctrl+d
@@ -155,6 +184,12 @@ for recording in "${recordings[@]}"; do
   press_connect
   wait_standin done 120
   expect_net "$final" "after the session"
+  expect_label "Smart-Würfel" "Verbunden mit $cube" "connected"
+  focus_key "$main" ctrl+l
+  lines=$(log_from "$connected_line")
+  [ "$(grep -cxF -- "$connected_line" <<<"$lines")" = 1 ] || fail "$name: the log has no line \"$connected_line\": $(probe log | tail -n 3)"
+  [ "$(grep -c '^Drehe: ' <<<"$lines")" = "$moves" ] || fail "$name: the log has not one line per turn after connecting"
+  [ "$(wc -l <<<"$lines")" = $((moves + 1)) ] || fail "$name: the log has other lines after connecting: $lines"
 
   # ---- undo: each turn, then the connecting step back to the solved cube; redo brings it all again
   xdotool windowfocus --sync "$main"
@@ -174,8 +209,28 @@ for recording in "${recordings[@]}"; do
   sleep 0.5
   kill -0 "$APP_PID" 2>/dev/null || fail "$name: the program ended when the connection was lost"
   expect_net "$final" "after the connection was lost"
+  expect_label "Smart-Würfel" "Die Verbindung zum Würfel ist abgebrochen. Der Würfel bleibt, wie er war." "lost"
+
+  # ---- connecting again, paused after the first T permutation: "Lösung" (CFOP) plans the second
+  standin_call PauseAt "double:$(between_turns $((moves / 2)))" >/dev/null
   press_connect
+  wait_standin paused 120
+  expect_net "$half" "half way through the session"
+  [ "$(log_from "$connected_line" | grep -cxF -- "$connected_line")" = 1 ] || fail "$name: connecting again wrote no line"
+  focus_key "$main" ctrl+r
+  solution=$(wait_window "Lösung")
+  sleep 0.3
+  read -r sx sy _ _ < <(window_geometry "$solution")
+  xdotool mousemove $((sx + 258)) $((sy + 65)) click 1
+  expect_label "Lösung" "Lösung in 14 Zügen:" "the T permutation planned"
+  # five turns of the hand: the plan's first five moves played, none turned again
+  standin_call PauseAt "double:$(between_turns $((moves / 2 + 5)))" >/dev/null
+  standin_call Resume >/dev/null
+  wait_standin paused 120
+  expect_label "Lösung" "Noch 9 von 14 Zügen:" "five moves by hand"
+  standin_call Resume >/dev/null
   wait_standin "done 2" 120
+  expect_label "Lösung" "Der Würfel ist gelöst." "the plan played by hand"
   expect_net "$final" "after connecting again"
 
   kill "$APP_PID" 2>/dev/null || true
