@@ -136,7 +136,7 @@ press_connect() {
   for _ in $(seq 60); do
     xdotool mousemove $((wx + 77)) $((wy + 176)) click 1
     sleep 0.5
-    case "$(standin_call Status || true)" in playing* | done*) return 0 ;; esac
+    case "$(standin_call Status || true)" in playing* | paused* | done*) return 0 ;; esac
   done
   fail "$name: \"Verbinden\" did not connect (stand-in: $(tail -n 5 "$E2E_TMP/standin.log"))"
 }
