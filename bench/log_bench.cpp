@@ -2,9 +2,7 @@
 // holds 100,000: the memo's cost per line must not grow with its length.
 #include <benchmark/benchmark.h>
 
-#include <QPlainTextEdit>
-#include <QTextCursor>
-#include <QTextDocument>
+#include <vector>
 
 #include "app/application.h"
 #include "windows/event_log_window.h"
@@ -14,23 +12,21 @@ namespace {
 
 const QString kLine = QStringLiteral("Drehe: Dimension: 2  Spalte: 3  Drehweite: 2  links rum");
 
-// The lines before the one under test, set in one piece: appending them one by
-// one would take longer than the whole measurement.
+// The lines before the one under test: the first, then turns' lines as a scramble writes them.
 void FillLog(int lines) {
-    QStringList before;
-    for (int k = 1; k < lines; ++k) before << kLine;
-    EventLog()->memo()->setPlainText(before.join(QLatin1Char('\n')));
+    LogView* memo = EventLog()->memo();
+    memo->setPlainText(QString());
+    memo->document()->appendTurnLines(TurnList(std::vector<Turn>(static_cast<std::size_t>(lines - 2), Turn{2, 3, 2, 0})).range());
+    memo->linesAppended(0);
     QCoreApplication::processEvents();
 }
 
 // Takes the lines added while timing off again, so every append finds the log
 // at the length under test.
 void DropLastLines(int count) {
-    QTextCursor cursor(EventLog()->memo()->document());
-    cursor.movePosition(QTextCursor::End);
-    cursor.movePosition(QTextCursor::PreviousBlock, QTextCursor::KeepAnchor, count);
-    cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
-    cursor.removeSelectedText();
+    LogView* memo = EventLog()->memo();
+    const LogText& text = *memo->document();
+    memo->replaceText(static_cast<int>(text.lineStart(text.lineCount() - static_cast<std::size_t>(count))) - 1, memo->characterCount(), QString());
 }
 
 // range(0): the number of the line appended (the log holds one line fewer).
@@ -49,7 +45,7 @@ void BM_LogAppendAtLine(benchmark::State& state) {
             state.ResumeTiming();
         }
     }
-    state.counters["lines"] = EventLog()->memo()->document()->blockCount();
+    state.counters["lines"] = static_cast<double>(EventLog()->memo()->document()->blockCount());
 }
 BENCHMARK(BM_LogAppendAtLine)->Arg(100)->Arg(100000)->Unit(benchmark::kMicrosecond);
 

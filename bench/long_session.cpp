@@ -1,8 +1,9 @@
 // Long sessions: what a sequence of n moves costs through the "Zugfolge" window
 // against the bare engine, the memory a held turn costs with the event log
 // hidden and shown, the longest freeze of the log's first show with n waiting
-// lines, the undo of the n-move step, and the memory after many scrambles.
-// Usage: long_session apply|memory|logshow|undo N   or   long_session scrambles N
+// lines, the undo of the n-move step, and the memory after many scrambles with the
+// log shown throughout or shown at the end.
+// Usage: long_session apply|memory|logshow|undo N   or   long_session scrambles|scrambles-shown N
 // Prints "key value" lines. A freeze is the longest gap between two wake-ups
 // of the event loop (a zero timer's firings) while the action runs.
 #include <QAbstractEventDispatcher>
@@ -138,16 +139,15 @@ int Memory(ProgramWindows& p, long n) {
     const long rss1 = StatusKiB("VmRSS:");
     std::printf("hidden_heap_bytes_per_turn %.2f\nhidden_rss_bytes_per_turn %.2f\n", (heap1 - heap0) / static_cast<double>(n),
                 static_cast<double>(rss1 - rss0) * 1024 / static_cast<double>(n));
-    // The lines as the log holds them once shown: all of them, written out.
-    const std::size_t lines = p.eventLog().waitingLines();
-    const double backlog = static_cast<double>(p.eventLog().waitingBytes());
-    p.eventLog().show();
-    const Timed fill = RunWatched([] {}, [&] { return !p.eventLog().filling(); });
+    // The log shown: its lines stay as they were kept, and the memo lays out those in view.
+    const std::size_t lines = p.eventLog().lines().lineCount();
+    const double kept = static_cast<double>(p.eventLog().lines().bytes());
+    const Timed show = RunWatched([&] { WaitExposed(p.eventLog()); }, [] { return true; });
     const double heap2 = HeapBytes();
     const long rss2 = StatusKiB("VmRSS:");
-    std::printf("waiting_lines %zu\nbacklog_bytes_per_line %.2f\nshown_heap_bytes_per_line %.2f\nshown_rss_bytes_per_line %.2f\nfill_ms %.1f\n", lines,
-                backlog / static_cast<double>(lines), (heap2 - heap1 + backlog) / static_cast<double>(lines),
-                static_cast<double>(rss2 - rss1) * 1024 / static_cast<double>(lines), fill.ms);
+    std::printf("log_lines %zu\nkept_bytes_per_line %.2f\nshown_heap_bytes_per_line %.2f\nshown_rss_bytes_per_line %.2f\nshow_ms %.1f\n", lines,
+                kept / static_cast<double>(lines), (heap2 - heap1) / static_cast<double>(lines),
+                static_cast<double>(rss2 - rss1) * 1024 / static_cast<double>(lines), show.ms);
     return 0;
 }
 
@@ -156,12 +156,10 @@ int LogShow(ProgramWindows& p, long n) {
     TypeSequence(p, n);
     w.runSequence();
     QCoreApplication::processEvents();
-    const std::size_t waiting = p.eventLog().waitingLines();
     p.mainWindow().show();
-    const Timed show = RunWatched([&] { p.mainWindow().eventLogAction()->trigger(); }, [&] { return !p.eventLog().filling(); });
-    const int blocks = p.eventLog().memo()->document()->blockCount();
-    std::printf("waiting_lines %zu\nmemo_blocks %d\nfirst_show_longest_gap_ms %.2f\nfirst_show_fill_ms %.1f\n", waiting, blocks,
-                show.longestGapMs, show.ms);
+    const Timed show = RunWatched([&] { p.mainWindow().eventLogAction()->trigger(); }, [] { return true; });
+    const std::size_t lines = p.eventLog().memo()->document()->blockCount();
+    std::printf("memo_lines %zu\nfirst_show_longest_gap_ms %.2f\nfirst_show_fill_ms %.1f\n", lines, show.longestGapMs, show.ms);
     return 0;
 }
 
@@ -190,22 +188,37 @@ int Undo(ProgramWindows& p, long n) {
     return 0;
 }
 
-int Scrambles(ProgramWindows& p, long n) {
+// n level-3 scrambles with the log shown throughout (`shown`), or hidden and shown at the end.
+// Between scrambles the event loop runs as between a user's commands (every 100th at 10^6).
+int Scrambles(ProgramWindows& p, long n, bool shown) {
+    if (shown) WaitExposed(p.eventLog());
     QCoreApplication::processEvents();
+    malloc_trim(0);
     const long rss0 = StatusKiB("VmRSS:");
     QAction* scramble = p.mainWindow().scrambleAction(3);
-    for (long k = 0; k < n; ++k) scramble->trigger();
+    const long every = n >= 1000000 ? 100 : n >= 100000 ? 10 : 1;
+    double longest = 0;
+    QElapsedTimer wall;
+    wall.start();
+    for (long k = 0; k < n; ++k) {
+        QElapsedTimer t;
+        t.start();
+        scramble->trigger();
+        if (k % every == 0) QCoreApplication::processEvents();
+        longest = std::max(longest, Ms(t));
+    }
+    const double scrambleMs = Ms(wall);
     QCoreApplication::processEvents();
-    malloc_trim(0);
-    const long rss1 = StatusKiB("VmRSS:");
-    p.mainWindow().show();
-    p.mainWindow().eventLogAction()->trigger();
-    const Timed fill = RunWatched([] {}, [&] { return !p.eventLog().filling(); });
+    Timed show;
+    if (!shown) show = RunWatched([&] { WaitExposed(p.eventLog()); }, [] { return true; });
     malloc_trim(0);
     const long rss2 = StatusKiB("VmRSS:");
-    std::printf("rss_start_mib %.1f\nrss_hidden_added_mib %.1f\nrss_shown_added_mib %.1f\npeak_mib %.1f\nfill_ms %.0f\nfill_longest_gap_ms %.1f\nmemo_blocks %d\n",
-                static_cast<double>(rss0) / 1024, static_cast<double>(rss1 - rss0) / 1024, static_cast<double>(rss2 - rss0) / 1024,
-                static_cast<double>(StatusKiB("VmHWM:")) / 1024, fill.ms, fill.longestGapMs, p.eventLog().memo()->document()->blockCount());
+    const auto lines = static_cast<double>(p.eventLog().lines().lineCount());
+    std::printf("log_lines %.0f\nrss_start_mib %.1f\nrss_added_mib %.1f\nrss_bytes_per_line %.2f\nkept_bytes_per_line %.2f\n"
+                "longest_scramble_ms %.2f\nscrambles_s %.1f\nshow_ms %.1f\nshow_longest_gap_ms %.1f\npeak_mib %.1f\n",
+                lines, static_cast<double>(rss0) / 1024, static_cast<double>(rss2 - rss0) / 1024,
+                static_cast<double>(rss2 - rss0) * 1024 / lines, static_cast<double>(p.eventLog().lines().bytes()) / lines, longest,
+                scrambleMs / 1000, show.ms, show.longestGapMs, static_cast<double>(StatusKiB("VmHWM:")) / 1024);
     return 0;
 }
 
@@ -213,7 +226,7 @@ int Scrambles(ProgramWindows& p, long n) {
 
 int main(int argc, char* argv[]) {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: %s apply|memory|logshow|undo|scrambles N\n", argv[0]);
+        std::fprintf(stderr, "usage: %s apply|memory|logshow|undo|scrambles|scrambles-shown N\n", argv[0]);
         return 2;
     }
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -226,6 +239,7 @@ int main(int argc, char* argv[]) {
     if (what == "memory") return Memory(program, n);
     if (what == "logshow") return LogShow(program, n);
     if (what == "undo") return Undo(program, n);
-    if (what == "scrambles") return Scrambles(program, n);
+    if (what == "scrambles") return Scrambles(program, n, false);
+    if (what == "scrambles-shown") return Scrambles(program, n, true);
     return 2;
 }

@@ -184,17 +184,23 @@ for n in 10000 100000 1000000; do
   row "  its longest freeze" "$(ls_key "$tmp/ls_apply" longest_gap_ms)" ms "goal: at most" 100 ms
   row "  bytes a held turn, log hidden (RSS)" "$(ls_key "$tmp/ls_memory" hidden_rss_bytes_per_turn)" B "goal: at most" 32 B
   row "  bytes a held turn, log hidden (heap)" "$(ls_key "$tmp/ls_memory" hidden_heap_bytes_per_turn)" B "goal: at most" 32 B
-  row "  bytes a line in the memo (RSS)" "$(ls_key "$tmp/ls_memory" shown_rss_bytes_per_line)" B "goal: at most" 320 B
-  row "  bytes a line in the memo (heap)" "$(ls_key "$tmp/ls_memory" shown_heap_bytes_per_line)" B "goal: at most" 320 B
+  row "  bytes a line, the log then shown (RSS)" "$(ls_key "$tmp/ls_memory" shown_rss_bytes_per_line)" B "goal: at most" 64 B
+  row "  bytes a line, the log then shown (heap)" "$(ls_key "$tmp/ls_memory" shown_heap_bytes_per_line)" B "goal: at most" 64 B
   row "  log's first show: longest freeze" "$(ls_key "$tmp/ls_show" first_show_longest_gap_ms)" ms "goal: at most" 100 ms
   row "  log's first show: all lines in" "$(ls_key "$tmp/ls_show" first_show_fill_ms)" ms "-" 0 ms
   row "  undo of the whole step" "$(ls_key "$tmp/ls_undo" undo_ms)" ms "the bare engine, same moves" "$(ls_key "$tmp/ls_undo" bare_ms)" ms
   row "  redo of the whole step" "$(ls_key "$tmp/ls_undo" redo_ms)" ms "the bare engine, same moves" "$(ls_key "$tmp/ls_undo" bare_ms)" ms
 done
-"$b/long_session" scrambles 100000 >"$tmp/ls_scr" 2>/dev/null
-row "100,000 level-3 scrambles, log hidden: RSS added" "$(ls_key "$tmp/ls_scr" rss_hidden_added_mib)" MiB "goal: at most" 150 MiB
-row "  then the log shown: RSS added in all" "$(ls_key "$tmp/ls_scr" rss_shown_added_mib)" MiB "goal: at most" 1024 MiB
-row "  its 3,000,000 lines: longest freeze" "$(ls_key "$tmp/ls_scr" fill_longest_gap_ms)" ms "goal: at most" 100 ms
+# Level-3 scrambles (30 lines each) with the event log shown throughout, and hidden
+# till the end, then shown: what the program holds more than at start, a line.
+for n in 10000 100000 1000000; do
+  "$b/long_session" scrambles-shown "$n" >"$tmp/ls_scr_shown" 2>/dev/null
+  "$b/long_session" scrambles "$n" >"$tmp/ls_scr" 2>/dev/null
+  row "$n level-3 scrambles, log shown throughout: RSS a line" "$(ls_key "$tmp/ls_scr_shown" rss_bytes_per_line)" B "goal: at most" 64 B
+  row "  the longest scramble with its paint" "$(ls_key "$tmp/ls_scr_shown" longest_scramble_ms)" ms "goal: at most" 50 ms
+  row "  log hidden, shown at the end: RSS a line" "$(ls_key "$tmp/ls_scr" rss_bytes_per_line)" B "goal: at most" 64 B
+  row "  its show: longest freeze" "$(ls_key "$tmp/ls_scr" show_longest_gap_ms)" ms "goal: at most" 50 ms
+done
 
 # The running 3D window on a real X server (speeds 50/50/50) beside a bare
 # widget that copies one 444 x 444 picture per tick on the same timer.
@@ -287,10 +293,19 @@ row "Schicht für Schicht: face turns, mean" "$(mt beginner_moves_mean)" mv "goa
 row "Schicht für Schicht: face turns, max" "$(mt beginner_moves_max)" mv "-" 0 mv
 row "Schicht für Schicht: plan, mean" "$(mt beginner_plan_mean_ms)" ms "goal: at most" 5 ms
 row "Schicht für Schicht: plan, p99" "$(mt beginner_plan_p99_ms)" ms "goal: at most" 5 ms
+row "Schicht für Schicht: first plan (tables)" "$(mt beginner_first_plan_ms)" ms "CFOP's first, after it" "$(mt cfop_first_plan_ms)" ms
+row "Schicht für Schicht: plans shortened" "$(mt beginner_plans_shortened_percent)" % "-" 0 %
+row "Schicht für Schicht: face turns, steps as played" "$(mt beginner_step_moves_mean)" mv "after cancelling" "$(mt beginner_moves_mean)" mv
 row "CFOP: face turns, mean" "$(mt cfop_moves_mean)" mv "goal: at most" 60 mv
+row "CFOP: plans shortened" "$(mt cfop_plans_shortened_percent)" % "-" 0 %
+row "CFOP: face turns, steps as played" "$(mt cfop_step_moves_mean)" mv "after cancelling" "$(mt cfop_moves_mean)" mv
 row "CFOP: face turns, max" "$(mt cfop_moves_max)" mv "-" 0 mv
 row "CFOP: plan, mean" "$(mt cfop_plan_mean_ms)" ms "goal: at most" 5 ms
 row "CFOP: plan, p99" "$(mt cfop_plan_p99_ms)" ms "goal: at most" 5 ms
+# The same checks on one core, the solver's threads 1 (the tables from a cache folder of this run).
+mkdir -m 700 "$tmp/tables"
+taskset -c 0 "$b/methods_bench" 1 1000 1 "$tmp/tables" >"$tmp/methods1"
+m1() { awk -v k="$1" '$1 == k {print $2}' "$tmp/methods1"; }
 for turns in 0 5 10 15 random; do
   for kind in twist flip swap; do
     row "check, $kind, ${turns} turns: painted piece named" "$(mt "check_${turns}_${kind}_named_percent")" % \
@@ -298,5 +313,25 @@ for turns in 0 5 10 15 random; do
     row "check, $kind, ${turns} turns: time, mean" "$(mt "check_${turns}_${kind}_time_mean_ms")" ms \
         "goal for p99: at most" 50 ms
     row "check, $kind, ${turns} turns: time, p99" "$(mt "check_${turns}_${kind}_time_p99_ms")" ms "goal: at most" 50 ms
+    row "check, $kind, ${turns} turns: one core, named" "$(m1 "check_${turns}_${kind}_named_percent")" % \
+        "all cores" "$(mt "check_${turns}_${kind}_named_percent")" %
+    row "check, $kind, ${turns} turns: one core, p99" "$(m1 "check_${turns}_${kind}_time_p99_ms")" ms "goal: at most" 50 ms
   done
+done
+# The check over the whole single-mistake table (every twist, flip and swap on the solved cube and its 27 slice
+# turns), on one core and on all: the verdicts must be the same case by case, within a run and between the runs.
+cmake --build "$dir" -j "$(nproc)" --target point_bench stop_bench >/dev/null
+taskset -c 0 "$b/point_bench" "$tmp/tables" 0 >"$tmp/point1"
+"$b/point_bench" "$tmp/tables" 0 >"$tmp/pointn"
+p1() { awk -v k="$1" '$1 == k {print $2}' "$tmp/point1"; }
+pn() { awk -v k="$1" '$1 == k {print $2}' "$tmp/pointn"; }
+echo "check table: $(p1 cases) cases; verdicts differing, one thread against many: $(p1 verdicts_differ) on one core, $(pn verdicts_differ) on all; digests $(p1 one_thread_digest) (one core) $(pn many_threads_digest) (all cores)"
+row "check table: one core, painted piece named" "$(p1 one_thread_named_percent)" % "all cores" "$(pn many_threads_named_percent)" %
+row "check table: one core, p99" "$(p1 one_thread_time_p99_ms)" ms "goal: at most" 50 ms
+row "check table: one core, slowest" "$(p1 one_thread_time_max_ms)" ms "all cores, slowest" "$(pn many_threads_time_max_ms)" ms
+# Stopping background workers: the longest join beside a worker that has nothing to do, stopped the same way.
+"$b/stop_bench" "$tmp/tables" >"$tmp/stop"
+st() { awk -v k="$1" '$1 == k {print $2}' "$tmp/stop"; }
+for w in cfop_first_plan beginner_plan cfop_plan solve_one_thread solve_all_cores table_load table_build_all_cores table_build_one_thread; do
+  row "stop: $w, longest join" "$(st ${w}_join_max_ms)" ms "idle worker, longest join" "$(st idle_worker_join_max_ms)" ms
 done

@@ -2,7 +2,6 @@
 // beside its floor: the 30 net redraws alone.
 #include <benchmark/benchmark.h>
 
-#include <QPlainTextEdit>
 
 #include "app/application.h"
 #include "windows/event_log_window.h"
@@ -32,7 +31,7 @@ BENCHMARK(BM_QuarterTurn);
 // short log, as the first scramble of a session does.
 void ClearLog(benchmark::State& state) {
     state.PauseTiming();
-    EventLog()->memo()->clear();
+    EventLog()->memo()->setPlainText(QString());
     state.ResumeTiming();
 }
 

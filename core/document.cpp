@@ -166,6 +166,10 @@ void CubeDocument::replace(const CubeFaces& next, std::string stepName, std::vec
     replaceStickers(next, std::move(stepName), std::move(logLines));
 }
 
+void CubeDocument::pasteState(const CubeFaces& state, std::string logLine) {
+    replaceStickers(state, kPasteStepName, {std::move(logLine)});
+}
+
 std::string CubeDocument::undoName() const { return undo_.empty() ? std::string() : undo_.back().name; }
 std::string CubeDocument::redoName() const { return redo_.empty() ? std::string() : redo_.back().name; }
 

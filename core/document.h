@@ -90,6 +90,8 @@ public:
     void open(const CubeFaces& loaded);
     // Stickers from outside (a smart cube's reported state) as one step that undo takes back.
     void replace(const CubeFaces& next, std::string stepName, std::vector<std::string> logLines);
+    // A state taken from outside (the clipboard, a drop) as one "Zustand einfügen" step with its one log line.
+    void pasteState(const CubeFaces& state, std::string logLine);
 
     bool canUndo() const { return !undo_.empty(); }
     bool canRedo() const { return !redo_.empty(); }
@@ -143,6 +145,7 @@ inline constexpr const char* kPaintStepName = "Malen";
 inline constexpr const char* kSolvedStepName = "auf Standerd setzten";
 inline constexpr const char* kEmptyStepName = "leeren";
 inline constexpr const char* kOpenStepName = "Öffnen";
+inline constexpr const char* kPasteStepName = "Zustand einfügen";
 // "Verdrehen Level N"
 std::string ScrambleStepName(int level);
 

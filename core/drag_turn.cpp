@@ -52,12 +52,14 @@ std::optional<Turn> DragTurn(const ViewGeometry& geometry, const StickerHit& hit
         return std::nullopt;
     const auto& k = FaceCorners[static_cast<std::size_t>(hit.face - 1)];
     const auto& S = geometry.ScreenCorners;
-    // The drag as a motion on the face: so much along a -> b, so much along a -> d.
+    // The drag against the face's edges a -> b and a -> d as the screen shows
+    // them: the one nearer in angle wins. Measured in the face's own squares
+    // instead, a few pixels along a short, steeply turned edge would outweigh
+    // many along the other.
     const long double ux = S[k[1]].X - S[k[0]].X, uy = S[k[1]].Y - S[k[0]].Y;
     const long double vx = S[k[3]].X - S[k[0]].X, vy = S[k[3]].Y - S[k[0]].Y;
-    const long double det = ux * vy - uy * vx;
-    if (det == 0) return std::nullopt;  // seen edge-on
-    const long double alongU = (dx * vy - dy * vx) / det, alongV = (ux * dy - uy * dx) / det;
+    if (ux * vy - uy * vx == 0) return std::nullopt;  // seen edge-on
+    const long double alongU = (dx * ux + dy * uy) / std::hypot(ux, uy), alongV = (dx * vx + dy * vy) / std::hypot(vx, vy);
     const Point3 a = GridPoint(hit.face, 0, 0);
     const bool followsU = std::fabs(alongU) >= std::fabs(alongV);
     Point3 motion = Minus(followsU ? GridPoint(hit.face, 3, 0) : GridPoint(hit.face, 0, 3), a);

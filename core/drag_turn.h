@@ -22,6 +22,7 @@ std::optional<StickerHit> StickerAt(const ViewGeometry& geometry, int x, int y);
 inline constexpr int kTurnDragPixels = 8;
 
 // The quarter turn that carries the pressed sticker the way the drag (dx, dy)
-// points on its face: of the two directions along the face's grid, the one
-// the drag follows more. None for a drag shorter than kTurnDragPixels.
+// points on its face: of the face's two edge directions as the screen shows
+// them, the one nearer the drag in angle. None for a drag shorter than
+// kTurnDragPixels.
 std::optional<Turn> DragTurn(const ViewGeometry& geometry, const StickerHit& hit, int dx, int dy);

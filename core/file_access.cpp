@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <climits>
 #include <limits>
+#include <map>
 #include <memory>
 #include <string_view>
 #include <utility>
@@ -235,52 +236,125 @@ int Replace(const std::string& folder, const std::string& target, const std::str
     return 0;
 }
 
-// Overwrites the open file itself: one write, cut to length, synced. Until
+// Reads the whole old file: its first `keep` bytes for an undo, and from
+// there on what the in-place edits must know. Holes of a sparse file are
+// taken by their length. Returns 0 or the errno of the failed read.
+int ReadOldFile(int fd, std::size_t keep, std::string& start, OldFileScan& scan) {
+    const std::uint64_t scanFrom = keep == 0 ? 0 : keep - 1;
+    const auto take = [&](std::uint64_t offset, const char* data, std::size_t size) {
+        if (offset < keep) start.append(data, std::min<std::uint64_t>(size, keep - offset));
+        const std::uint64_t skip = offset < scanFrom ? scanFrom - offset : 0;
+        if (skip < size) scan.Feed(data + skip, size - static_cast<std::size_t>(skip));
+    };
+    const auto takeZeros = [&](std::uint64_t offset, std::uint64_t count) {
+        if (offset < keep) start.append(static_cast<std::size_t>(std::min<std::uint64_t>(count, keep - offset)), '\0');
+        const std::uint64_t skip = offset < scanFrom ? scanFrom - offset : 0;
+        if (skip < count) scan.FeedZeros(count - skip);
+    };
+    const auto buffer = std::make_unique<char[]>(kCubeReadBlock);
+    off_t offset = 0;
+    for (;;) {
+        off_t data = ::lseek(fd, offset, SEEK_DATA);
+        if (data < 0 && errno == ENXIO) {  // a hole up to the end, or the end
+            struct stat now {};
+            if (::fstat(fd, &now) != 0) return errno;
+            if (now.st_size > offset) takeZeros(static_cast<std::uint64_t>(offset), static_cast<std::uint64_t>(now.st_size - offset));
+            return 0;
+        }
+        if (data > offset) {
+            takeZeros(static_cast<std::uint64_t>(offset), static_cast<std::uint64_t>(data - offset));
+            offset = data;
+        }
+        off_t hole = ::lseek(fd, offset, SEEK_HOLE);
+        if (hole <= offset) hole = std::numeric_limits<off_t>::max();  // unsupported: just read on
+        const std::size_t want = static_cast<std::size_t>(std::min<off_t>(static_cast<off_t>(kCubeReadBlock), hole - offset));
+        const ssize_t n = ::pread(fd, buffer.get(), want, offset);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return errno;
+        if (n == 0) return 0;
+        take(static_cast<std::uint64_t>(offset), buffer.get(), static_cast<std::size_t>(n));
+        offset += n;
+    }
+}
+
+// Overwrites the open file itself by the edits of InPlaceEdits, synced. Until
 // the cut the old bytes can still be put back, so a failure before it leaves
-// the old file whole.
+// the old file whole. A file we may write but not read gets the new bytes
+// and the cut without that care: its tail cannot be known.
 void OverwriteInPlace(int fd, const std::string& folder, const std::string& bytes) {
     MakeBlocking(fd);
     struct stat st {};
     if (::fstat(fd, &st) != 0) RaiseFileError(errno, folder);
-    const off_t oldSize = st.st_size;
-    const std::size_t keep = std::min<std::size_t>(bytes.size(), static_cast<std::size_t>(oldSize));
-    std::string oldStart(keep, '\0');
-    bool canUndo = true;
-    for (std::size_t done = 0; done < keep;) {
-        const ssize_t n = ::pread(fd, oldStart.data() + done, keep - done, static_cast<off_t>(done));
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0 && errno == EBADF) {  // a file we may write but not read: no undo
-            canUndo = false;
-            break;
-        }
+    std::string shadow;  // the file's first bytes as the edits leave them
+    OldFileScan scan(bytes.size());
+    bool readable = true;
+    if (const int failure = ReadOldFile(fd, bytes.size(), shadow, scan)) {
         // A file whose old bytes cannot be read is not touched.
-        if (n < 0) RaiseFileError(errno, folder);
-        if (n == 0) {  // the file was cut meanwhile
-            oldStart.resize(done);
-            break;
-        }
-        done += static_cast<std::size_t>(n);
+        if (failure != EBADF) RaiseFileError(failure, folder);
+        readable = false;
+        shadow.clear();
     }
+    OldFileLayout layout = scan.Layout();
+    if (!readable) {
+        layout = {};
+        layout.size = static_cast<std::uint64_t>(st.st_size);
+    }
+    const auto oldSize = static_cast<off_t>(layout.size);
 #ifdef __linux__
     // Claim the space first, so a full disk refuses before a byte is changed.
     if (!bytes.empty() && ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(bytes.size())) != 0 &&
         (errno == ENOSPC || errno == EDQUOT))
         RaiseFileError(errno, folder);
 #endif
-    const auto undo = [&] {
-        if (!canUndo) return;
-        WriteAllAt(fd, oldStart.data(), oldStart.size(), 0);
-        if (::ftruncate(fd, oldSize) == 0) ::fsync(fd);
+    // What each write replaced, to be put back in the reverse order: every
+    // state on the way back is one the way forward passed. The edits touch
+    // only the first bytes, the tail's last digits, the byte at the cut and
+    // what they append.
+    std::map<std::uint64_t, char> known;
+    for (std::size_t k = 0; k < shadow.size(); ++k) known[k] = shadow[k];
+    if (layout.wordAtFrom) known[bytes.size()] = 'w';
+    if (!layout.dataLines.empty())
+        for (std::size_t k = 0; k < layout.lastDigits.size(); ++k) known[layout.dataLines.back() + 1 + k] = layout.lastDigits[k];
+    std::uint64_t end = layout.size;
+    struct Replaced {
+        std::uint64_t at;
+        std::string bytes;
     };
-    if (const int failure = WriteAllAt(fd, bytes.data(), bytes.size(), 0)) {
+    std::vector<Replaced> replaced;
+    bool cut = false;
+    const auto undo = [&] {
+        if (!readable) return;
+        for (auto k = replaced.rbegin(); k != replaced.rend(); ++k)
+            WriteAllAt(fd, k->bytes.data(), k->bytes.size(), static_cast<off_t>(k->at));
+        if (end > layout.size) ::ftruncate(fd, oldSize);
+        ::fsync(fd);
+    };
+    const auto fail = [&](int failure) {
         undo();
         RaiseFileError(failure, folder);
-    }
-    const bool cut = oldSize > static_cast<off_t>(bytes.size());
-    if (cut && ::ftruncate(fd, static_cast<off_t>(bytes.size())) != 0) {
-        const int failure = errno;
-        undo();
-        RaiseFileError(failure, folder);
+    };
+    for (const FileEdit& edit : InPlaceEdits(layout, bytes)) {
+        switch (edit.kind) {
+            case FileEdit::Kind::Write: {
+                Replaced before{edit.at, {}};
+                for (std::uint64_t at = edit.at; at < edit.at + edit.bytes.size(); ++at) {
+                    if (at < end) before.bytes += known[at];
+                    known[at] = edit.bytes[static_cast<std::size_t>(at - edit.at)];
+                }
+                end = std::max<std::uint64_t>(end, edit.at + edit.bytes.size());
+                replaced.push_back(std::move(before));
+                if (const int failure = WriteAllAt(fd, edit.bytes.data(), edit.bytes.size(), static_cast<off_t>(edit.at)))
+                    fail(failure);
+                break;
+            }
+            case FileEdit::Kind::Sync:
+                if (::fdatasync(fd) != 0) fail(errno);
+                break;
+            case FileEdit::Kind::Cut:
+                if (::ftruncate(fd, static_cast<off_t>(edit.at)) != 0) fail(errno);
+                cut = true;
+                break;
+        }
     }
     if (::fsync(fd) != 0) {
         const int failure = errno;
@@ -292,6 +366,76 @@ void OverwriteInPlace(int fd, const std::string& folder, const std::string& byte
 }  // namespace
 
 void SetSaveHookForTesting(std::function<void(const std::string& tempPath)> hook) { SaveHook() = std::move(hook); }
+
+void OldFileScan::Feed(const char* data, std::size_t size) {
+    for (std::size_t k = 0; k < size; ++k, ++at_) {
+        const char c = data[k];
+        if (!layout_.dataLines.empty() && layout_.lastDigits.size() < 54 && at_ > layout_.dataLines.back())
+            layout_.lastDigits += c;
+        if (c == 'w' && at_ >= from_) {
+            if (previous_ == '\n') {
+                layout_.dataLines.push_back(at_);
+                layout_.lastDigits.clear();
+            } else if (at_ == from_) {
+                layout_.wordAtFrom = true;
+            }
+        }
+        previous_ = c;
+    }
+}
+
+void OldFileScan::FeedZeros(std::uint64_t count) {
+    if (count == 0) return;
+    if (!layout_.dataLines.empty() && layout_.lastDigits.size() < 54)
+        layout_.lastDigits.append(static_cast<std::size_t>(std::min<std::uint64_t>(count, 54 - layout_.lastDigits.size())), '\0');
+    previous_ = '\0';
+    at_ += count;
+}
+
+OldFileLayout OldFileScan::Layout() const {
+    OldFileLayout layout = layout_;
+    layout.size = at_;
+    return layout;
+}
+
+std::vector<FileEdit> InPlaceEdits(const OldFileLayout& old, std::string_view bytes) {
+    std::vector<FileEdit> edits;
+    const auto write = [&](std::uint64_t at, std::string_view text) {
+        edits.push_back({FileEdit::Kind::Write, at, std::string(text)});
+    };
+    const auto sync = [&] { edits.push_back({FileEdit::Kind::Sync, 0, {}}); };
+    const std::uint64_t length = bytes.size();
+    if (old.size <= length) {
+        write(0, bytes);  // covers every old byte at once
+        return edits;
+    }
+    // The new text ends in a line end, so the tail's first byte begins a line.
+    if (old.wordAtFrom) write(length, "#");
+    // The new data line: the last line, "w" and 54 digits.
+    std::size_t line = bytes.rfind('w');
+    while (line != std::string_view::npos && line != 0 && bytes[line - 1] != '\n') line = bytes.rfind('w', line - 1);
+    const bool newHasLine = line != std::string_view::npos && line + 55 <= bytes.size();
+    if (!old.dataLines.empty() && newHasLine) {
+        const std::uint64_t last = old.dataLines.back();
+        const std::string_view digits = bytes.substr(line + 1, 54);
+        sync();
+        if ((last + 1) / kWholeWriteBlock == (last + 54) / kWholeWriteBlock) {
+            write(last + 1, digits);  // the tail's last data line becomes the new cube
+        } else {
+            std::string comment = "\n#";
+            comment += digits;
+            comment += "\r\n";
+            write(old.size, comment);
+            sync();
+            write(old.size + 1, "w");  // now the last data line
+        }
+    }
+    sync();
+    write(0, bytes);
+    sync();
+    edits.push_back({FileEdit::Kind::Cut, length, {}});
+    return edits;
+}
 
 CubeFaces ReadCubeFileAt(const std::string& path, const CubeFaces& current, const ReadProgress& progress) {
     const std::string folder = FolderOf(path);

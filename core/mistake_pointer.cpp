@@ -3,18 +3,13 @@
 
 #include <algorithm>
 #include <array>
-#include <chrono>
-#include <condition_variable>
-#include <mutex>
+#include <atomic>
 #include <thread>
 
 #include "core/methods/stages.h"
 #include "core/solver/solver.h"
 
 namespace {
-
-// What a check may take at most, whatever the cube.
-constexpr std::chrono::milliseconds kCheckLimit{35};
 
 // Within a face's grid as the net shows it: "oben links", "oben", "Mitte" …
 std::string PlaceOnFace(ShownCell c) {
@@ -108,45 +103,78 @@ bool Solved(const CubeFaces& c) {
 }  // namespace
 
 std::optional<PointedMistake> PointAtMistake(const solver::Tables& tables, const CubeFaces& cube, const CheckResult& check,
-                                             std::stop_token stop) {
+                                             std::stop_token stop, const PointOptions& options) {
+    if (options.stats) *options.stats = PointStats{};
     if (check.valid || check.problems.size() != 1) return std::nullopt;
     const CheckProblemKind fault = check.problems[0].kind;
     if (fault != CheckProblemKind::CornerTwist && fault != CheckProblemKind::EdgeFlip && fault != CheckProblemKind::Parity)
         return std::nullopt;
     std::vector<PieceRepair> candidates = Candidates(cube, fault);
     std::erase_if(candidates, [](const PieceRepair& r) { return !IsValidCube(r.repaired); });
+    PointStats stats;
+    stats.candidates = candidates.size();
     // A repair that leaves the cube solved is as short as any can be: then only such repairs count.
     std::vector<PieceRepair> tied;
     std::size_t ties = 0;
     for (PieceRepair& r : candidates)
         if (Solved(r.repaired) && ++ties <= 3) tied.push_back(r);
     if (ties == 0) {
-        // The whole check keeps to a time limit: a watch stops the solver at the deadline, and candidates not
-        // reached by then are left out (they matter on cubes far from solved, where no repair stands out).
-        std::stop_source limit;
-        const std::stop_callback forward(stop, [&limit] { limit.request_stop(); });
-        std::mutex mutex;
-        std::condition_variable_any finished;
-        std::jthread watch([&](std::stop_token done) {
-            std::unique_lock lock(mutex);
-            if (!finished.wait_for(lock, done, kCheckLimit, [] { return false; })) limit.request_stop();
-        });
-        int best = 21;
-        const auto budget = std::chrono::microseconds(200);
-        for (PieceRepair& r : candidates) {
-            if (limit.stop_requested()) break;
-            // The shortest solution found within the budget: taking the first one short enough would judge
-            // the candidates by luck.
-            const solver::SolveOptions options{.maxLength = 0, .budget = budget};
-            const auto moves = solver::Solve(tables, r.repaired, options, limit.get_token());
-            if (!moves) continue;
-            r.distance = static_cast<int>(moves->size());
-            if (r.distance < best) best = r.distance, tied.clear(), ties = 0;
-            if (r.distance == best && ++ties <= 3) tied.push_back(std::move(r));
+        // Each repair's length is what one thread finds in a fixed number of nodes, a function of the
+        // repair alone. The repairs are tried by their lower bound, least first, and those whose bound
+        // lies above the shortest found are left out: they cannot win or tie, so leaving them out
+        // changes nothing, whichever order the threads happen to finish in.
+        const std::size_t n = candidates.size();
+        std::vector<int> bound(n), length(n, -1);
+        for (std::size_t i = 0; i < n; ++i) bound[i] = solver::DistanceLowerBound(tables, candidates[i].repaired).value_or(21);
+        std::vector<std::size_t> order(n);
+        for (std::size_t i = 0; i < n; ++i) order[i] = i;
+        std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return bound[a] < bound[b]; });
+        const std::uint64_t share = std::max<std::uint64_t>(64, options.nodesPerCheck / std::max<std::size_t>(n, 1));
+        std::atomic<int> best{21};
+        std::atomic<std::size_t> next{0}, solved{0}, tried{0};
+        std::atomic<std::uint64_t> nodes{0};
+        const auto work = [&](std::size_t most) {
+            for (std::size_t taken = 0; taken < most; ++taken) {
+                const std::size_t k = next.fetch_add(1);
+                if (k >= n || stop.stop_requested()) return;
+                const std::size_t i = order[k];
+                if (bound[i] > best.load()) continue;
+                tried.fetch_add(1);
+                solver::SolveStats searched;
+                // Done at once when a solution as short as the bound turns up: none can be shorter.
+                const solver::SolveOptions solve{.maxLength = bound[i], .threads = 1, .nodeBudget = share,
+                                                 .endAtBudget = true, .stats = &searched};
+                const auto moves = solver::Solve(tables, candidates[i].repaired, solve, stop);
+                nodes.fetch_add(searched.nodes);
+                if (!moves) continue;
+                solved.fetch_add(1);
+                length[i] = static_cast<int>(moves->size());
+                for (int b = best.load(); length[i] < b && !best.compare_exchange_weak(b, length[i]);) {
+                }
+            }
+        };
+        static const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+        const int threads = std::clamp(options.threads > 0 ? options.threads : cores, 1, static_cast<int>(std::max<std::size_t>(n, 1)));
+        // The likeliest repair first, alone: where it leaves every other one cut (a cube near solved), starting
+        // threads would cost more than the rest of the check.
+        work(1);
+        std::size_t open = 0;
+        for (std::size_t k = next.load(); k < n; ++k) open += bound[order[k]] <= best.load();
+        if (open > 0) {
+            std::vector<std::jthread> helpers;
+            for (int t = 1; t < std::min<int>(threads, static_cast<int>(open)); ++t) helpers.emplace_back(work, n);
+            work(n);
         }
-        watch.request_stop();
         if (stop.stop_requested()) return std::nullopt;
+        stats.solved = solved.load(), stats.cut = n - tried.load(), stats.nodes = nodes.load();
+        // The tied ones in the order the repairs are made, whichever thread found them.
+        for (std::size_t i = 0; i < n; ++i) {
+            if (length[i] < 0 || length[i] != best.load()) continue;
+            candidates[i].distance = length[i];
+            if (++ties <= 3) tied.push_back(std::move(candidates[i]));
+        }
     }
+    if (options.stats) *options.stats = stats;
     if (tied.empty()) return std::nullopt;
     PointedMistake out{std::move(tied), ties, {}};
     if (out.ties == 1) {

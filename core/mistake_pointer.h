@@ -2,6 +2,7 @@
 // most likely painted wrong, judged by which single repair leaves the cube closest to solved.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <stop_token>
 #include <string>
@@ -32,11 +33,29 @@ struct PointedMistake {
     std::string text;               // the sentence(s) for the user
 };
 
+// What one check searched: counts that are the same on any machine.
+struct PointStats {
+    std::size_t candidates = 0;  // repairs that make the cube valid
+    std::size_t solved = 0;      // of those, solved by the solver
+    std::size_t cut = 0;         // left out: their lower bound was above the best found
+    std::uint64_t nodes = 0;     // solver nodes over all the solves
+};
+
+struct PointOptions {
+    // Each repair is solved on one thread with an equal share of these nodes: its length then depends
+    // on nothing but the repair and the number of repairs, so neither the cores, the load nor the build
+    // changes the answer. A repair with no solution of at most 20 moves in its share loses.
+    std::uint64_t nodesPerCheck = 300000;
+    int threads = 0;  // repairs solved side by side; 0: all cores. The answer is the same for any number.
+    PointStats* stats = nullptr;
+};
+
 // Every candidate repair of the one fault the check found, each solved by our
 // solver, the shortest named. None unless the check's only problem is one
 // twist, one flip or the parity, or when stopped.
 std::optional<PointedMistake> PointAtMistake(const solver::Tables& tables, const CubeFaces& cube,
-                                             const CheckResult& check, std::stop_token stop = {});
+                                             const CheckResult& check, std::stop_token stop = {},
+                                             const PointOptions& options = {});
 
 // The check's message with the pointed repair in place of "welche, lässt sich … nicht erkennen".
 std::string PointedMessage(const PointedMistake& pointed);

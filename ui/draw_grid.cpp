@@ -142,7 +142,7 @@ void DrawGrid::paintEvent(QPaintEvent* event) {
                 onDrawCell(*this, x, y, painter, r);
             else
                 painter.fillRect(r, lines);
-            if (hasFocus() && QPoint(x, y) == current_) DrawFocusMark(painter, r);
+            if (focusMarkShown_ && hasFocus() && QPoint(x, y) == current_) DrawFocusMark(painter, r);
         }
 }
 

@@ -31,6 +31,8 @@ public:
     QRect cellRect(int x, int y) const;
 
     QPoint currentCell() const { return current_; }
+    // Off while the grid is drawn into a picture: the focus mark is the window's, not the content's.
+    void setFocusMarkShown(bool shown) { focusMarkShown_ = shown; }
     void setCurrentCell(QPoint cell);
 
     // Redraws one cell now, not at a later paint.
@@ -78,6 +80,7 @@ private:
 
     int columns_;
     int rows_;
+    bool focusMarkShown_ = true;
     QPoint current_{0, 0};
     int paintCount_ = 0;
     bool selectionFollowsCurrent_ = false;

@@ -15,6 +15,9 @@ QString ErrorBoxText(const QString& message) {
 }
 
 void RunGuarded(const std::function<void()>& command) {
+    // Noted before the command's first dialog: after its last one, or after
+    // the error box, the keyboard is back in the window and control that had it.
+    const KeyboardReturn keyboard(nullptr, KeyboardReturn::Give::AfterDialog);
     QString message;
     try {
         command();
@@ -25,7 +28,7 @@ void RunGuarded(const std::function<void()>& command) {
         message = QStringLiteral("Unbekannter Fehler");
     }
     QMessageBox box(QMessageBox::Critical, ApplicationTitle(), ErrorBoxText(message), QMessageBox::NoButton,
-                    QApplication::activeWindow());
+                    keyboard.owner());
     box.setObjectName("ErrorBox");
     AddOkButton(box);
     ExecModal(box);

@@ -78,15 +78,72 @@ bool HoldsServerFocus(QWidget& window) {
 
 }  // namespace
 
-KeyboardReturn::KeyboardReturn(QWidget* fallback) {
+namespace {
+
+QPointer<QWidget> home;
+KeyboardReturn* innermost = nullptr;
+
+bool Shown(const QWidget* window) { return window && window->isVisible() && !window->isMinimized(); }
+
+// Whether the X server's input focus is on no window of any client: none, the
+// pointer's window or the root, where it falls when a focused window goes
+// without a window manager to hand it on.
+bool ServerFocusOnNoWindow() {
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) return false;
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+    if (!connection) return false;
+    xcb_get_input_focus_reply_t* reply = xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr);
+    if (!reply) return false;
+    const xcb_window_t focus = reply->focus;
+    std::free(reply);
+    if (focus == XCB_NONE || focus == XCB_INPUT_FOCUS_POINTER_ROOT) return true;
+    for (auto roots = xcb_setup_roots_iterator(xcb_get_setup(connection)); roots.rem; xcb_screen_next(&roots))
+        if (roots.data->root == focus) return true;
+    return false;
+}
+
+}  // namespace
+
+void SetKeyboardHome(QWidget* window) { home = window; }
+
+void KeepKeyboardAtHome() {
+    const auto check = [] {
+        if (!Shown(home) || QApplication::activeModalWidget() || QApplication::activePopupWidget()) return;
+        if (QApplication::activeWindow() || !ServerFocusOnNoWindow()) return;
+        Activate(home, home->focusWidget());
+    };
+    QTimer::singleShot(0, home, check);
+    QTimer::singleShot(300, home, check);
+}
+
+KeyboardReturn::KeyboardReturn(QWidget* fallback, Give give) : outer_(innermost), give_(give) {
+    innermost = this;
+    if (outer_) {
+        owner_ = outer_->owner_;
+        focus_ = outer_->focus_;
+        return;
+    }
     // Just after another dialog has closed, the activation may still be on its
     // way; the fallback's window had the keyboard then.
     owner_ = QApplication::activeWindow();
     if (!owner_ && fallback) owner_ = fallback->window();
+    if (!owner_) owner_ = home;
     if (owner_) focus_ = owner_->focusWidget();
 }
 
 KeyboardReturn::~KeyboardReturn() {
+    innermost = outer_;
+    if (outer_) {
+        if (give_ == Give::Always || dialogRan_) outer_->dialogRan_ = true;
+        return;
+    }
+    if (give_ == Give::AfterDialog && !dialogRan_) return;
+    // A window closed meanwhile (the dialog's command hid it): the keyboard goes home.
+    if (!Shown(owner_) && Shown(home)) {
+        owner_ = home;
+        focus_ = home->focusWidget();
+    }
     if (!owner_) return;
     Activate(owner_, focus_);
     // A window manager hands the keyboard on when the dialog's window goes, and

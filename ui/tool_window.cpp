@@ -2,6 +2,9 @@
 #include "ui/tool_window.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QEvent>
+#include <QPointer>
 #include <QGuiApplication>
 #include <QRect>
 #include <QScreen>
@@ -10,7 +13,9 @@
 #include <QWindow>
 #include <algorithm>
 
+#include "core/window_place.h"
 #include "ui/accessibility.h"
+#include "ui/modal.h"
 
 namespace {
 
@@ -47,7 +52,64 @@ QWidget* FirstControl(QWidget& window) {
     return nullptr;
 }
 
+// When one of the program's windows hides, the keyboard must not be left on
+// no window at all, as it is without a window manager.
+class KeyboardAfterHide : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Hide && !event->spontaneous() && watched == parent()) KeepKeyboardAtHome();
+        return false;
+    }
+};
+
+QPointer<QWidget> keptFree;
+
+Area AreaOf(const QRect& r) { return {r.x(), r.y(), r.width(), r.height()}; }
+
+// The frame a window not yet shown will get: as wide as that of a shown window of ours.
+QSize FrameMargins(const QWidget& window, const QWidget* reference) {
+    if (window.isVisible() || window.property("shownOnce").toBool())
+        return window.frameGeometry().size() - window.geometry().size();
+    if (reference && reference->isVisible()) return reference->frameGeometry().size() - reference->geometry().size();
+    for (const QWidget* w : QApplication::topLevelWidgets()) {
+        const Qt::WindowType type = w->windowType();
+        if (w != &window && w->isVisible() && (type == Qt::Window || type == Qt::Tool || type == Qt::Dialog))
+            return w->frameGeometry().size() - w->geometry().size();
+    }
+    return {};
+}
+
+// The outer frame the window will have at its position now.
+QRect OuterFrame(const QWidget& window, const QWidget* reference) {
+    if (window.isVisible()) return window.frameGeometry();
+    const QSize margins = FrameMargins(window, reference);
+    return {window.pos(), window.size() + margins};
+}
+
+QRect ScreenArea(const QWidget& window, const QWidget* reference) {
+    const QScreen* screen = reference && reference->screen() ? reference->screen() : window.screen();
+    if (!screen) screen = QGuiApplication::primaryScreen();
+    return screen->availableGeometry();
+}
+
+// The frames of the program's windows on screen now, but `window`'s own.
+std::vector<Area> ShownWindows(const QWidget& window) {
+    std::vector<Area> shown;
+    for (const QWidget* w : QApplication::topLevelWidgets()) {
+        if (w == &window || !w->isVisible() || w->isMinimized()) continue;
+        const Qt::WindowType type = w->windowType();
+        if (type != Qt::Window && type != Qt::Tool && type != Qt::Dialog) continue;
+        shown.push_back(AreaOf(w->frameGeometry()));
+    }
+    return shown;
+}
+
 }  // namespace
+
+void SetAreaKeptFree(QWidget* area) { keptFree = area; }
 
 void MakeToolWindow(QWidget& window, QSize client) {
     window.setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -59,22 +121,33 @@ void MakeToolWindow(QWidget& window, QSize client) {
     escape->setObjectName("closeByEscape");
     escape->setContext(Qt::WindowShortcut);
     QObject::connect(escape, &QShortcut::activated, &window, &QWidget::close);
+    window.installEventFilter(new KeyboardAfterHide(&window));
 }
 
 QPoint PlaceCentred(QSize size, const QRect& desktop) {
     return {std::max(0, (desktop.width() - size.width()) / 2), std::max(0, (desktop.height() - size.height()) / 2)};
 }
 
-std::optional<QPoint> PlaceBeside(const QRect& anchor, QSize size, const QRect& screen) {
-    const QPoint right(anchor.right() + 1, anchor.top());
-    if (QRect(right, size).right() <= screen.right() && right.y() + size.height() - 1 <= screen.bottom()) return right;
-    const QPoint below(anchor.left(), anchor.bottom() + 1);
-    if (QRect(below, size).bottom() <= screen.bottom() && below.x() + size.width() - 1 <= screen.right()) return below;
-    return std::nullopt;
+void PlaceAmongShownWindows(QWidget& window, const QWidget& beside) {
+    const QSize size = OuterFrame(window, &beside).size();
+    const QRect anchor = beside.frameGeometry();
+    std::optional<Area> net;
+    if (keptFree && keptFree->isVisible()) net = AreaOf(QRect(keptFree->mapToGlobal(QPoint(0, 0)), keptFree->size()));
+    const Spot at = PlaceWindow({AreaOf(ScreenArea(window, &beside)), size.width(), size.height(), ShownWindows(window),
+                                 net, Spot{anchor.x() + anchor.width(), anchor.y()}});
+    window.move(at.x, at.y);
+}
+
+void KeepOnScreenAtFirstShow(QWidget& window) {
+    if (window.property("shownOnce").toBool()) return;
+    const QRect frame = OuterFrame(window, nullptr);
+    const Spot at = KeepOnScreen(AreaOf(frame), AreaOf(ScreenArea(window, nullptr)));
+    if (QPoint(at.x, at.y) != frame.topLeft()) window.move(at.x, at.y);
 }
 
 void PresentToolWindow(QWidget& window) {
     SetTitleBarHints(window);
+    window.setProperty("shownOnce", true);
     if (window.isMinimized()) window.setWindowState(window.windowState() & ~Qt::WindowMinimized);
     window.show();
     window.raise();
@@ -86,21 +159,20 @@ void ShowToolWindow(QWidget& window, const QWidget* beside) {
     if (!window.property("placed").toBool()) {
         window.setProperty("placed", true);
         const QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
-        const QSize size = window.frameGeometry().size();
-        std::optional<QPoint> place;
         if (beside && beside->isVisible()) {
-            // Before its first show the window's frame is not known yet; the
-            // anchor's frame is as wide.
-            const QSize frame = beside->frameGeometry().size() - beside->geometry().size();
-            place = PlaceBeside(beside->frameGeometry(), size + frame, screen->availableGeometry());
+            PlaceAmongShownWindows(window, *beside);
+        } else {
+            window.move(PlaceCentred(window.frameGeometry().size(), screen->geometry()));
+            KeepOnScreenAtFirstShow(window);
         }
-        window.move(place ? *place : PlaceCentred(size, screen->geometry()));
     }
     PresentToolWindow(window);
 }
 
 void ToggleToolWindow(QAction& entry, QWidget& window, const QWidget* beside) {
-    // Qt has already flipped a checkable entry when it reports the click.
+    // Qt has already flipped a checkable entry when it reports the click. A
+    // minimised window is out of sight: the first press brings it back.
+    if (!entry.isChecked() && window.isVisible() && window.isMinimized()) entry.setChecked(true);
     if (entry.isChecked())
         ShowToolWindow(window, beside);
     else

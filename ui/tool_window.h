@@ -17,19 +17,27 @@ void MakeToolWindow(QWidget& window, QSize client);
 // minimised it, raised, active, with the keyboard on its first control.
 void PresentToolWindow(QWidget& window);
 
+// The area no window the program places covers while it has another place: the main window's net.
+void SetAreaKeptFree(QWidget* area);
+
 // Shows a window as PresentToolWindow does. The first time it is placed:
-// centred on the desktop, or, given `beside`, next to that window (right of it
-// where the screen has room, else below it, else centred). Afterwards it
-// appears where it was last.
+// centred on the desktop, or, given `beside`, where it covers none of the
+// program's shown windows and lies wholly on the screen, as near the right of
+// `beside` as that allows (the rule of PlaceWindow). Afterwards it appears
+// where it was last.
 void ShowToolWindow(QWidget& window, const QWidget* beside = nullptr);
 
+// Moves a window not yet shown to where ShowToolWindow puts one beside `beside`.
+void PlaceAmongShownWindows(QWidget& window, const QWidget& beside);
+
+// Before its first show a window with a fixed place of its own is moved, by
+// as little as needed, onto the screen if it would reach past the edge.
+void KeepOnScreenAtFirstShow(QWidget& window);
+
 // A show-or-hide menu entry: without check mark it sets one and shows the
-// window, with one it clears it and hides the window. Hiding this way is no close.
+// window, with one it clears it and hides the window. Hiding this way is no
+// close. A minimised window comes back instead of hiding, keeping its mark.
 void ToggleToolWindow(QAction& entry, QWidget& window, const QWidget* beside = nullptr);
 
-// Where a window of frame size `size` first goes beside the frame `anchor` on
-// the screen area `screen` (all outer frames): right of it, else below it;
-// nothing when neither fits.
-std::optional<QPoint> PlaceBeside(const QRect& anchor, QSize size, const QRect& screen);
 // The desktop-centred place of a window of frame size `size`, never above or left of 0.
 QPoint PlaceCentred(QSize size, const QRect& desktop);

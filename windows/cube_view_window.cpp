@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include <QCheckBox>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QCloseEvent>
 #include <QElapsedTimer>
 #include <QFrame>
@@ -24,6 +26,8 @@
 #include "ui/face_painter.h"
 #include "ui/fitted_controls.h"
 #include "ui/fonts.h"
+#include "ui/picture_dialog.h"
+#include "ui/save_questions.h"
 #include "ui/tool_window.h"
 
 namespace {
@@ -220,6 +224,8 @@ void CubeViewWindow::preparePictures() {
 void CubeViewWindow::showAnimated() {
     timer_->start();
     updateTurnTimer();
+    // Its fixed place reaches below a small screen (a large scale): it moves up onto it.
+    KeepOnScreenAtFirstShow(*this);
     PresentToolWindow(*this);
 }
 
@@ -487,4 +493,41 @@ void CubeViewWindow::togglePlayPause() {
     }
     // A playing turn goes on, on whichever timer runs now.
     updateTurnTimer();
+}
+
+// ---- the picture saved
+
+QImage CubeViewWindow::picture() const {
+    if (frame_.isNull()) return {};
+    return frame_.copy(QRect(0, 0, std::min(width(), frame_.width()), std::min(kPictureHeight, frame_.height())));
+}
+
+void CubeViewWindow::contextMenuEvent(QContextMenuEvent* event) {
+    const QPoint p = event->pos();
+    // A right press on a sticker turns its layer; only around the cube, and from the keyboard, the menu opens.
+    if (event->reason() == QContextMenuEvent::Mouse && (p.y() >= kPictureHeight || StickerAt(view_, p.x(), p.y()))) {
+        event->ignore();
+        return;
+    }
+    QMenu menu(this);
+    menu.setObjectName("viewMenu");
+    QAction* save = menu.addAction(QString::fromUtf8("Bild speichern …"));
+    save->setObjectName("BildSpeichern3D");
+    save->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    connect(save, &QAction::triggered, this, [this] { RunGuarded([this] { savePicture(); }); });
+    menu.exec(event->globalPos());
+}
+
+void CubeViewWindow::savePicture() {
+    // The picture as it was when the command was given, not as it turns on while the dialog is open.
+    const QImage shown = picture();
+    if (shown.isNull()) return;
+    if (!pictureDialog_) pictureDialog_ = NewPictureDialog(this, "picturedlg3d", false);
+    const std::optional<PictureTarget> target = ChoosePictureTarget(*pictureDialog_);
+    if (!target) return;
+    SaveBytesAs(this, target->folder, target->name, PngBytes(shown));
+}
+
+void CubeViewWindow::writePictureFile(const QString& folder, const QString& name) {
+    SaveBytesAs(this, folder, name, PngBytes(picture()));
 }

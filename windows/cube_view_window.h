@@ -15,6 +15,8 @@
 
 class CubeDocument;
 class QCheckBox;
+class QContextMenuEvent;
+class QFileDialog;
 class QFrame;
 class QLabel;
 class QPushButton;
@@ -82,6 +84,14 @@ public:
     void followOrientation(std::optional<std::array<double, 4>> quaternion);
     bool following() const { return following_; }
 
+    // "Bild speichern …"": the picture as the window shows it now, as PNG (its context menu on the
+    // white around the cube, and Strg+S while this window is active).
+    void savePicture();
+    void writePictureFile(const QString& folder, const QString& name);
+    // The picture part of the window as it shows it: the frame above the panel.
+    QImage picture() const;
+    QFileDialog* pictureDialog() const { return pictureDialog_; }
+
     void documentChanged(const DocumentChange& change) override;
 
 Q_SIGNALS:
@@ -95,6 +105,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     void buildControls();
@@ -147,4 +158,5 @@ private:
     // The sticker a right press fell on and where; none once it has turned or off the cube.
     std::optional<StickerHit> rightHit_;
     int rightX_ = 0, rightY_ = 0;
+    QFileDialog* pictureDialog_ = nullptr;
 };

@@ -2,6 +2,7 @@
 #include "windows/main_window.h"
 
 #include <algorithm>
+#include <memory>
 
 #include <QAction>
 #include <QApplication>
@@ -12,11 +13,16 @@
 #include <QLayout>
 #include <QMenuBar>
 #include <QPainter>
+#include <QScreen>
 #include <QShortcut>
+#include <QShowEvent>
+#include <QTextBrowser>
+#include <QTimer>
 
 #include "core/gestures.h"
 #include "core/notation.h"
 #include "core/net.h"
+#include "core/window_place.h"
 #include "ui/announcer.h"
 #include "ui/application_title.h"
 #include "ui/colour_digits.h"
@@ -27,11 +33,13 @@
 #include "ui/error_box.h"
 #include "ui/fitted_controls.h"
 #include "ui/fonts.h"
+#include "ui/modal.h"
 #include "ui/program_shortcuts.h"
 #include "ui/tool_window.h"
 #include "windows/about_window.h"
 #include "windows/cube_view_window.h"
 #include "windows/event_log_window.h"
+#include "windows/guide_window.h"
 #include "windows/move_sequence_window.h"
 #include "windows/smart_cube_window.h"
 #include "windows/solution_window.h"
@@ -94,9 +102,14 @@ MainWindow::MainWindow(CubeDocument& document) : QMainWindow(nullptr), document_
     // frame, at the position below.
     layout()->activate();
     move(337, 189);
+    // A window that closes hands the keyboard here; no window the program places covers the net.
+    SetKeyboardHome(this);
+    SetAreaKeptFree(client_);
     cursors_.loadArrowCursors();
     tips_->setText(QString::fromUtf8(kTips));
     tips_->adjustSize();
+    // A cube file or a state's text dropped anywhere on the window.
+    setAcceptDrops(true);
     document_.addObserver(this);
 }
 
@@ -231,9 +244,17 @@ void MainWindow::buildMenus() {
     }
     randomScramble_ = addEntry(cubeMenu_, "verdrehenZufaellig1", "Verdrehen zufällig", QKeySequence(Qt::CTRL | Qt::Key_F4),
                                &MainWindow::scrambleRandomState);
+    // Xfce and KDE Plasma switch workspaces with Strg+F1 ... Strg+F4 and never
+    // pass them on: with Umschalt too they reach the program on every common
+    // desktop. The menu shows the first.
+    for (QAction* entry : {scramble_[0], scramble_[1], scramble_[2], randomScramble_}) {
+        const QKeySequence keys = entry->shortcut();
+        entry->setShortcuts({keys, QKeySequence(keys[0].keyboardModifiers() | Qt::ShiftModifier | keys[0].key())});
+    }
     cubeMenu_->addSeparator()->setObjectName("N1");
     save_ = addEntry(cubeMenu_, "Speichern1", "Speichern", QKeySequence(Qt::CTRL | Qt::Key_S), &MainWindow::saveCube);
     open_ = addEntry(cubeMenu_, "Laden1", "Öffnen", QKeySequence(Qt::CTRL | Qt::Key_O), &MainWindow::openCube);
+    savePicture_ = addEntry(cubeMenu_, "BildSpeichern1", "Bild speichern …", QKeySequence(), &MainWindow::savePicture);
 
     // "Würfel" and "Ansicht" lie left of where the 3D view opens over this
     // window, so a click reaches them while it is shown; the later menus
@@ -270,24 +291,44 @@ void MainWindow::buildMenus() {
     redo_ = addEntry(editMenu_, "Wiederholen1", "Wiederholen", QKeySequence(Qt::CTRL | Qt::Key_Y), &MainWindow::redo);
     redo_->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
     updateHistoryEntries();
+    editMenu_->addSeparator()->setObjectName("N2");
+    // Strg+C and Strg+V stay what they are (leeren, nothing): the state goes out and in with Umschalt.
+    copyState_ = addEntry(editMenu_, "ZustandKopieren1", "Zustand kopieren", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C),
+                          &MainWindow::copyState);
+    pasteState_ = addEntry(editMenu_, "ZustandEinfuegen1", "Zustand einfügen", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V),
+                           &MainWindow::pasteState);
+    copyMoves_ = addEntry(editMenu_, "ZuegeKopieren1", "Züge zum Zustand kopieren", QKeySequence(), &MainWindow::copyMovesToState);
 
     buildExtrasMenu();
 
     helpMenu_ = menuBar()->addMenu("Hilfe");
     helpMenu_->setObjectName("Hilfe");
     showAbout_ = addEntry(helpMenu_, "ber1", "Über...", QKeySequence(), &MainWindow::toggleAbout);
+    showGuide_ = addEntry(helpMenu_, "Benutzerhandbuch1", "Benutzerhandbuch", QKeySequence(Qt::Key_F1),
+                          &MainWindow::showGuide);
 
     // F6 and Strg+F6 go on to the program's next open window, with Umschalt back, so the keyboard
-    // reaches a tool window without the window manager. Not in a menu: the menus are as they are.
+    // reaches a tool window without the window manager. Xfce takes Strg+F6 for a workspace;
+    // Strg+Bild ab and Strg+Bild auf are free on every common desktop. Not in a menu: the menus are as they are.
     for (const int step : {+1, -1}) {
         auto* next = new QAction(this);
         next->setObjectName(step > 0 ? "naechstesFenster" : "vorigesFenster");
         const Qt::KeyboardModifiers back = step > 0 ? Qt::NoModifier : Qt::ShiftModifier;
-        next->setShortcuts({QKeySequence(back | Qt::Key_F6), QKeySequence(back | Qt::ControlModifier | Qt::Key_F6)});
+        next->setShortcuts({QKeySequence(back | Qt::Key_F6), QKeySequence(back | Qt::ControlModifier | Qt::Key_F6),
+                            QKeySequence(Qt::ControlModifier | (step > 0 ? Qt::Key_PageDown : Qt::Key_PageUp))});
         shortcuts_->add(next);
         addAction(next);
         connect(next, &QAction::triggered, this, [this, step] { activateNextWindow(step); });
+        (step > 0 ? nextWindow_ : previousWindow_) = next;
     }
+
+    // Strg+Q ends the program from any of its windows, as the main window's close box does.
+    quit_ = new QAction(this);
+    quit_->setObjectName("beenden");
+    quit_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    shortcuts_->add(quit_);
+    addAction(quit_);
+    connect(quit_, &QAction::triggered, this, &QWidget::close);
 
     menuBar()->setAccessibleName("Menüleiste");
     for (QMenu* menu : {cubeMenu_, editMenu_, viewMenu_, extrasMenu_, helpMenu_}) menu->setAccessibleName(menu->title());
@@ -321,6 +362,27 @@ void MainWindow::keyPressEvent(QKeyEvent* event) {
     // The letter keys turn from anywhere in this window: a key no control took comes here.
     if (keyOnFace(*event)) return;
     QMainWindow::keyPressEvent(event);
+}
+
+void MainWindow::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (property("keptOnScreen").toBool()) return;
+    setProperty("keptOnScreen", true);
+    // The frame is known only once the window manager has framed the window
+    // (a busy machine may take a while): a screen too small for the window's
+    // place (a large scale) moves it onto the screen, once.
+    auto framed = std::make_shared<bool>(false);
+    for (const int ms : {100, 400, 1000, 2500}) {
+        QTimer::singleShot(ms, this, [this, framed] {
+            if (*framed || !isVisible() || !screen()) return;
+            const QRect frame = frameGeometry();
+            *framed = frame.size() != geometry().size();
+            const QRect room = screen()->availableGeometry();
+            const Spot at = KeepOnScreen({frame.x(), frame.y(), frame.width(), frame.height()},
+                                         {room.x(), room.y(), room.width(), room.height()});
+            if (QPoint(at.x, at.y) != frame.topLeft()) move(at.x, at.y);
+        });
+    }
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
@@ -422,12 +484,29 @@ void MainWindow::toggleAbout() {
     makeToolWindows();
     ToggleToolWindow(*showAbout_, *about_);
 }
+
+void MainWindow::showGuide() {
+    if (!guide_) {
+        auto guide = std::make_unique<GuideWindow>();
+        guide->load(GuideFolder());
+        // Placed once, where it covers none of the program's windows; later where it was left.
+        guide->resize(guide->size().boundedTo(screen()->availableGeometry().size() - QSize(40, 60)));
+        PlaceAmongShownWindows(*guide, *this);
+        guide_ = std::move(guide);
+    }
+    if (guide_->isMinimized()) guide_->showNormal();
+    guide_->show();
+    guide_->raise();
+    guide_->activateWindow();
+    guide_->browser()->setFocus(Qt::ActiveWindowFocusReason);
+}
 // The windows that show what a sequence or a solving step did open beside the net, never over it.
 void MainWindow::toggleMoveSequence() { ToggleToolWindow(*showMoveSequence_, *moveSequence_, this); }
 
 void MainWindow::activateNextWindow(int step) {
     QList<QWidget*> open;
-    for (QWidget* w : std::initializer_list<QWidget*>{this, turnDialog_, eventLog_, cubeView_, moveSequence_, solution_, smartCube_, about_})
+    for (QWidget* w : std::initializer_list<QWidget*>{this, turnDialog_, eventLog_, cubeView_, moveSequence_, solution_, smartCube_,
+                                                      about_, guide_.get()})
         if (w && w->isVisible()) open << w;
     if (open.size() < 2) return;
     const qsizetype at = std::max<qsizetype>(0, open.indexOf(QApplication::activeWindow()));
@@ -439,7 +518,9 @@ void MainWindow::activateNextWindow(int step) {
 
 void MainWindow::toggleCubeView() {
     makeToolWindows();
-    // Qt has flipped the check mark already: checked now means it had none.
+    // Qt has flipped the check mark already: checked now means it had none. A
+    // minimised view is out of sight: the first press brings it back.
+    if (!showCubeView_->isChecked() && cubeView_->isVisible() && cubeView_->isMinimized()) showCubeView_->setChecked(true);
     if (showCubeView_->isChecked())
         cubeView_->showAnimated();
     else

@@ -1,6 +1,8 @@
 // The main window: the net, the colour bar, the menus, and the commands the user gives the cube.
 #pragma once
 
+#include <memory>
+
 #include <QMainWindow>
 #include <array>
 #include <functional>
@@ -14,10 +16,14 @@ class AboutWindow;
 class CubeViewWindow;
 class DrawGrid;
 class EventLogWindow;
+class GuideWindow;
 class ProgramShortcuts;
 class MoveSequenceWindow;
 class QAction;
 class QCheckBox;
+class QDragEnterEvent;
+class QDragMoveEvent;
+class QDropEvent;
 class QFileDialog;
 class QLabel;
 class QMenu;
@@ -58,6 +64,9 @@ public:
     void toggleEventLog();
     void toggleCubeView();
     void toggleAbout();
+    // "Hilfe → Benutzerhandbuch": the guide in a window of its own.
+    void showGuide();
+    GuideWindow* guideWindow() const { return guide_.get(); }
     // F6 (+1) and Umschalt+F6 (-1): the next or the previous of the program's open windows becomes active.
     void activateNextWindow(int step);
     void undo();
@@ -105,6 +114,9 @@ public:
     QAction* eventLogAction() const { return showEventLog_; }
     QAction* cubeViewAction() const { return showCubeView_; }
     QAction* aboutAction() const { return showAbout_; }
+    QAction* guideAction() const { return showGuide_; }
+    QAction* quitAction() const { return quit_; }
+    QAction* nextWindowAction(int step) const { return step > 0 ? nextWindow_ : previousWindow_; }
     // "Farben als Ziffern": each sticker's colour number written in its cell.
     QAction* colourDigitsAction() const { return colourDigits_; }
     QAction* moveSequenceAction() const { return showMoveSequence_; }
@@ -136,13 +148,48 @@ public:
     // The random-state scramble's own generator, seeded alike in every run.
     solver::RandomStateDraw& randomStateDraw() { return randomState_; }
 
+    // ---- the cube in and out (main_window_exchange.cpp)
+    // "Zustand kopieren": the facelet string to the clipboard; a state without one says why.
+    void copyState();
+    // "Zustand einfügen": a facelet string or a move sequence from the clipboard, as one step.
+    void pasteState();
+    // "Züge zum Zustand kopieren": the moves that make the state from solved, to the clipboard.
+    void copyMovesToState();
+    // A pasted or dropped text taken as a state; a refused one is shown and changes nothing. True if taken.
+    bool takeStateText(const QString& text);
+    // "Bild speichern …": the net as PNG or SVG.
+    void savePicture();
+    // The picture's work once the dialog has answered (`scale` for a PNG).
+    void writePictureFile(const QString& folder, const QString& name, bool svg, int scale);
+    // The net as the window shows it, without the keyboard's mark, at 1, 2 or 4 pixels a pixel.
+    QImage netPicture(int scale);
+    // The net as vector shapes: a rectangle a sticker, with the lines.
+    QByteArray netSvg() const;
+    // The net's place in the client area: the six face grids' bounding box.
+    QRect netRect() const;
+    QAction* copyStateAction() const { return copyState_; }
+    QAction* pasteStateAction() const { return pasteState_; }
+    QAction* copyMovesAction() const { return copyMoves_; }
+    QAction* savePictureAction() const { return savePicture_; }
+    QFileDialog* pictureDialog() const { return pictureDialog_; }
+
     void documentChanged(const DocumentChange& change) override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
+    // Waits for the solver's tables with a cancellable progress dialog; true once they are ready.
+    bool waitForSolverTables();
+    // The check's message, a mistake pinned on its piece when the tables are at hand.
+    QString checkMessage(const CheckResult& result) const;
+    // A warning box of the exchange commands.
+    void showStateMessage(const QString& text);
     void buildControls();
     void buildMenus();
     void buildExtrasMenu();
@@ -205,9 +252,19 @@ private:
     QAction* showEventLog_ = nullptr;
     QAction* showCubeView_ = nullptr;
     QAction* showAbout_ = nullptr;
+    QAction* showGuide_ = nullptr;
+    QAction* quit_ = nullptr;
+    QAction* nextWindow_ = nullptr;
+    QAction* previousWindow_ = nullptr;
+    std::unique_ptr<GuideWindow> guide_;
     QAction* colourDigits_ = nullptr;
     QAction* showMoveSequence_ = nullptr;
     QAction* showTurns_ = nullptr;
+    QAction* copyState_ = nullptr;
+    QAction* pasteState_ = nullptr;
+    QAction* copyMoves_ = nullptr;
+    QAction* savePicture_ = nullptr;
+    QFileDialog* pictureDialog_ = nullptr;
 
     // "Extras" and "Verdrehen zufällig"
     static constexpr std::uint64_t kRandomStateSeed = 1;

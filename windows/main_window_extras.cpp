@@ -62,13 +62,18 @@ void MainWindow::setFramedCells(const std::vector<ShownCell>& cells) {
     repaintNet();
 }
 
-void MainWindow::checkCube() {
-    const CheckResult result = CheckCube(document_.stickers());
+QString MainWindow::checkMessage(const CheckResult& result) const {
     QString message = QString::fromStdString(result.message);
     // With the solver's tables at hand, a twist, a flip or a parity is pinned on the likeliest piece.
     if (!result.valid && solverTables_ && solverTables_->isReady())
         if (const auto pointed = PointAtMistake(*solverTables_->tables(), document_.stickers(), result))
             message = QString::fromStdString(PointedMessage(*pointed));
+    return message;
+}
+
+void MainWindow::checkCube() {
+    const CheckResult result = CheckCube(document_.stickers());
+    const QString message = checkMessage(result);
     QMessageBox box(result.valid ? QMessageBox::Information : QMessageBox::Warning, ApplicationTitle(), message,
                     QMessageBox::NoButton, this);
     box.setObjectName("CheckMessage");
@@ -82,7 +87,7 @@ void MainWindow::toggleSolution() {
     ToggleToolWindow(*showSolution_, *solution_, this);
 }
 
-void MainWindow::scrambleRandomState() {
+bool MainWindow::waitForSolverTables() {
     makeToolWindows();
     if (!solverTables_->isReady()) {
         // The tables come from the worker thread; the dialog only waits for them
@@ -103,8 +108,12 @@ void MainWindow::scrambleRandomState() {
         connect(&wait, &QProgressDialog::canceled, &wait, &QDialog::reject);
         solverTables_->start();
         ExecModal(wait);
-        if (!solverTables_->isReady()) return;
     }
+    return solverTables_->isReady();
+}
+
+void MainWindow::scrambleRandomState() {
+    if (!waitForSolverTables()) return;
     const std::vector<LayerMove> moves = solver::RandomStateScramble(*solverTables_->tables(), randomState_);
     std::vector<Turn> turns;
     for (const LayerMove& m : moves) turns.push_back(*LayerTurn(m.layer, m.quarters));

@@ -1,13 +1,10 @@
 // The main window's save and open commands with their dialogs and message boxes.
-#include <sys/stat.h>
-
+#include <QApplication>
 #include <QDateTime>
 #include <QFile>
 #include <QFileDialog>
 #include <QLocale>
-#include <QMessageBox>
 #include <QProgressDialog>
-#include <QPushButton>
 #include <algorithm>
 #include <cstdint>
 #include <optional>
@@ -23,12 +20,12 @@
 #include "ui/modal.h"
 #include "ui/name_only_icons.h"
 #include "ui/raw_file_names.h"
+#include "ui/save_questions.h"
 #include "ui/saving_time.h"
+#include "windows/cube_view_window.h"
 #include "windows/main_window.h"
 
 namespace {
-
-QByteArray NativePath(const QString& folder, const QString& name) { return QFile::encodeName(folder + '/' + name); }
 
 QFileDialog* MakeFileDialog(QFileDialog* dialog, const char* name, const QString& filter) {
     // Qt's own dialog rather than the desktop's: it speaks German with
@@ -59,19 +56,6 @@ std::pair<QString, QString> SplitPath(const QString& path) {
     return {path.left(slash), path.mid(slash + 1)};
 }
 
-bool AskOverwrite(QWidget* owner, const QString& name) {
-    QMessageBox box(QMessageBox::Warning, QStringLiteral("Warnung"),
-                    "Die Datei [" + name + "] existiert bereits! Soll sie überschrieben werden?", QMessageBox::NoButton,
-                    owner);
-    box.setObjectName("OverwriteQuestion");
-    QPushButton* yes = box.addButton(QStringLiteral("&Ja"), QMessageBox::YesRole);
-    QPushButton* no = box.addButton(QStringLiteral("&Nein"), QMessageBox::NoRole);
-    box.setDefaultButton(yes);
-    box.setEscapeButton(no);
-    ExecModal(box);
-    return box.clickedButton() == yes;
-}
-
 }  // namespace
 
 void MainWindow::createFileDialogs() {
@@ -91,14 +75,17 @@ void MainWindow::createFileDialogs() {
 }
 
 void MainWindow::saveCube() {
+    // Strg+S works in every window; in the 3D view it saves what that window shows.
+    if (cubeView_ && cubeView_->isVisible() && QApplication::activeWindow() == cubeView_) {
+        cubeView_->savePicture();
+        return;
+    }
     createFileDialogs();
     const QString path = ChooseFile(saveDialog_);
     if (path.isEmpty()) return;
     auto [folder, name] = SplitPath(path);
     if (!name.contains('.')) name += QStringLiteral(".cube");
-    struct stat st {};
-    const bool fileExists = ::stat(NativePath(folder, name).constData(), &st) == 0 && !S_ISDIR(st.st_mode);
-    if (fileExists && !AskOverwrite(this, name)) return;
+    if (FileExistsAt(folder, name) && !AskOverwrite(this, name)) return;
     writeCubeFile(folder, name);
 }
 
@@ -115,14 +102,9 @@ void MainWindow::openCubeFile(const QString& path) {
 }
 
 void MainWindow::writeCubeFile(const QString& folder, const QString& name) {
-    SaveCubeFileAt(NativePath(folder, name).toStdString(),
+    SaveCubeFileAt(NativeFilePath(folder, name).toStdString(),
                    CubeFileText(document_.stickers(), ToCp1252(SavingTime(QDateTime::currentDateTime()))));
-
-    QMessageBox box(QMessageBox::NoIcon, ApplicationTitle(), "Die Datei [" + name + "] wurde erfolgreich gespeichert!",
-                    QMessageBox::NoButton, this);
-    box.setObjectName("SavedMessage");
-    AddOkButton(box);
-    ExecModal(box);
+    ShowSaved(this, name);
 }
 
 void MainWindow::readCubeFile(const QString& folder, const QString& name) {

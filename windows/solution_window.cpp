@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 
 #include "core/cube_check.h"
+#include "core/methods/face_moves.h"
 #include "core/mistake_pointer.h"
 #include "core/solver/solver.h"
 #include "ui/accessibility.h"
@@ -66,8 +67,9 @@ protected:
     }
 };
 
-QString MovesLeftText(std::size_t left, std::size_t total) {
-    if (left == total) return total == 1 ? QStringLiteral("Lösung in 1 Zug:") : QStringLiteral("Lösung in %1 Zügen:").arg(total);
+// Once a move is done, the moves left: after a move that a later one cancels, as many may be left as there were.
+QString MovesLeftText(std::size_t left, std::size_t total, bool started) {
+    if (!started) return total == 1 ? QStringLiteral("Lösung in 1 Zug:") : QStringLiteral("Lösung in %1 Zügen:").arg(total);
     return QStringLiteral("Noch %1 von %2 Zügen:").arg(left).arg(total);
 }
 
@@ -279,10 +281,11 @@ void SolutionWindow::compute(bool outsideChange) {
         // A method's plan takes a few milliseconds; the first builds its search tables, which takes longer.
         const methods::Method method = chosen == Choice::Layers ? methods::Method::Beginner : methods::Method::Cfop;
         search_ = std::jthread([this, generation, method, cube](std::stop_token stop) {
-            auto plan = methods::PlanSolution(method, cube);
+            auto plan = methods::PlanSolution(method, cube, stop);
             if (stop.stop_requested()) return;
             std::optional<std::vector<LayerMove>> moves;
-            if (plan) moves = plan->allMoves();
+            // Step by step as a person plays them; "Alle Züge" plays what is left of them after cancelling.
+            if (plan) moves = plan->stepMoves();
             QMetaObject::invokeMethod(this, [this, generation, moves, plan] { showSolution(generation, moves, plan); },
                                       Qt::QueuedConnection);
         });
@@ -374,7 +377,11 @@ void SolutionWindow::showSolution(std::uint64_t generation, const std::optional<
     all_->setEnabled(true);
     showStage();
     showCurrentRow();
-    setAnswer(MovesLeftText(solution_.size(), solution_.size()));
+    setAnswer(MovesLeftText(movesLeft(), methods::Cancelled(solution_).size(), done_ > 0));
+}
+
+std::size_t SolutionWindow::movesLeft() const {
+    return methods::Cancelled(std::span(solution_).subspan(done_)).size();
 }
 
 void SolutionWindow::showStage() {
@@ -429,17 +436,19 @@ void SolutionWindow::nextMove() {
         all_->setEnabled(false);
         setAnswer(kSolvedText);
     } else {
-        status_->setText(MovesLeftText(solution_.size() - done_, solution_.size()));
+        status_->setText(MovesLeftText(movesLeft(), methods::Cancelled(solution_).size(), done_ > 0));
         if (!allMoves_) announceStatus();
     }
 }
 
 void SolutionWindow::allMoves() {
     if (done_ >= solution_.size()) return;
+    // Where one step ends with moves the next one undoes, playing them all at once turns neither.
     std::vector<Turn> turns;
-    for (std::size_t i = done_; i < solution_.size(); ++i) turns.push_back(*LayerTurn(solution_[i].layer, solution_[i].quarters));
+    for (const LayerMove m : methods::Cancelled(std::span(solution_).subspan(done_))) turns.push_back(*LayerTurn(m.layer, m.quarters));
     allMoves_ = true;
-    {
+    // What is left may cancel out whole: then there is nothing to turn and nothing to undo.
+    if (!turns.empty()) {
         const OwnMove own(ownMove_);
         document_.turnSequence(turns, kAllMovesStepName);
     }

@@ -92,6 +92,8 @@ private:
     void setFramed(std::vector<ShownCell> cells);
     void showLoading();
     void stopSearch();
+    // The moves "Alle Züge" would turn now: those not done yet, cancelled where they meet.
+    std::size_t movesLeft() const;
     void clearSolution();
     void markDone(std::size_t move);
     void setAnswer(const QString& text);

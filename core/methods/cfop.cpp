@@ -16,7 +16,7 @@ std::string UTurnText(int quarters) { return quarters == 1 ? "U" : quarters == 2
 
 }  // namespace
 
-Plan PlanCfop(const solver::CubieCube& start, const FaceColours& colours) {
+Plan PlanCfop(const solver::CubieCube& start, const FaceColours& colours, const std::stop_token& stop) {
     const Words words(colours);
     Plan plan{Method::Cfop, {}};
     CubieCube c = start;
@@ -32,7 +32,7 @@ Plan PlanCfop(const solver::CubieCube& start, const FaceColours& colours) {
     plan.stages.push_back(std::move(cross));
 
     PlanStage f2l{1, {}};
-    for (PlacedPiece& p : F2LPairs(c)) {
+    for (PlacedPiece& p : F2LPairs(c, stop)) {
         const int edge = solver::FR + (p.place - solver::DFR);
         PlanStep step{std::move(p.moves), {}};
         step.why = step.moves.empty()

@@ -94,6 +94,26 @@ void AppendMerged(std::vector<LayerMove>& to, std::span<const LayerMove> moves) 
     for (const LayerMove m : moves) AppendMerged(to, m);
 }
 
+std::vector<LayerMove> Cancelled(std::span<const LayerMove> moves) {
+    const auto opposite = [](Layer a, Layer b) { return (static_cast<int>(a) + 3) % 6 == static_cast<int>(b); };
+    std::vector<LayerMove> out;
+    for (const LayerMove m : moves) {
+        // Never two moves of one face in a row, nor with only the opposite face between them: the one to merge
+        // with is the last move, or the one before it when the last turns the opposite face.
+        std::size_t at = out.size();
+        if (!out.empty() && out.back().layer == m.layer) at = out.size() - 1;
+        else if (out.size() >= 2 && opposite(out.back().layer, m.layer) && out[out.size() - 2].layer == m.layer) at = out.size() - 2;
+        if (at == out.size()) {
+            out.push_back(m);
+            continue;
+        }
+        const int q = (out[at].quarters + m.quarters) % 4;
+        if (q == 0) out.erase(out.begin() + static_cast<std::ptrdiff_t>(at));
+        else out[at].quarters = q;
+    }
+    return out;
+}
+
 std::string MovesText(std::span<const LayerMove> moves) { return solver::SolverMovesText({moves.begin(), moves.end()}); }
 
 }  // namespace methods

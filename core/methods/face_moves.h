@@ -35,6 +35,11 @@ std::vector<LayerMove> FaceTurnsOf(std::string_view algorithm);
 void AppendMerged(std::vector<LayerMove>& to, LayerMove m);
 void AppendMerged(std::vector<LayerMove>& to, std::span<const LayerMove> moves);
 
+// What is left to turn of a sequence played at once: moves of one face merged where they meet, also across
+// moves of the opposite face between them (which turn independently of them), and cancelled where they add
+// up to nothing. "R U U' R'" leaves nothing, "U D U" is "U2 D".
+std::vector<LayerMove> Cancelled(std::span<const LayerMove> moves);
+
 // "R U R' U'".
 std::string MovesText(std::span<const LayerMove> moves);
 

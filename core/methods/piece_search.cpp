@@ -4,8 +4,14 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <future>
+#include <atomic>
+#include <chrono>
 #include <initializer_list>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+#include "core/stop_poll.h"
 
 namespace methods {
 
@@ -69,37 +75,45 @@ void Turn(State& s, int move) {
 // The exact number of face turns that bring a few pieces home, whatever the others do.
 class DistanceTable {
 public:
-    explicit DistanceTable(std::initializer_list<int> ids) : ids_(ids) {
+    // Only the start: Build fills it.
+    explicit DistanceTable(std::vector<int> ids) : ids_(std::move(ids)) {
         std::size_t size = 1;
         for (std::size_t k = 0; k < ids_.size(); ++k) size *= kCoords;
         distance_.assign(size, kUnknown);
         std::array<std::uint8_t, 4> home{};
         for (std::size_t k = 0; k < ids_.size(); ++k) home[k] = Home(ids_[k]);
         // [piece k][coordinate][move]: the moved coordinate's share of the index.
-        std::vector<std::array<std::array<std::uint32_t, kMoves>, kCoords>> share(ids_.size());
+        share_.resize(ids_.size());
         std::uint32_t weight = 1;
         for (std::size_t k = 0; k < ids_.size(); ++k, weight *= kCoords)
             for (int c = 0; c < kCoords; ++c)
                 for (int m = 0; m < kMoves; ++m)
-                    share[k][static_cast<std::size_t>(c)][static_cast<std::size_t>(m)] =
+                    share_[k][static_cast<std::size_t>(c)][static_cast<std::size_t>(m)] =
                         Moved(ids_[k], static_cast<std::uint8_t>(c), m) * weight;
-        // Breadth first from home, each state once.
-        std::vector<std::uint32_t> queue;
-        queue.reserve(size);
+        queue_.reserve(size);
         distance_[Index(home)] = 0;
-        queue.push_back(static_cast<std::uint32_t>(Index(home)));
-        for (std::size_t head = 0; head < queue.size(); ++head) {
-            const std::uint32_t i = queue[head];
+        queue_.push_back(static_cast<std::uint32_t>(Index(home)));
+    }
+
+    // Breadth first from home, each state once, one unit a state; a stop leaves it where it was, and the next
+    // call goes on from there. True once complete.
+    bool Build(StopPoll& poll) {
+        for (; head_ < queue_.size(); ++head_) {
+            if (poll.Stopped(head_)) return false;
+            const std::uint32_t i = queue_[head_];
             const std::uint8_t next = static_cast<std::uint8_t>(distance_[i] + 1);
             const auto coords = Coords(i);
             for (int m = 0; m < kMoves; ++m) {
                 std::uint32_t n = 0;
-                for (std::size_t k = 0; k < ids_.size(); ++k) n += share[k][coords[k]][static_cast<std::size_t>(m)];
+                for (std::size_t k = 0; k < ids_.size(); ++k) n += share_[k][coords[k]][static_cast<std::size_t>(m)];
                 if (distance_[n] != kUnknown) continue;
                 distance_[n] = next;
-                queue.push_back(n);
+                queue_.push_back(n);
             }
         }
+        queue_ = {};
+        share_ = {};
+        return true;
     }
 
     int operator()(const State& s) const {
@@ -123,66 +137,107 @@ private:
 
     std::vector<int> ids_;
     std::vector<std::uint8_t> distance_;
+    // While it is built.
+    std::vector<std::array<std::array<std::uint32_t, kMoves>, kCoords>> share_;
+    std::vector<std::uint32_t> queue_;
+    std::size_t head_ = 0;
 };
 
-// [subset of the D edges as a bit mask]: the exact distance of those edges together.
-const std::array<DistanceTable*, 16>& CrossTables() {
-    static const std::array<DistanceTable*, 16> t = [] {
-        std::array<DistanceTable*, 16> r{};
-        for (unsigned mask = 1; mask < 16; ++mask) {
-            std::vector<int> ids;
-            for (int e = 0; e < 4; ++e)
-                if (mask >> e & 1u) ids.push_back(e);
-            switch (ids.size()) {
-                case 1: r[mask] = new DistanceTable{ids[0]}; break;
-                case 2: r[mask] = new DistanceTable{ids[0], ids[1]}; break;
-                case 3: r[mask] = new DistanceTable{ids[0], ids[1], ids[2]}; break;
-                default: r[mask] = new DistanceTable{ids[0], ids[1], ids[2], ids[3]}; break;
-            }
+// The tables, each built once and kept from then on; one stopped half way is kept as it is, and the next
+// plan that needs it goes on building it. Slots 0..15: [subset of the D edges as a bit mask] the exact distance of
+// those edges together; 16..23: [16 + 2 * slot (FR FL BL BR)] the pair with the two D edges beside it, and
+// [+ 1] with the other two; 24..39: [24 + 4 * a + b] the two pairs of slots a < b together.
+struct TableStore {
+    std::mutex building;
+    std::array<std::atomic<const DistanceTable*>, 40> tables{};      // complete ones
+    std::array<std::unique_ptr<DistanceTable>, 40> unfinished;       // under `building`
+};
+
+TableStore& Store() {
+    static TableStore store;  // never freed: plans on other threads may read it until the program ends
+    return store;
+}
+
+std::vector<int> IdsOf(int slot) {
+    // D edge ids beside each F2L slot: FR by DF and DR, FL by DF and DL, BL by DL and DB, BR by DB and DR.
+    constexpr int beside[4][2]{{1, 0}, {1, 2}, {2, 3}, {3, 0}};
+    constexpr int across[4][2]{{2, 3}, {0, 3}, {0, 1}, {1, 2}};
+    std::vector<int> ids;
+    if (slot < 16) {
+        for (int e = 0; e < 4; ++e)
+            if (slot >> e & 1) ids.push_back(e);
+    } else if (slot < 24) {
+        const int f2l = (slot - 16) / 2;
+        const auto& other = slot % 2 == 0 ? beside[f2l] : across[f2l];
+        ids = {4 + f2l, 8 + f2l, other[0], other[1]};
+    } else {
+        const int a = (slot - 24) / 4, b = (slot - 24) % 4;
+        ids = {4 + a, 8 + a, 4 + b, 8 + b};
+    }
+    return ids;
+}
+
+// Builds the tables of these slots not built yet, side by side (they are most of the time a first plan takes).
+bool Prepare(const std::vector<int>& slots, const std::stop_token& stop) {
+    TableStore& store = Store();
+    const auto missing = [&] {
+        std::vector<int> out;
+        for (int slot : slots)
+            if (!store.tables[static_cast<std::size_t>(slot)].load(std::memory_order_acquire)) out.push_back(slot);
+        return out;
+    };
+    if (missing().empty()) return true;
+    // Another plan may be building them: waited for in short naps, with an eye on this one's stop request.
+    std::unique_lock lock(store.building, std::defer_lock);
+    while (!lock.try_lock()) {
+        if (stop.stop_requested()) return false;
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    const std::vector<int> todo = missing();
+    std::atomic<std::size_t> next{0};
+    std::atomic<bool> stopped{false};
+    const auto work = [&] {
+        for (std::size_t k; !stopped.load() && (k = next.fetch_add(1)) < todo.size();) {
+            const int slot = todo[k];
+            auto& t = store.unfinished[static_cast<std::size_t>(slot)];
+            if (!t) t = std::make_unique<DistanceTable>(IdsOf(slot));
+            StopPoll poll(stop);
+            if (t->Build(poll))
+                store.tables[static_cast<std::size_t>(slot)].store(t.release(), std::memory_order_release);
+            else
+                stopped = true;
         }
-        return r;
-    }();
-    return t;
+    };
+    {
+        const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+        std::vector<std::jthread> helpers;
+        for (std::size_t i = 1; i < std::min<std::size_t>(todo.size(), cores); ++i) helpers.emplace_back(work);
+        work();
+    }
+    return !stopped.load();
 }
 
-// [slot 0..3 = FR FL BL BR]: the pair with the two D edges beside it, and with the other two.
-struct PairTables {
-    DistanceTable beside, across;
-};
-
-const std::array<PairTables*, 4>& F2LTables() {
-    static const std::array<PairTables*, 4> t = [] {
-        // D edge ids beside each slot: FR by DF and DR, FL by DF and DL, BL by DL and DB, BR by DB and DR.
-        constexpr int beside[4][2]{{1, 0}, {1, 2}, {2, 3}, {3, 0}};
-        constexpr int across[4][2]{{2, 3}, {0, 3}, {0, 1}, {1, 2}};
-        // Built side by side: they are most of the time a first plan takes.
-        std::array<std::future<PairTables*>, 4> made;
-        for (int s = 0; s < 4; ++s)
-            made[s] = std::async(std::launch::async, [&, s] {
-                return new PairTables{DistanceTable{4 + s, 8 + s, beside[s][0], beside[s][1]},
-                                      DistanceTable{4 + s, 8 + s, across[s][0], across[s][1]}};
-            });
-        std::array<PairTables*, 4> r{};
-        for (int s = 0; s < 4; ++s) r[s] = made[s].get();
-        return r;
-    }();
-    return t;
+std::vector<int> SlotsOf(bool f2l) {
+    std::vector<int> slots;
+    for (int k = 1; k < 16; ++k) slots.push_back(k);
+    if (!f2l) return slots;
+    for (int k = 16; k < 24; ++k) slots.push_back(k);
+    for (int a = 0; a < 4; ++a)
+        for (int b = a + 1; b < 4; ++b) slots.push_back(24 + 4 * a + b);
+    return slots;
 }
 
-// [slot][slot]: two pairs together (the same table both ways round).
-const std::array<std::array<DistanceTable*, 4>, 4>& TwoPairTables() {
-    static const std::array<std::array<DistanceTable*, 4>, 4> t = [] {
-        std::array<std::array<std::future<DistanceTable*>, 4>, 4> made;
-        for (int a = 0; a < 4; ++a)
-            for (int b = a + 1; b < 4; ++b)
-                made[a][b] = std::async(std::launch::async, [a, b] { return new DistanceTable{4 + a, 8 + a, 4 + b, 8 + b}; });
-        std::array<std::array<DistanceTable*, 4>, 4> r{};
-        for (int a = 0; a < 4; ++a)
-            for (int b = a + 1; b < 4; ++b) r[a][b] = r[b][a] = made[a][b].get();
-        return r;
-    }();
-    return t;
+// A table the searches below read; built here if no plan prepared it (then without a stop).
+const DistanceTable& Table(int slot) {
+    if (const DistanceTable* t = Store().tables[static_cast<std::size_t>(slot)].load(std::memory_order_acquire)) return *t;
+    Prepare({slot}, {});
+    return *Store().tables[static_cast<std::size_t>(slot)].load(std::memory_order_acquire);
 }
+
+const DistanceTable& CrossTable(unsigned mask) { return Table(static_cast<int>(mask)); }
+const DistanceTable& BesideTable(int slot) { return Table(16 + 2 * slot); }
+const DistanceTable& AcrossTable(int slot) { return Table(17 + 2 * slot); }
+const DistanceTable& TwoPairTable(int a, int b) { return Table(24 + 4 * std::min(a, b) + std::max(a, b)); }
 
 // Moves in canonical order: never the same face twice, and of two opposite faces in a row only one order.
 bool Allowed(int move, int last) {
@@ -212,6 +267,7 @@ struct PairSearch {
     std::vector<const DistanceTable*> goal;
     std::array<int, 24> path{};
     int length = 0;
+    StopPoll* poll = nullptr;  // one unit a node
 
     int Bound(const State& s) const {
         int h = 0;
@@ -219,6 +275,7 @@ struct PairSearch {
         return h;
     }
     bool Search(const State& s, int depth, int togo, int last) {
+        if (poll && poll->Stopped()) return false;
         // The first table that needs more moves than are left ends the node; the new pair's come first.
         bool home = true;
         for (const DistanceTable* t : goal) {
@@ -244,20 +301,19 @@ struct PairSearch {
 
 }  // namespace
 
-std::vector<LayerMove> SolveCross(const CubieCube& c) { return Descend(StateOf(c), *CrossTables()[15]); }
+std::vector<LayerMove> SolveCross(const CubieCube& c) { return Descend(StateOf(c), CrossTable(15)); }
 
 namespace {
 
 // The order of the remaining edges with the fewest moves in all.
 std::vector<PlacedPiece> EdgesInBestOrder(const State& s, unsigned placed) {
     if (placed == 15u) return {};
-    const auto& tables = CrossTables();
     std::vector<PlacedPiece> best;
     std::size_t bestMoves = 0;
     for (int e = 0; e < 4; ++e) {
         if (placed >> e & 1u) continue;
         const unsigned now = placed | 1u << e;
-        PlacedPiece p{PieceOfId(e), Descend(s, *tables[now])};
+        PlacedPiece p{PieceOfId(e), Descend(s, CrossTable(now))};
         State after = s;
         for (const LayerMove m : p.moves) Turn(after, MoveIndex(m));
         std::vector<PlacedPiece> rest = EdgesInBestOrder(after, now);
@@ -277,32 +333,36 @@ std::vector<PlacedPiece> EdgesInBestOrder(const State& s, unsigned placed) {
 
 std::vector<PlacedPiece> CrossEdgeByEdge(const CubieCube& c) { return EdgesInBestOrder(StateOf(c), 0); }
 
-std::vector<PlacedPiece> F2LPairs(const CubieCube& c) {
+std::vector<PlacedPiece> F2LPairs(const CubieCube& c, std::stop_token stop) {
     State s = StateOf(c);
-    const DistanceTable& cross = *CrossTables()[15];
+    const DistanceTable& cross = CrossTable(15);
     if (cross(s) != 0) return {};
-    const auto& pairs = F2LTables();
-    const auto& twoPairs = TwoPairTables();
+    // A node reads a dozen tables for each of its children: a few hundred of them take a fraction of a millisecond.
+    StopPoll poll(std::move(stop), 256);
     std::array<bool, 4> placed{};
     std::vector<PlacedPiece> out;
     for (int round = 0; round < 4; ++round) {
         std::vector<const DistanceTable*> keep{&cross};
         for (int t = 0; t < 4; ++t)
-            if (placed[t]) keep.push_back(&pairs[t]->beside), keep.push_back(&pairs[t]->across);
+            if (placed[t]) keep.push_back(&BesideTable(t)), keep.push_back(&AcrossTable(t));
         for (int a = 0; a < 4; ++a)
             for (int b = a + 1; b < 4; ++b)
-                if (placed[a] && placed[b]) keep.push_back(twoPairs[a][b]);
+                if (placed[a] && placed[b]) keep.push_back(&TwoPairTable(a, b));
         bool found = false;
         for (int depth = 0; depth <= 20 && !found; ++depth) {
             for (int slot = 0; slot < 4 && !found; ++slot) {
                 if (placed[slot]) continue;
                 PairSearch search;
-                search.goal = {&pairs[slot]->beside, &pairs[slot]->across};
+                search.goal = {&BesideTable(slot), &AcrossTable(slot)};
+                search.poll = &poll;
                 for (int t = 0; t < 4; ++t)
-                    if (placed[t]) search.goal.push_back(twoPairs[slot][t]);
+                    if (placed[t]) search.goal.push_back(&TwoPairTable(slot, t));
                 search.goal.insert(search.goal.end(), keep.begin(), keep.end());
                 if (search.Bound(s) > depth) continue;
-                if (!search.Search(s, 0, depth, -1)) continue;
+                if (!search.Search(s, 0, depth, -1)) {
+                    if (poll.stopped()) return {};
+                    continue;
+                }
                 found = true;
                 placed[slot] = true;
                 PlacedPiece p{DFR + slot, {}};
@@ -316,5 +376,8 @@ std::vector<PlacedPiece> F2LPairs(const CubieCube& c) {
     }
     return out;
 }
+
+bool PrepareCrossTables(std::stop_token stop) { return Prepare(SlotsOf(false), stop); }
+bool PrepareF2LTables(std::stop_token stop) { return Prepare(SlotsOf(true), stop); }
 
 }  // namespace methods

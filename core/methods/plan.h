@@ -3,6 +3,7 @@
 
 #include <array>
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -27,8 +28,13 @@ struct Plan {
     Method method = Method::Beginner;
     std::vector<PlanStage> stages;  // every stage of the method, in order
 
-    std::size_t moveCount() const;
+    // The steps' moves one after another, as a person plays them step by step.
+    std::vector<LayerMove> stepMoves() const;
+    // The same played at once: where one step ends with moves the next undoes or continues, they are
+    // cancelled or merged (Cancelled).
     std::vector<LayerMove> allMoves() const;
+    // The moves left after cancelling: allMoves().size().
+    std::size_t moveCount() const;
 };
 
 // [face 1..6 at index 1..6]: the colour of each face's centre, for the words.
@@ -37,7 +43,8 @@ inline constexpr FaceColours kStandardColours{0, 1, 2, 3, 4, 5, 6};
 
 // The plan for a reachable state (the pieces read against the centres).
 Plan PlanSolution(Method method, const solver::CubieCube& c, const FaceColours& colours = kStandardColours);
-// None unless the stickers are a reachable cube.
-std::optional<Plan> PlanSolution(Method method, const CubeFaces& cube);
+// None unless the stickers are a reachable cube, or when stopped (looked at well within every millisecond,
+// also while the first plan builds the search tables).
+std::optional<Plan> PlanSolution(Method method, const CubeFaces& cube, std::stop_token stop = {});
 
 }  // namespace methods

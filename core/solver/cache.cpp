@@ -74,7 +74,7 @@ void SetAside(const std::filesystem::path& file) {
 
 // The tables in the cache file, opened the way a cube file is: without
 // waiting, and only a regular file of this user's. Null otherwise.
-std::unique_ptr<Tables> LoadCache(const std::filesystem::path& file) {
+std::unique_ptr<Tables> LoadCache(const std::filesystem::path& file, const std::stop_token& stop) {
     const Descriptor fd(::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     struct stat st {};
     if (fd.get() < 0) {
@@ -89,7 +89,7 @@ std::unique_ptr<Tables> LoadCache(const std::filesystem::path& file) {
     // Read through the descriptor just checked: the name may meanwhile lead
     // elsewhere.
     const std::filesystem::path self = "/proc/self/fd/" + std::to_string(fd.get());
-    return Tables::Load(::access(self.c_str(), R_OK) == 0 ? self : file);
+    return Tables::Load(::access(self.c_str(), R_OK) == 0 ? self : file, Tables::Check::Content, stop);
 }
 
 // Writes the tables beside the cache file and renames them into its place.
@@ -142,10 +142,12 @@ std::shared_ptr<const Tables> LoadOrBuildTables(const std::filesystem::path& cac
     const std::filesystem::path file = TablesFile(cacheDir);
     if (cached) {
         RemoveStaleTableTemporaries(cacheDir, file.filename().string());
-        if (auto loaded = LoadCache(file)) {
+        if (auto loaded = LoadCache(file, stop)) {
             if (progress) progress(1.0);
             return loaded;
         }
+        // Stopped while loading: not a damaged file, and nothing to build.
+        if (stop.stop_requested()) return nullptr;
     }
     auto built = Tables::Build(progress, stop);
     if (!built) return nullptr;

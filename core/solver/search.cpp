@@ -84,12 +84,13 @@ static_assert(sizeof(std::atomic<std::uint32_t>) == sizeof(std::uint32_t));
 struct Shared {
     Shared(const Tables& tables, const SolveOptions& options, Clock::time_point end, std::stop_token token)
         : t(tables), maxLength(options.maxLength), deadline(end), nodeBudget(options.nodeBudget),
-          overBudget(options.overBudget), stop(std::move(token)) {}
+          overBudget(options.overBudget), endAtBudget(options.endAtBudget), stop(std::move(token)) {}
     const Tables& t;
     int maxLength;
     Clock::time_point deadline;
     std::uint64_t nodeBudget;
     std::function<void()> overBudget;
+    bool endAtBudget;
     std::stop_token stop;
     std::atomic<bool> overBudgetSeen{false};
     std::atomic<int> best{kNoSolution};
@@ -191,7 +192,7 @@ private:
         }
         const bool spent = s_.nodeBudget > 0 ? all >= s_.nodeBudget : Clock::now() >= s_.deadline;
         if (!spent) return;
-        if (s_.best.load(std::memory_order_relaxed) < kNoSolution) {
+        if (s_.best.load(std::memory_order_relaxed) < kNoSolution || s_.endAtBudget) {
             s_.Finish();
         } else if (!s_.overBudgetSeen.load(std::memory_order_relaxed)) {
             // Told under the lock, so never after the answer is given.
@@ -519,6 +520,19 @@ bool MirrorEachOther(const Tables& t, const StartPoint& a, const StartPoint& b) 
     for (int s = 0; s < kSymCount; ++s)
         if (Conjugate(a.cube, s) == b.cube) return true;
     return false;
+}
+
+std::optional<int> DistanceLowerBound(const Tables& tables, const CubeFaces& cube) {
+    const auto pieces = CubieFromFaces(cube);
+    if (!pieces) return std::nullopt;
+    int bound = 0;
+    for (int k = 0; k < 3; ++k) {
+        const CubieCube& r = tables.rotation[static_cast<std::size_t>(k)];
+        const CubieCube turned = Multiply(Multiply(Inverse(r), *pieces), r);
+        for (const CubieCube& c : {turned, Inverse(turned)})
+            bound = std::max(bound, tables.Phase1Distance(Twist(c), Flip(c), SliceSorted(c)));
+    }
+    return bound;
 }
 
 std::optional<std::vector<LayerMove>> Solve(const Tables& tables, const CubeFaces& cube, const SolveOptions& options,

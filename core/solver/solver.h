@@ -51,6 +51,8 @@ struct SolveOptions {
     // Called once, on a search thread, when the budget has run out and no solution of at most
     // 20 moves is known yet; the search goes on until it finds one (or is stopped).
     std::function<void()> overBudget{};
+    // The budget is the end even with no solution of at most 20 moves yet: then none is given.
+    bool endAtBudget = false;
     SolveStats* stats = nullptr;                 // filled in when given
 };
 
@@ -58,6 +60,11 @@ struct SolveOptions {
 // are no reachable cube, or when stopped.
 std::optional<std::vector<LayerMove>> Solve(const Tables& tables, const CubeFaces& cube, const SolveOptions& options,
                                             std::stop_token stop = {});
+
+// At most the fewest face turns that solve the cube: the farthest of its distances to the three axes'
+// phase-1 subgroups, of the state and of its inverse (every solution passes through each of them).
+// None for stickers that are no reachable cube.
+std::optional<int> DistanceLowerBound(const Tables& tables, const CubeFaces& cube);
 
 // Uniformly random reachable states from a seeded generator of their own.
 class RandomStateDraw {

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <optional>
 #include <bit>
 #include <cstdlib>
 #include <cstring>
@@ -52,15 +53,18 @@ void ParallelFor(int count, int chunk, unsigned threads, F&& f) {
     work();
 }
 
-std::uint64_t Checksum(const std::uint64_t* words, std::size_t n) {
+// None when stopped: the request is looked at every 256 K words (2 MB).
+std::optional<std::uint64_t> Checksum(const std::uint64_t* words, std::size_t n, const std::stop_token& stop = {}) {
     // Four independent lanes keep the multiplier busy; any changed bit changes the sum.
     std::uint64_t h[4] = {0x243F6A8885A308D3ull, 0x13198A2E03707344ull, 0xA4093822299F31D0ull, 0x082EFA98EC4E6C89ull};
     std::size_t i = 0;
-    for (; i + 4 <= n; i += 4)
+    for (; i + 4 <= n; i += 4) {
+        if ((i & ((std::size_t{1} << 18) - 1)) == 0 && stop.stop_requested()) return std::nullopt;
         for (int k = 0; k < 4; ++k) {
             h[k] = (h[k] ^ words[i + k]) * 0x9E3779B97F4A7C15ull;
             h[k] ^= h[k] >> 29;
         }
+    }
     for (; i < n; ++i) h[0] = ((h[0] ^ words[i]) * 0x9E3779B97F4A7C15ull) ^ (h[0] >> 31);
     std::uint64_t r = n;
     for (auto v : h) r = (r ^ v) * 0xBF58476D1CE4E5B9ull, r ^= r >> 31;
@@ -116,13 +120,15 @@ struct PruneWords {
 // neighbours and how the second coordinate moves and conjugates.
 // Exact distances of `n` entries from entry 0, breadth first: `neighbour(i, m)`
 // is the entry move m leads to from entry i. Unreached entries stay 0xFF.
+// Stops early (leaving the table unfinished) at a stop request, looked at every 4,096 entries.
 template <class Moves, class Neighbour>
-void FillExactDepths(std::uint8_t* d, int n, const Moves& moves, const Neighbour& neighbour) {
+void FillExactDepths(std::uint8_t* d, int n, const Moves& moves, const Neighbour& neighbour, const std::stop_token& stop = {}) {
     std::fill(d, d + n, 0xFF);
     d[0] = 0;
     for (int depth = 0, done = 1; done < n; ++depth) {
         int added = 0;
         for (int i = 0; i < n; ++i) {
+            if ((i & 4095) == 0 && stop.stop_requested()) return;
             if (d[i] != depth) continue;
             for (int m : moves) {
                 const int j = neighbour(i, m);
@@ -161,6 +167,8 @@ bool FillPruneTable(const Shape& shape, std::uint32_t* table, unsigned threads, 
                 for (int k = 0; k < Shape::kMoves; ++k) shape.Neighbour(c, k, nbClass[k], nbSym[k]);
                 const std::uint64_t base = std::uint64_t(c) * coords;
                 for (int t = 0; t < Shape::kCoords; ++t) {
+                    // A phase-2 class alone is 40,320 entries: the stop request is looked at within it.
+                    if ((t & 1023) == 0 && stop.stop_requested()) return;
                     // Most passes touch few entries: a word with none of the entries the pass
                     // looks at is passed over whole (only words inside this class's row).
                     if ((base + t) % Words::kPerWord == 0 && t + Words::kPerWord <= Shape::kCoords &&
@@ -422,7 +430,7 @@ void Tables::SetUpSmallMoves() {
     }
 }
 
-void Tables::SetUpFlipSliceMoves() {
+void Tables::SetUpFlipSliceMoves(const std::stop_token& stop) {
     // The exact distance is the same for all members of a class: the symmetries keep the subgroup's moves.
     cornerClassSliceDepth.resize(std::size_t{kCornerClassCount} * kSlicePermCount);
     for (int c = 0; c < kCornerClassCount; ++c)
@@ -432,6 +440,7 @@ void Tables::SetUpFlipSliceMoves() {
     flipSliceMoves.assign(std::size_t{kFlipSliceClassCount} * kFlipSliceRowBytes, 0);
     // 1.2 M reads at random in the class tables: on all cores, so that a load stays about as quick as a read.
     ParallelFor(kFlipSliceClassCount, 1024, std::max(1u, std::thread::hardware_concurrency()), [&](int begin, int end) {
+        if (stop.stop_requested()) return;
         for (int c = begin; c < end; ++c) {
             // Damaged tables (kept out by the content checks, but loaded for tests) stay in range.
             const std::uint32_t fs = flipSliceRep[c] % (std::uint32_t{kSliceCount} * kFlipCount);
@@ -453,7 +462,7 @@ void Tables::SetUpFlipSliceMoves() {
     });
 }
 
-void Tables::SetUpNearSets() {
+void Tables::SetUpNearSets(const std::stop_token& stop) {
     // Breadth first from the subgroup over (twist, flip, slice place), by the move tables.
     const auto child = [this](std::uint32_t key, int m) {
         const int twist = static_cast<int>(key / kSliceCount / kFlipCount), flip = static_cast<int>(key / kSliceCount % kFlipCount);
@@ -484,11 +493,14 @@ void Tables::SetUpNearSets() {
     fill(nearSubgroup[0], within);
     for (std::size_t d = 1; d <= kNearDepth; ++d) {
         std::vector<std::uint32_t> found;
-        for (const std::uint32_t key : frontier)
+        std::size_t looked = 0;
+        for (const std::uint32_t key : frontier) {
+            if ((++looked & 1023) == 0 && stop.stop_requested()) return;
             for (int m = 0; m < kMoveCount; ++m) {
                 const std::uint32_t next = child(key, m);
                 if (!nearSubgroup[d - 1].Contains(next)) found.push_back(next);
             }
+        }
         std::sort(found.begin(), found.end());
         found.erase(std::unique(found.begin(), found.end()), found.end());
         frontier = found;
@@ -496,12 +508,15 @@ void Tables::SetUpNearSets() {
         if (within.size() > kMost) within.resize(kMost), frontier.clear();
         fill(nearSubgroup[d], within);
     }
-    for (std::size_t d = 1; d <= kNearDepth; ++d)
+    for (std::size_t d = 1; d <= kNearDepth; ++d) {
+        std::size_t looked = 0;
         for (KeySet::Entry& e : nearSubgroup[d].slots) {
+            if ((++looked & 4095) == 0 && stop.stop_requested()) return;
             if (e.key == ~0u) continue;
             for (int m = 0; m < kMoveCount; ++m)
                 if (nearSubgroup[d - 1].Contains(child(e.key, m))) e.downMoves |= 1u << m;
         }
+    }
 }
 
 int Tables::Phase1Distance(int twist, int flip, int sliceSorted) const {
@@ -528,6 +543,11 @@ std::unique_ptr<Tables> Tables::Build(const std::function<void(double)>& progres
                                       unsigned threads) {
     if (threads == 0) threads = std::max(1u, std::thread::hardware_concurrency());
     std::unique_ptr<Tables> t(new Tables());
+    // Zeroed in pieces of 8 MB, so that nothing in the file is left to chance, stoppable between them.
+    for (std::size_t at = 0; at < t->blob_.size(); at += std::size_t{1} << 20) {
+        if (stop.stop_requested()) return nullptr;
+        std::fill_n(t->blob_.data() + at, std::min(std::size_t{1} << 20, t->blob_.size() - at), std::uint64_t{0});
+    }
     const auto report = [&](double f) {
         if (progress) progress(f);
     };
@@ -536,6 +556,7 @@ std::unique_ptr<Tables> Tables::Build(const std::function<void(double)>& progres
     // Move tables: each coordinate's state turned by each move, read back.
     const auto moveTable = [&](std::uint16_t* out, int count, auto set, auto get, bool phase2Only) {
         ParallelFor(count, 256, threads, [&](int begin, int end) {
+            if (stop.stop_requested()) return;  // the tables are thrown away
             for (int x = begin; x < end; ++x) {
                 CubieCube c;
                 set(c, x);
@@ -555,11 +576,13 @@ std::unique_ptr<Tables> Tables::Build(const std::function<void(double)>& progres
     moveTable(mut(t->cornersMove), kCornersCount, SetCorners, Corners, false);
     moveTable(mut(t->udEdgesMove), kUdEdgesCount, SetUdEdges, UdEdges, true);
     if (stop.stop_requested()) return nullptr;
-    t->SetUpNearSets();
+    t->SetUpNearSets(stop);
+    if (stop.stop_requested()) return nullptr;
     report(0.02);
 
     const auto conjTable = [&](std::uint16_t* out, int count, auto set, auto get) {
         ParallelFor(count, 256, threads, [&](int begin, int end) {
+            if (stop.stop_requested()) return;
             for (int x = begin; x < end; ++x) {
                 CubieCube c;
                 set(c, x);
@@ -569,13 +592,15 @@ std::unique_ptr<Tables> Tables::Build(const std::function<void(double)>& progres
     };
     conjTable(mut(t->twistConj), kTwistCount, SetTwist, Twist);
     conjTable(mut(t->udEdgesConj), kUdEdgesCount, SetUdEdges, UdEdges);
+    if (stop.stop_requested()) return nullptr;
 
     // Classes: the representative of each orbit is its smallest coordinate.
     const auto classes = [&](int count, auto coordOf, auto conjOf, auto* classOut, std::uint8_t* symOut, auto* repOut,
                              std::uint16_t* stabOut, int expected) {
         std::vector<std::uint32_t> rep(static_cast<std::size_t>(count));
         std::vector<std::uint16_t> stab(static_cast<std::size_t>(count));
-        ParallelFor(count, 1024, threads, [&](int begin, int end) {
+        ParallelFor(count, 256, threads, [&](int begin, int end) {
+            if (stop.stop_requested()) return;
             for (int x = begin; x < end; ++x) {
                 const CubieCube c = coordOf(x);
                 std::uint32_t best = static_cast<std::uint32_t>(x);
@@ -591,9 +616,11 @@ std::unique_ptr<Tables> Tables::Build(const std::function<void(double)>& progres
                 stab[static_cast<std::size_t>(x)] = mask;
             }
         });
+        if (stop.stop_requested()) return;
         int n = 0;
         for (int x = 0; x < count; ++x)
             if (rep[static_cast<std::size_t>(x)] == static_cast<std::uint32_t>(x)) {
+                if ((n & 1023) == 0 && stop.stop_requested()) return;
                 if (n >= expected) throw std::logic_error("solver: more symmetry classes than there are");
                 classOut[x] = static_cast<std::remove_reference_t<decltype(classOut[0])>>(n);
                 repOut[n] = static_cast<std::remove_reference_t<decltype(repOut[0])>>(x);
@@ -601,7 +628,10 @@ std::unique_ptr<Tables> Tables::Build(const std::function<void(double)>& progres
                 ++n;
             }
         if (n != expected) throw std::logic_error("solver: fewer symmetry classes than there are");
-        for (int x = 0; x < count; ++x) classOut[x] = classOut[rep[static_cast<std::size_t>(x)]];
+        for (int x = 0; x < count; ++x) {
+            if ((x & 65535) == 0 && stop.stop_requested()) return;
+            classOut[x] = classOut[rep[static_cast<std::size_t>(x)]];
+        }
     };
     classes(
         kSliceCount * kFlipCount,
@@ -623,6 +653,7 @@ std::unique_ptr<Tables> Tables::Build(const std::function<void(double)>& progres
         },
         [](const CubieCube& c) { return Corners(c); }, mut(t->cornerClass), mut(t->cornerSym), mut(t->cornerRep),
         mut(t->cornerStab), kCornerClassCount);
+    if (stop.stop_requested()) return nullptr;
     report(0.06);
 
     // Corner (or U/D edge) order with the middle layer's order: small enough for exact distances.
@@ -630,7 +661,7 @@ std::unique_ptr<Tables> Tables::Build(const std::function<void(double)>& progres
         FillExactDepths(d, kCornersCount * kSlicePermCount, kPhase2Moves, [&](int i, int m) {
             const int c = i / kSlicePermCount, s = i % kSlicePermCount;
             return move[c * kMoveCount + m] * kSlicePermCount + t->sliceSortedMove[s * kMoveCount + m];
-        });
+        }, stop);
     };
     static_assert(kCornersCount == kUdEdgesCount);
     // Phase 1: twist or flip with the middle layer's place, exact, as a quick first bound.
@@ -639,7 +670,7 @@ std::unique_ptr<Tables> Tables::Build(const std::function<void(double)>& progres
             const int x = i / kSliceCount, s = i % kSliceCount;
             return move[x * kMoveCount + m] * kSliceCount +
                    t->sliceSortedMove[s * kSlicePermCount * kMoveCount + m] / kSlicePermCount;
-        });
+        }, stop);
     };
     {
         std::jthread edges([&] { depthTable(mut(t->edgeSliceDepth), t->udEdgesMove); });
@@ -647,7 +678,9 @@ std::unique_ptr<Tables> Tables::Build(const std::function<void(double)>& progres
         std::jthread flips([&] { phase1Depth(mut(t->flipSliceDepth), kFlipCount, t->flipMove); });
         depthTable(mut(t->cornerSliceDepth), t->cornersMove);
     }
-    t->SetUpFlipSliceMoves();
+    if (stop.stop_requested()) return nullptr;
+    t->SetUpFlipSliceMoves(stop);
+    if (stop.stop_requested()) return nullptr;
     report(0.08);
 
     if (!FillPruneTable<2>(Phase1Shape{*t}, mut(t->phase1Prune), threads, stop, [&](double f) { report(0.08 + 0.62 * f); }))
@@ -675,24 +708,27 @@ struct SampleDraw {
 constexpr int kContentSamples = 4096;
 
 // Every entry a coordinate, and each move undone by its inverse.
-bool MoveTableRight(const std::uint16_t* move, int count, bool phase2Only) {
-    for (int x = 0; x < count; ++x)
+bool MoveTableRight(const std::uint16_t* move, int count, bool phase2Only, const std::stop_token& stop) {
+    for (int x = 0; x < count; ++x) {
+        if ((x & 4095) == 0 && stop.stop_requested()) return false;
         for (int m = 0; m < kMoveCount; ++m) {
             if (phase2Only && std::find(kPhase2Moves.begin(), kPhase2Moves.end(), m) == kPhase2Moves.end()) continue;
             const int y = move[x * kMoveCount + m];
             if (y >= count || move[y * kMoveCount + InverseMove(m)] != x) return false;
         }
+    }
     return true;
 }
 
 // Exact distances: 0 at entry 0 only, else one more than the nearest neighbour (sampled).
 template <class Moves, class Neighbour>
-bool ExactDepthsRight(const std::uint8_t* d, int n, const Moves& moves, const Neighbour& neighbour) {
+bool ExactDepthsRight(const std::uint8_t* d, int n, const Moves& moves, const Neighbour& neighbour, const std::stop_token& stop) {
     if (d[0] != 0) return false;
     for (int i = 0; i < n; ++i)
-        if (d[i] > 20) return false;
+        if (d[i] > 20 || ((i & 65535) == 0 && stop.stop_requested())) return false;
     SampleDraw draw;
     for (int k = 0; k < kContentSamples; ++k) {
+        if ((k & 255) == 0 && stop.stop_requested()) return false;
         const int i = static_cast<int>(draw.below(static_cast<std::uint32_t>(n)));
         int nearest = 255;
         for (int m : moves) nearest = std::min<int>(nearest, d[neighbour(i, m)]);
@@ -703,16 +739,18 @@ bool ExactDepthsRight(const std::uint8_t* d, int n, const Moves& moves, const Ne
 
 }  // namespace
 
-bool Tables::ContentLooksRight() const {
-    if (!MoveTableRight(twistMove, kTwistCount, false) || !MoveTableRight(flipMove, kFlipCount, false) ||
-        !MoveTableRight(sliceSortedMove, kSliceSortedCount, false) || !MoveTableRight(cornersMove, kCornersCount, false) ||
-        !MoveTableRight(udEdgesMove, kUdEdgesCount, true))
+bool Tables::ContentLooksRight(const std::stop_token& stop) const {
+    if (!MoveTableRight(twistMove, kTwistCount, false, stop) || !MoveTableRight(flipMove, kFlipCount, false, stop) ||
+        !MoveTableRight(sliceSortedMove, kSliceSortedCount, false, stop) ||
+        !MoveTableRight(cornersMove, kCornersCount, false, stop) || !MoveTableRight(udEdgesMove, kUdEdgesCount, true, stop))
         return false;
+    // Every loop below looks at the stop request every few thousand entries.
+    const auto stopped = [&stop](std::size_t i, std::size_t every) { return i % every == 0 && stop.stop_requested(); };
     // Classes: in range, and each representative of its own class by the identity.
     for (int x = 0; x < kSliceCount * kFlipCount; ++x)
-        if (flipSliceClass[x] >= kFlipSliceClassCount || flipSliceSym[x] >= kSymCount) return false;
+        if (flipSliceClass[x] >= kFlipSliceClassCount || flipSliceSym[x] >= kSymCount || stopped(static_cast<std::size_t>(x), 65536)) return false;
     for (int c = 0; c < kFlipSliceClassCount; ++c)
-        if (flipSliceRep[c] >= std::uint32_t{kSliceCount} * kFlipCount || flipSliceClass[flipSliceRep[c]] != c ||
+        if (stopped(static_cast<std::size_t>(c), 4096) || flipSliceRep[c] >= std::uint32_t{kSliceCount} * kFlipCount || flipSliceClass[flipSliceRep[c]] != c ||
             flipSliceSym[flipSliceRep[c]] != 0 || (flipSliceStab[c] & 1) == 0)
             return false;
     for (int x = 0; x < kCornersCount; ++x)
@@ -726,7 +764,7 @@ bool Tables::ContentLooksRight() const {
             if (twistConj[x * kSymCount + s] >= kTwistCount || (s == 0 && twistConj[x * kSymCount] != x)) return false;
     for (int x = 0; x < kUdEdgesCount; ++x)
         for (int s = 0; s < kSymCount; ++s)
-            if (udEdgesConj[x * kSymCount + s] >= kUdEdgesCount || (s == 0 && udEdgesConj[x * kSymCount] != x)) return false;
+            if (stopped(static_cast<std::size_t>(x * kSymCount + s), 65536) || udEdgesConj[x * kSymCount + s] >= kUdEdgesCount || (s == 0 && udEdgesConj[x * kSymCount] != x)) return false;
 
     const auto orders = [&](const std::uint16_t* move) {
         return [this, move](int i, int m) {
@@ -741,19 +779,20 @@ bool Tables::ContentLooksRight() const {
         };
     };
     const auto all = std::views::iota(0, kMoveCount);
-    if (!ExactDepthsRight(cornerSliceDepth, kCornersCount * kSlicePermCount, kPhase2Moves, orders(cornersMove)) ||
-        !ExactDepthsRight(edgeSliceDepth, kUdEdgesCount * kSlicePermCount, kPhase2Moves, orders(udEdgesMove)) ||
-        !ExactDepthsRight(twistSliceDepth, kTwistCount * kSliceCount, all, places(twistMove)) ||
-        !ExactDepthsRight(flipSliceDepth, kFlipCount * kSliceCount, all, places(flipMove)))
+    if (!ExactDepthsRight(cornerSliceDepth, kCornersCount * kSlicePermCount, kPhase2Moves, orders(cornersMove), stop) ||
+        !ExactDepthsRight(edgeSliceDepth, kUdEdgesCount * kSlicePermCount, kPhase2Moves, orders(udEdgesMove), stop) ||
+        !ExactDepthsRight(twistSliceDepth, kTwistCount * kSliceCount, all, places(twistMove), stop) ||
+        !ExactDepthsRight(flipSliceDepth, kFlipCount * kSliceCount, all, places(flipMove), stop))
         return false;
 
     // Phase 1: distance mod 3 has no fourth value; sampled entries have a neighbour one nearer,
     // and some walk all the way down within 12 moves.
     const std::size_t words1 = (kPhase1PruneEntries + 15) / 16;
     for (std::size_t w = 0; w + 1 < words1; ++w)
-        if (phase1Prune[w] & (phase1Prune[w] >> 1) & 0x55555555u) return false;
+        if ((phase1Prune[w] & (phase1Prune[w] >> 1) & 0x55555555u) || stopped(w, 1 << 18)) return false;
     SampleDraw draw;
     for (int k = 0; k < kContentSamples; ++k) {
+        if (stopped(static_cast<std::size_t>(k), 128)) return false;
         const std::uint32_t fs = flipSliceRep[draw.below(kFlipSliceClassCount)];
         const int twist = static_cast<int>(draw.below(kTwistCount)), flip = static_cast<int>(fs % kFlipCount);
         const int slice = static_cast<int>(fs / kFlipCount) * kSlicePermCount;
@@ -784,9 +823,12 @@ bool Tables::ContentLooksRight() const {
     // Phase 2: no nibble above 14, sampled entries exact below 14.
     const std::size_t words2 = (kPhase2PruneEntries + 7) / 8;
     for (std::size_t w = 0; w < words2; ++w)
-        if (phase2Prune[w] & (phase2Prune[w] >> 1) & (phase2Prune[w] >> 2) & (phase2Prune[w] >> 3) & 0x11111111u) return false;
+        if ((phase2Prune[w] & (phase2Prune[w] >> 1) & (phase2Prune[w] >> 2) & (phase2Prune[w] >> 3) & 0x11111111u) ||
+            stopped(w, 1 << 18))
+            return false;
     if (Phase2Bound(0, 0) != 0) return false;
     for (int k = 0; k < kContentSamples; ++k) {
+        if (stopped(static_cast<std::size_t>(k), 256)) return false;
         const int corners = static_cast<int>(draw.below(kCornersCount)), ud = static_cast<int>(draw.below(kUdEdgesCount));
         const int d = Phase2Bound(corners, ud);
         int nearest = 99;
@@ -798,17 +840,19 @@ bool Tables::ContentLooksRight() const {
     return true;
 }
 
-std::unique_ptr<Tables> Tables::Load(const std::filesystem::path& file, Check check) {
+std::unique_ptr<Tables> Tables::Load(const std::filesystem::path& file, Check check, std::stop_token stop) {
     const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return nullptr;
     struct Closer {
         int fd;
         ~Closer() { ::close(fd); }
     } closer{fd};
-    const auto readAll = [fd](void* into, std::size_t n) {
+    // In pieces of 4 MB, each a fraction of a millisecond from the page cache, with a look at the stop request between.
+    const auto readAll = [fd, &stop](void* into, std::size_t n) {
         auto* p = static_cast<char*>(into);
         while (n > 0) {
-            const ssize_t got = ::read(fd, p, n);
+            if (stop.stop_requested()) return false;
+            const ssize_t got = ::read(fd, p, std::min<std::size_t>(n, std::size_t{4} << 20));
             if (got <= 0) return false;
             p += got;
             n -= static_cast<std::size_t>(got);
@@ -825,10 +869,11 @@ std::unique_ptr<Tables> Tables::Load(const std::filesystem::path& file, Check ch
         return nullptr;
     std::unique_ptr<Tables> t(new Tables());
     if (!readAll(t->blob_.data(), payload)) return nullptr;
-    if (Checksum(t->blob_.data(), t->blob_.size()) != h.checksum) return nullptr;
-    if (check == Check::Content && !t->ContentLooksRight()) return nullptr;
-    t->SetUpNearSets();
-    t->SetUpFlipSliceMoves();
+    if (Checksum(t->blob_.data(), t->blob_.size(), stop) != h.checksum) return nullptr;
+    if (check == Check::Content && !t->ContentLooksRight(stop)) return nullptr;
+    t->SetUpNearSets(stop);
+    t->SetUpFlipSliceMoves(stop);
+    if (stop.stop_requested()) return nullptr;
     return t;
 }
 
@@ -841,7 +886,7 @@ bool Tables::Save(const std::filesystem::path& file) const {
     h.version = kFormatVersion;
     h.headerBytes = sizeof h;
     h.payloadBytes = Bytes();
-    h.checksum = Checksum(blob_.data(), blob_.size());
+    h.checksum = *Checksum(blob_.data(), blob_.size());
     const auto writeAll = [fd](const void* from, std::size_t n) {
         const auto* p = static_cast<const char*>(from);
         while (n > 0) {

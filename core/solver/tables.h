@@ -10,6 +10,8 @@
 #include <functional>
 #include <memory>
 #include <stop_token>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "core/solver/cubie.h"
@@ -48,6 +50,16 @@ struct HugePageAllocator {
     template <class U>
     HugePageAllocator(const HugePageAllocator<U>&) {}
     T* allocate(std::size_t n) { return static_cast<T*>(HugePageMemory::Allocate(n * sizeof(T))); }
+    // Left as it is, not zeroed: a load reads 100 MB over the memory anyway, and zeroing it first took
+    // tens of milliseconds no stop request could end (a build zeroes it in pieces itself).
+    template <class U>
+    void construct(U* p) noexcept(std::is_nothrow_default_constructible_v<U>) {
+        ::new (static_cast<void*>(p)) U;
+    }
+    template <class U, class... Args>
+    void construct(U* p, Args&&... args) {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
     void deallocate(T* p, std::size_t) noexcept { HugePageMemory::Free(p); }
     bool operator==(const HugePageAllocator&) const = default;
 };
@@ -62,11 +74,13 @@ public:
     enum class Check { ChecksumOnly, Content };
     // Null unless the file holds this format's tables, whole and unchanged, and (by default)
     // their content passes ContentLooksRight.
-    static std::unique_ptr<Tables> Load(const std::filesystem::path& file, Check check = Check::Content);
+    // Null also when stopped (looked at every few thousand entries).
+    static std::unique_ptr<Tables> Load(const std::filesystem::path& file, Check check = Check::Content,
+                                        std::stop_token stop = {});
     // Structural checks of the tables' defining properties: every index in range, move tables that
     // undo with the inverse move, classes whose representatives are their own, exact distance tables
     // one more than their nearest neighbour, and samples of the pruning tables that lead to the goal.
-    bool ContentLooksRight() const;
+    bool ContentLooksRight(const std::stop_token& stop = {}) const;  // false also when stopped
     // Writes atomically (temporary file, then rename); false on any error.
     bool Save(const std::filesystem::path& file) const;
 
@@ -289,10 +303,10 @@ private:
     // The small tables above that do not depend on the file: from the pieces, the same for all tables.
     void SetUpSmallMoves();
     // The near-subgroup sets, from the move tables (so once these are filled).
-    void SetUpNearSets();
+    void SetUpNearSets(const std::stop_token& stop = {});
     // flipSliceMoves and cornerClassSliceDepth, once the move tables, the classes and the exact
     // small tables are filled.
-    void SetUpFlipSliceMoves();
+    void SetUpFlipSliceMoves(const std::stop_token& stop = {});
     std::vector<std::uint64_t, HugePageAllocator<std::uint64_t>> blob_;
 };
 

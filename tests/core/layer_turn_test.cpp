@@ -5,7 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <algorithm>
 #include <map>
+#include <optional>
+#include <random>
+#include <string>
 #include <vector>
 
 #include "core/drag_turn.h"
@@ -357,6 +361,87 @@ TEST(DragTurn, TurnsTheLayerTheDragPointsAlong) {
         EXPECT_EQ(hit->face, c.face);
         EXPECT_EQ(DragTurn(g, *hit, c.dx, c.dy), LayerTurn(c.layer, c.quarters));
     }
+}
+
+// The fault: on a face turned far from the viewer the drag was measured in
+// the face's own squares, where a few pixels along its short side outweigh
+// many along its long one, and the layer turned across or against the drag.
+// Over random views and 30-pixel drags from random stickers, the turn chosen
+// must slide the sticker along its face on the screen the way the drag
+// points, as closely as any other of the four turns through it does (within
+// the few degrees the whole-pixel corners allow). The judge turns the sticker
+// in 3D and projects its motion.
+TEST(DragTurn, TurnsAlongTheEdgeTheScreenShowsNearestTheDrag) {
+    std::mt19937 random(37);
+    std::uniform_real_distribution<double> degrees(0, 360);
+    constexpr double kToleranceDegrees = 4;
+    int drags = 0, steep = 0, wrong = 0;
+    std::string first;
+    for (int view = 0; view < 10000; ++view) {
+        const Matrix4 m = BuildRotationMatrix(DegreesToRadians(degrees(random)), DegreesToRadians(degrees(random)),
+                                              DegreesToRadians(degrees(random)));
+        ViewGeometry g;
+        InitCubeCorners(g.CubeCorners);
+        ProjectCorners(m, g);
+        for (int face = 1; face <= 6; ++face) {
+            const auto& k = FaceCorners[static_cast<std::size_t>(face - 1)];
+            const auto& R = g.RotatedCorners;
+            if (!IsFaceVisible(R[k[0]].z, R[k[1]].z, R[k[2]].z, R[k[3]].z)) continue;
+            const auto& S = g.ScreenCorners;
+            const auto edge = [&](int to) { return std::hypot(double(S[k[to]].X - S[k[0]].X), double(S[k[to]].Y - S[k[0]].Y)); };
+            if (edge(1) < 40 || edge(3) < 40) continue;
+            const Point3 normal = TransformPoint(FaceNormal(face), m);  // no translation in the view
+            const double tilt = std::acos(std::min(1.0, std::fabs(double(normal.z)))) * 180 / M_PI;
+            for (int drag = 0; drag < 8; ++drag) {
+                const int i = static_cast<int>(random() % 3), j = static_cast<int>(random() % 3);
+                const StickerHit hit{face, i, j};
+                const double angle = degrees(random) * M_PI / 180;
+                const int dx = static_cast<int>(std::lround(30 * std::cos(angle)));
+                const int dy = static_cast<int>(std::lround(30 * std::sin(angle)));
+                const std::optional<Turn> turn = DragTurn(g, hit, dx, dy);
+                // Whole-pixel corners can make a face nearly edge-on a line: no turn then.
+                const long ux = S[k[1]].X - S[k[0]].X, uy = S[k[1]].Y - S[k[0]].Y;
+                const long vx = S[k[3]].X - S[k[0]].X, vy = S[k[3]].Y - S[k[0]].Y;
+                ASSERT_EQ(turn.has_value(), ux * vy != uy * vx);
+                if (!turn) continue;
+                // How closely a quarter turn slides the sticker along the drag
+                // on the screen: the cosine. Its motion in 3D is taken along
+                // the face (the part off the face only tilts the sticker) and
+                // projected.
+                const Point3 centre = CellCentre(face, i, j);
+                const Point3 from = TransformPoint(centre, m);
+                const auto follows = [&](int dimension, std::uint8_t direction) {
+                    const long double step = QuarterTurnAngle(dimension, direction) > 0 ? 1e-4L : -1e-4L;
+                    Point3 to = TransformPoint(centre, AxisRotation(dimension, step));
+                    const Point3 n = FaceNormal(face);
+                    const long double off = (to.x - centre.x) * n.x + (to.y - centre.y) * n.y + (to.z - centre.z) * n.z;
+                    to = {to.x - off * n.x, to.y - off * n.y, to.z - off * n.z};
+                    const Point3 seen = TransformPoint(to, m);
+                    const double mx = double(seen.x - from.x), my = double(seen.y - from.y);
+                    return (mx * dx + my * dy) / std::hypot(mx, my) / std::hypot(double(dx), double(dy));
+                };
+                double best = -2;
+                const Point3 n = FaceNormal(face);
+                const long double normalAlong[3]{n.x, n.y, n.z};
+                for (int dimension = 1; dimension <= 3; ++dimension)
+                    for (std::uint8_t direction = 0; direction <= 1; ++direction)
+                        // A turn about the face's own axis moves no sticker of it along the face.
+                        if (std::fabs(normalAlong[dimension - 1]) < 0.5L) best = std::max(best, follows(dimension, direction));
+                const double chosen = follows(turn->dimension, turn->direction);
+                const double lost = std::acos(std::clamp(chosen, -1.0, 1.0)) - std::acos(std::clamp(best, -1.0, 1.0));
+                ++drags;
+                steep += tilt >= 60;
+                const bool bad = lost * 180 / M_PI > kToleranceDegrees ||
+                                 turn->column != ColumnOfPoint(turn->dimension, centre) || turn->distance != 1;
+                if (bad && wrong++ == 0)
+                    first = "face " + std::to_string(face) + " tilted " + std::to_string(tilt) + " degrees, sticker (" +
+                            std::to_string(i) + ", " + std::to_string(j) + "), drag (" + std::to_string(dx) + ", " +
+                            std::to_string(dy) + "): " + std::to_string(lost * 180 / M_PI) + " degrees off the best turn";
+            }
+        }
+    }
+    EXPECT_EQ(wrong, 0) << "of " << drags << " drags (" << steep << " on faces tilted 60 degrees or more); first: " << first;
+    EXPECT_GT(steep, 10000) << "the views must include faces turned far away";
 }
 
 TEST(DragTurn, ShortDragsAndPressesOffTheCubeTurnNothing) {

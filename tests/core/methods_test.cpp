@@ -191,4 +191,69 @@ TEST(Pll, EveryPermutationOfTheLastLayerIsOneOfThe21) {
     EXPECT_EQ(seen.size(), 21u);
 }
 
+// Played at once, moves of one face merge where they meet, also across the opposite face, and vanish where they add
+// up to nothing; every other order stays as it is.
+TEST(Cancelled, MergesAndCancelsMovesOfOneFaceWhereTheyMeet) {
+    const struct {
+        const char* moves;
+        const char* left;
+    } cases[]{
+        {"", ""},
+        {"R U R' U'", "R U R' U'"},
+        {"R R'", ""},
+        {"R U U' R'", ""},
+        {"R U2 U2 R", "R2"},
+        {"U U", "U2"},
+        {"U2 U'", "U"},
+        {"U D U", "U2 D"},
+        {"U D U'", "D"},
+        {"U D U' D'", ""},
+        {"D U D'", "U"},
+        {"R L R2 L'", "R'"},
+        {"R U D U'", "R D"},
+        {"F B U F'", "F B U F'"},  // U lies between: F and F' do not meet
+        {"R U' U R' F", "F"},
+    };
+    for (const auto& c : cases) {
+        const auto moves = methods::FaceTurnsOf(c.moves);
+        EXPECT_EQ(methods::MovesText(methods::Cancelled(moves)), c.left) << c.moves;
+        // Whatever is merged, the cube ends the same.
+        EXPECT_EQ(methods::Applied({}, methods::Cancelled(moves)), methods::Applied({}, moves)) << c.moves;
+    }
+}
+
+// Plans had moves that cancel across steps (45 % of beginner plans, 18 % of CFOP plans), and their move count
+// counted them. Each step stays as it is played; all moves at once and the count are the cancelled ones.
+class PlanMoves : public testing::TestWithParam<Method> {};
+
+TEST_P(PlanMoves, AllMovesAndTheCountAreThoseLeftAfterCancelling) {
+    solver::RandomStateDraw draw(20270103);
+    int shortened = 0;
+    const int cubes = 400;
+    for (int n = 0; n < cubes; ++n) {
+        const auto start = *solver::CubieFromFaces(draw.next());
+        const methods::Plan plan = methods::PlanSolution(GetParam(), start);
+        std::vector<LayerMove> steps;
+        for (const auto& stage : plan.stages)
+            for (const auto& step : stage.steps) steps.insert(steps.end(), step.moves.begin(), step.moves.end());
+        ASSERT_EQ(plan.stepMoves(), steps);
+        const auto all = plan.allMoves();
+        EXPECT_EQ(plan.moveCount(), all.size());
+        EXPECT_EQ(methods::Applied(start, all), CubieCube{});
+        // Nothing left to cancel: no face twice in a row, nor around its opposite face.
+        for (std::size_t i = 1; i < all.size(); ++i) {
+            EXPECT_NE(all[i].layer, all[i - 1].layer) << n;
+            if (i >= 2 && (static_cast<int>(all[i - 1].layer) + 3) % 6 == static_cast<int>(all[i].layer))
+                EXPECT_NE(all[i].layer, all[i - 2].layer) << n;
+        }
+        EXPECT_LE(all.size(), steps.size());
+        shortened += all.size() < steps.size();
+    }
+    // Many plans have some: the share the fault was found at, give or take.
+    EXPECT_GT(shortened, cubes / (GetParam() == Method::Beginner ? 4 : 10));
+}
+
+INSTANTIATE_TEST_SUITE_P(Methods, PlanMoves, testing::Values(Method::Beginner, Method::Cfop),
+                         [](const auto& info) { return info.param == Method::Beginner ? "Beginner" : "Cfop"; });
+
 }  // namespace

@@ -12,6 +12,7 @@
 #include "core/methods/stages.h"
 #include "core/mistake_pointer.h"
 #include "core/solver/solver.h"
+#include "tests/core/painting_mistakes.h"
 
 namespace {
 
@@ -141,6 +142,73 @@ TEST_F(PointAtMistakeTest, OtherFaultsAreLeftToTheCheck) {
     const auto k = methods::CornerStickers(0);
     std::swap(At(twoFaults, k[0]), At(twoFaults, k[1]));  // a mirror image: no such piece
     EXPECT_FALSE(Point(twoFaults));
+}
+
+// The answer was once cut off by a clock: on a busy machine or a slow build the later repairs were never tried.
+// Over every third case of the single-mistake table, one thread and eight give the same answer, and it is
+// the painted piece alone, as far from solved as the cube it was painted on.
+TEST_F(PointAtMistakeTest, TheAnswerDependsOnNeitherThreadsNorTime) {
+    const auto table = painting::SingleMistakeTable();
+    ASSERT_EQ(table.size(), 28u * 122u);
+    std::size_t checked = 0;
+    for (std::size_t i = 0; i < table.size(); i += 3) {
+        const auto& m = table[i];
+        const std::string what = "case " + std::to_string(i) + " (slice turn " + std::to_string(m.base) + ")";
+        PointStats oneStats, manyStats, againStats;
+        const auto one = PointAtMistake(*tables_, m.painted, CheckCube(m.painted), {}, {.threads = 1, .stats = &oneStats});
+        const auto many = PointAtMistake(*tables_, m.painted, CheckCube(m.painted), {}, {.threads = 8, .stats = &manyStats});
+        const auto again = PointAtMistake(*tables_, m.painted, CheckCube(m.painted), {}, {.threads = 1, .stats = &againStats});
+        ASSERT_TRUE(one && many) << what;
+        EXPECT_EQ(one->text, many->text) << what;
+        ASSERT_EQ(one->best.size(), many->best.size()) << what;
+        for (std::size_t k = 0; k < one->best.size(); ++k) EXPECT_EQ(one->best[k].distance, many->best[k].distance) << what;
+        // One thread does the same work each time, node for node.
+        EXPECT_EQ(oneStats.nodes, againStats.nodes) << what;
+        EXPECT_EQ(oneStats.cut, againStats.cut) << what;
+
+        ASSERT_EQ(one->ties, 1u) << what;
+        const PieceRepair& named = one->best[0];
+        EXPECT_EQ(static_cast<int>(named.kind), m.kind) << what;
+        EXPECT_EQ(named.places, m.places) << what;
+        if (m.kind == 0) EXPECT_EQ(named.clockwise, m.clockwise) << what;
+        const auto base = solver::Solve(*tables_, named.repaired, {.threads = 1});
+        ASSERT_TRUE(base) << what;
+        EXPECT_EQ(named.distance, static_cast<int>(base->size())) << what;
+        ++checked;
+    }
+    EXPECT_EQ(checked, (28u * 122u + 2) / 3);
+}
+
+// The work is counted in nodes, shared out among the repairs; those whose lower bound lies above the best found
+// are not solved at all.
+TEST_F(PointAtMistakeTest, TheWorkIsBoundedByNodesAndHopelessRepairsAreCut) {
+    const auto table = painting::SingleMistakeTable();
+    std::size_t cutSomewhere = 0;
+    for (std::size_t i = 0; i < table.size(); i += 17) {
+        const auto& m = table[i];
+        for (const std::uint64_t budget : {std::uint64_t{20000}, std::uint64_t{300000}}) {
+            PointStats stats;
+            const auto pointed =
+                PointAtMistake(*tables_, m.painted, CheckCube(m.painted), {}, {.nodesPerCheck = budget, .threads = 1, .stats = &stats});
+            ASSERT_TRUE(pointed);
+            ASSERT_GT(stats.candidates, 0u);
+            // Each solve looks at its budget every 64 nodes.
+            EXPECT_LE(stats.nodes, budget + 128 * stats.candidates) << i;
+            EXPECT_LE(stats.solved + stats.cut, stats.candidates) << i;
+            if (m.base > 0) EXPECT_GT(stats.cut, 0u) << "slice turn " << m.base << ", case " << i;
+            cutSomewhere += stats.cut > 0;
+        }
+    }
+    EXPECT_GT(cutSomewhere, 0u);
+}
+
+// A stop request ends the check with no answer.
+TEST_F(PointAtMistakeTest, AStoppedCheckGivesNoAnswer) {
+    const auto table = painting::SingleMistakeTable();
+    std::stop_source stop;
+    stop.request_stop();
+    const auto& m = table[122 * 5 + 40];
+    EXPECT_FALSE(PointAtMistake(*tables_, m.painted, CheckCube(m.painted), stop.get_token(), {.threads = 1}));
 }
 
 }  // namespace

@@ -3,8 +3,10 @@
 
 #include <array>
 #include <random>
+#include <vector>
 
 #include "core/cube.h"
+#include "core/methods/stages.h"
 #include "core/net.h"
 #include "core/pieces.h"
 #include "core/turns.h"
@@ -130,6 +132,52 @@ inline PaintedCube DrawPaintedCube(std::mt19937& rng) {
         }
     }
     return p;
+}
+
+// One mistake of the kinds a single piece explains, and the repair that undoes it (solver numbering of the places).
+struct SingleMistake {
+    CubeFaces painted;
+    int base;          // 0 the solved cube, 1..27 the slice turn it was painted on
+    int kind;          // 0 twist, 1 flip, 2 corner swap, 3 edge swap (the order of PieceRepairKind)
+    std::vector<int> places;
+    int clockwise = 0;  // for a twist: the repair's way round
+};
+
+// Every twist (both ways), flip and swap of two corners or two edges, on the solved cube and on each of its
+// 27 turns of one slice (three axes, three slices, one to three quarters): 28 × 122 cases.
+inline std::vector<SingleMistake> SingleMistakeTable() {
+    std::vector<SingleMistake> out;
+    const auto at = [](CubeFaces& c, StickerAddress a) -> std::int32_t& { return c(a.face, a.column, a.row); };
+    for (int base = 0; base <= 27; ++base) {
+        CubeFaces c = Solved();
+        if (base > 0) TurnSlice(c, (base - 1) / 9 + 1, (base - 1) / 3 % 3 + 1, (base - 1) % 3 + 1, 0);
+        for (int place = 0; place < 8; ++place) {
+            const auto s = methods::CornerStickers(place);
+            for (int way = 1; way <= 2; ++way) {
+                CubeFaces p = c;
+                for (std::size_t k = 0; k < 3; ++k) at(p, s[(k + static_cast<std::size_t>(way)) % 3]) = at(c, s[k]);
+                out.push_back({p, base, 0, {place}, 3 - way});
+            }
+        }
+        for (int place = 0; place < 12; ++place) {
+            const auto s = methods::EdgeStickers(place);
+            CubeFaces p = c;
+            std::swap(at(p, s[0]), at(p, s[1]));
+            out.push_back({p, base, 1, {place}, 0});
+        }
+        for (int corners = 1; corners >= 0; --corners) {
+            const int n = corners ? 8 : 12;
+            for (int a = 0; a < n; ++a)
+                for (int b = a + 1; b < n; ++b) {
+                    const auto sa = corners ? methods::CornerStickers(a) : methods::EdgeStickers(a);
+                    const auto sb = corners ? methods::CornerStickers(b) : methods::EdgeStickers(b);
+                    CubeFaces p = c;
+                    for (std::size_t k = 0; k < sa.size(); ++k) std::swap(at(p, sa[k]), at(p, sb[k]));
+                    out.push_back({p, base, corners ? 2 : 3, {a, b}, 0});
+                }
+        }
+    }
+    return out;
 }
 
 }  // namespace painting

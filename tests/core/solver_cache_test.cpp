@@ -66,11 +66,14 @@ protected:
         fs::create_directories(dir_);
         fs::copy_file(TablesFile(good_), File(), fs::copy_options::overwrite_existing);
     }
-    // Loads without building: a build asked to stop gives nothing.
+    // Loads without building: a build reports its progress on the way (and is stopped there), a load only its end.
     bool LoadsWithoutBuilding() const {
         std::stop_source stop;
-        stop.request_stop();
-        return LoadOrBuildTables(dir_, {}, stop.get_token()) != nullptr;
+        bool built = false;
+        const auto tables = LoadOrBuildTables(dir_, [&](double f) {
+            if (f < 1) built = true, stop.request_stop();
+        }, stop.get_token());
+        return tables && !built;
     }
     static inline fs::path good_;
     fs::path root_, dir_;

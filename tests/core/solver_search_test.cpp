@@ -578,10 +578,15 @@ TEST_F(SolverCache, WrittenWholeAndLoadedAgain) {
     ASSERT_TRUE(loaded);
     EXPECT_EQ(loaded->Bytes(), T().Bytes());
     EXPECT_EQ(0, std::memcmp(loaded->phase1Prune, T().phase1Prune, kPhase1PruneEntries / 4));
-    // A good file is loaded, not built: a build asked to stop would give nothing.
+    // A good file is loaded, not built: a build would report its progress on the way, a load only its end.
+    std::vector<double> progress;
+    EXPECT_TRUE(LoadOrBuildTables(dir_, [&](double f) { progress.push_back(f); }, {}));
+    EXPECT_EQ(progress, std::vector<double>{1.0});
+    // Asked to stop, a load gives nothing and leaves the good file as it is.
     std::stop_source stop;
     stop.request_stop();
-    EXPECT_TRUE(LoadOrBuildTables(dir_, {}, stop.get_token()));
+    EXPECT_FALSE(LoadOrBuildTables(dir_, {}, stop.get_token()));
+    EXPECT_TRUE(Tables::Load(TablesFile(dir_)));
 }
 
 struct DamageCase {

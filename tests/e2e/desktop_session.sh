@@ -108,21 +108,23 @@ wait_other_gone "$save"
 expect_keyboard "$main" "the main window after the save dialog"
 sleep 0.6
 
-# ---- minimised, then its shortcut twice: shown normal, mapped and active.
+# ---- minimised, then its shortcut once: shown normal, mapped and active.
 # (openbox refuses to minimise a window without a minimise button.)
 xdotool windowminimize "$view"
 sleep 0.5
-echo "3D view after the minimise request: $(xprop -id "$view" WM_STATE | grep 'window state')"
+state=$(xprop -id "$view" WM_STATE | grep 'window state' || true)
+echo "3D view after the minimise request: $state"
 focus_key "$main" ctrl+a
-sleep 0.3
-focus_key "$main" ctrl+a
+# A view the manager did not minimise is hidden by the press: the second shows it.
+grep -q Iconic <<<"$state" || { sleep 0.3; focus_key "$main" ctrl+a; }
 sleep 0.5
 xprop -id "$view" WM_STATE | grep -q 'window state: Normal' || fail "3D view: $(xprop -id "$view" WM_STATE)"
 xprop -id "$view" _NET_WM_STATE | grep -q _NET_WM_STATE_HIDDEN && fail "3D view still hidden: $(xprop -id "$view" _NET_WM_STATE)"
 xwininfo -id "$view" | grep -q IsViewable || fail "3D view not mapped"
 expect_keyboard "$view" "the 3D view shown again"
 
-# ---- "Zugfolge" and "Lösung" beside the main window, never over the net
+# ---- "Zugfolge" and "Lösung" never over the net; "Zugfolge" over none of the open windows
+# (the main window, the 3D view, the event log), "Lösung" not over it where "Zugfolge" was
 read -r mx my mw mh < <(window_geometry "$main")
 outer() {
   local x y w h left right top bottom
@@ -130,18 +132,52 @@ outer() {
   read -r left right top bottom < <(xprop -id "$1" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,/ /g')
   echo "$((x - left)) $((y - top)) $((w + left + right)) $((h + top + bottom))"
 }
+covers() {  # whether the "x y w h" areas $1 and $2 share a pixel
+  local ax ay aw ah bx by bw bh
+  read -r ax ay aw ah <<<"$1"
+  read -r bx by bw bh <<<"$2"
+  (( ax < bx + bw && bx < ax + aw && ay < by + bh && by < ay + ah ))
+}
+# the net lies in the main window's client area, the 436 x 371 below the menu bar
+net="$mx $((my + mh - 371)) $mw 371"
+placed=()
 for entry in "ctrl+t Zugfolge" "ctrl+r Lösung"; do
   read -r key title <<<"$entry"
   focus_key "$main" "$key"
   id=$(wait_window "$title")
   expect_keyboard "$id" "'$title' shown by its shortcut"
-  read -r wx wy ww wh < <(outer "$id")
-  # the net lies in the main window's client area, the 436 x 371 below the menu bar
-  if (( wx < mx + mw && wx + ww > mx && wy < my + mh && wy + wh > my + mh - 371 )); then
-    fail "'$title' at ($wx, $wy) ${ww}x$wh lies over the net of the main window at ($mx, $my) ${mw}x$mh"
-  fi
-  (( wx >= mx + mw )) || fail "'$title' at ($wx, $wy) is not right of the main window (its right edge $((mx + mw)))"
+  frame=$(outer "$id")
+  covers "$frame" "$net" && fail "'$title' at $frame lies over the net at $net"
+  read -r wx wy ww wh <<<"$frame"
+  (( wx >= 0 && wy >= 0 && wx + ww <= 1280 && wy + wh <= 1024 )) || fail "'$title' at $frame is not wholly on the screen"
+  placed+=("$frame")
 done
+for other in "$main" "$view" "$log"; do
+  covers "${placed[0]}" "$(outer "$other")" && fail "'Zugfolge' at ${placed[0]} covers window $other at $(outer "$other")"
+done
+[ "${placed[0]}" != "${placed[1]}" ] || fail "'Zugfolge' and 'Lösung' both at ${placed[0]}"
+
+# ---- the keyboard back where a command began, after all its dialogs: Speichern with its
+# message, an Öffnen, an Öffnen that ends in the error box, each from "Zugfolge"
+sequence=$(wait_window "Zugfolge")
+printf '#\nw%s\n' 111111111222222222333333333444444444555555555666666666 >"$E2E_TMP/gut.cube"
+printf '#\nw12x\n' >"$E2E_TMP/schlecht.cube"
+from_sequence() {  # $1: key, $2: dialog title, $3: path, $4: title of the box after it, or nothing
+  focus_key "$sequence" "$1"
+  enter_path "$2" "$3"
+  if [ -n "$4" ]; then
+    box=$(wait_other_window "$4" "$main")
+    expect_keyboard "$box" "the box after '$2'"
+    xdotool key Return
+    wait_other_gone "$box"
+  fi
+  expect_keyboard "$sequence" "'Zugfolge' after $1 and '$2'"
+  sleep 0.6
+}
+from_sequence ctrl+s "W.*rfel Speichern" "$E2E_TMP/neu.cube" "Vardel Cube"
+[ -s "$E2E_TMP/neu.cube" ] || fail "Speichern wrote no file"
+from_sequence ctrl+o "einen W.*rfel Laden" "$E2E_TMP/gut.cube" ""
+from_sequence ctrl+o "einen W.*rfel Laden" "$E2E_TMP/schlecht.cube" "Vardel Cube"
 screenshot "$E2E_TMP/beside.png"
 [ -n "${VARDEL_E2E_SHOTS:-}" ] && cp "$E2E_TMP/message.png" "$VARDEL_E2E_SHOTS/$wm-message.png" &&
   cp "$E2E_TMP/beside.png" "$VARDEL_E2E_SHOTS/$wm-beside.png"

@@ -19,13 +19,14 @@ fail() {
 }
 
 # Starts Xvfb on a display it picks itself (-displayfd), so two tests, or a
-# server still shutting down, never share a number.
+# server still shutting down, never share a number. Its screen is 1280 x 1024
+# unless E2E_SCREEN names another size ("1920x1200").
 start_xvfb() {
   local fifo="$E2E_TMP/displayfd" n=""
   mkfifo "$fifo"
   # -noreset: the server would otherwise reset when xdpyinfo, its only client, leaves,
   # and refuse the program that connects during the reset.
-  Xvfb -displayfd 3 -noreset -screen 0 1280x1024x24 -nolisten tcp 3>"$fifo" >"$E2E_TMP/xvfb.log" 2>&1 &
+  Xvfb -displayfd 3 -noreset -screen 0 "${E2E_SCREEN:-1280x1024}x24" -nolisten tcp 3>"$fifo" >"$E2E_TMP/xvfb.log" 2>&1 &
   E2E_PIDS+=($!)
   read -r -t 20 n <"$fifo" || true
   [ -n "$n" ] || fail "Xvfb did not start: $(tail -n 5 "$E2E_TMP/xvfb.log")"

@@ -70,7 +70,8 @@ open_about() {
   sleep 0.4
   xdotool key Left
   sleep 0.3
-  xdotool key Down Return
+  # "Über..." is the menu's first entry, with or without one chosen as it opens
+  xdotool key Home Return
 }
 open_about
 about=$(wait_window "Vardel Cube v1.0")

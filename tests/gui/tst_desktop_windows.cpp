@@ -11,6 +11,8 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QTextBrowser>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -26,6 +28,7 @@
 #include "windows/about_window.h"
 #include "windows/cube_view_window.h"
 #include "windows/event_log_window.h"
+#include "windows/guide_window.h"
 #include "windows/main_window.h"
 #include "windows/move_sequence_window.h"
 #include "windows/solution_window.h"
@@ -119,8 +122,7 @@ private Q_SLOTS:
         if (t.first) QTRY_COMPARE(QApplication::focusWidget(), t.first());
     }
 
-    // A window the user minimised comes back restored from its entry (which
-    // first hides it, its check mark still being set).
+    // A window the user minimised comes back restored from the first press of its entry.
     void minimisedComesBackRestored_data() { AddToolRows(); }
     void minimisedComesBackRestored() {
         QFETCH(int, which);
@@ -129,8 +131,7 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(t.window));
         t.window->showMinimized();
         QTRY_VERIFY(t.window->isMinimized());
-        t.entry->trigger();
-        QVERIFY(!t.entry->isChecked());
+        // The first press brings it back (it hid it once, the mark cleared).
         t.entry->trigger();
         QVERIFY(t.entry->isChecked());
         QVERIFY(t.window->isVisible());
@@ -233,23 +234,62 @@ private Q_SLOTS:
         QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(Main()->faceGrid(2)));
     }
 
-    // Right of the anchor where the screen has room, else below it, else none
-    // (the window is then centred). Frames as (x, y, width, height); the screen 1280 x 1024.
-    void placeBeside_data() {
-        QTest::addColumn<QRect>("anchor");
-        QTest::addColumn<QSize>("size");
-        QTest::addColumn<QPoint>("place");
-        QTest::newRow("right") << QRect(337, 189, 438, 415) << QSize(422, 360) << QPoint(775, 189);
-        QTest::newRow("right, to the last pixel") << QRect(0, 0, 640, 400) << QSize(640, 300) << QPoint(640, 0);
-        QTest::newRow("below, no room right") << QRect(700, 100, 438, 415) << QSize(422, 360) << QPoint(700, 515);
-        QTest::newRow("none, right too low") << QRect(100, 700, 300, 100) << QSize(300, 330) << QPoint(-1, -1);
-        QTest::newRow("none, neither") << QRect(500, 600, 600, 400) << QSize(422, 360) << QPoint(-1, -1);
+    // "Zugfolge" and "Lösung" never open over the net, nor over each other
+    // where the screen has room, and lie wholly on the screen.
+    void placedWindowsLeaveEachOtherFree() {
+        QWidget* sequence = Sequence();
+        QWidget* solution = Main()->solutionWindow();
+        Main()->moveSequenceAction()->trigger();
+        QVERIFY(QTest::qWaitForWindowExposed(sequence));
+        Main()->solutionAction()->trigger();
+        QVERIFY(QTest::qWaitForWindowExposed(solution));
+        const QRect net(Main()->centralWidget()->mapToGlobal(QPoint(0, 0)), Main()->centralWidget()->size());
+        const QRect screen = Main()->screen()->availableGeometry();
+        for (QWidget* w : {sequence, solution}) {
+            const QRect frame = w->frameGeometry();
+            QVERIFY2(screen.contains(frame), qPrintable(QStringLiteral("%1 at %2,%3").arg(w->windowTitle()).arg(frame.x()).arg(frame.y())));
+            // A screen with room for both beside the net: none of them covers it.
+            if (screen.width() >= net.right() + sequence->frameGeometry().width() + solution->frameGeometry().width())
+                QVERIFY2(!frame.intersects(net), qPrintable(w->windowTitle()));
+        }
+        if (screen.width() >= net.right() + sequence->frameGeometry().width() + solution->frameGeometry().width())
+            QVERIFY(!sequence->frameGeometry().intersects(solution->frameGeometry()));
+        // Each opened once at a place of its own.
+        QVERIFY(sequence->frameGeometry().topLeft() != solution->frameGeometry().topLeft());
     }
-    void placeBeside() {
-        QFETCH(QRect, anchor);
-        QFETCH(QSize, size);
-        QFETCH(QPoint, place);
-        QCOMPARE(PlaceBeside(anchor, size, QRect(0, 0, 1280, 1024)).value_or(QPoint(-1, -1)), place);
+
+    // Strg+Q ends the program as the main window's close box does, from any of its windows.
+    void controlQClosesLikeTheCloseBox() {
+        Main()->eventLogAction()->trigger();
+        QVERIFY(QTest::qWaitForWindowActive(EventLog()));
+        QCOMPARE(Main()->quitAction()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
+        QCOMPARE(Main()->quitAction()->shortcutContext(), Qt::ApplicationShortcut);
+        QTest::keyClick(EventLog()->memo(), Qt::Key_Q, Qt::ControlModifier);
+        QVERIFY(!Main()->isVisible());
+    }
+
+    // F1: the README's German guide in a window of its own, with its pictures.
+    void fOneShowsTheGuide() {
+        QCOMPARE(Main()->guideAction()->shortcut(), QKeySequence(Qt::Key_F1));
+        QCOMPARE(Main()->guideAction()->text(), QString("Benutzerhandbuch"));
+        SetGuideFolder(qEnvironmentVariable("VARDEL_BINARY_DIR") + "/guide");
+        QTest::keyClick(Main()->faceGrid(1), Qt::Key_F1);
+        GuideWindow* guide = Main()->guideWindow();
+        QVERIFY(guide);
+        QVERIFY(QTest::qWaitForWindowActive(guide));
+        const QString text = guide->browser()->toPlainText();
+        QVERIFY(text.startsWith("Benutzerhandbuch"));
+        QVERIFY(text.contains("Das Hauptfenster"));
+        QVERIFY(!text.contains("For developers"));
+        // The pictures are found beside the guide.
+        const QVariant picture = guide->browser()->document()->resource(
+            QTextDocument::ImageResource, QUrl("docs/screenshots/main-window.png"));
+        QVERIFY(!picture.isNull());
+        QVERIFY(!guide->frameGeometry().intersects(QRect(Main()->centralWidget()->mapToGlobal(QPoint(0, 0)),
+                                                         Main()->centralWidget()->size())) ||
+                Main()->screen()->availableGeometry().width() < 1200);
+        QTest::keyClick(guide->browser(), Qt::Key_Escape);
+        QVERIFY(!guide->isVisible());
     }
 };
 

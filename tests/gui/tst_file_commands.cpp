@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -30,6 +31,8 @@
 #include "core/system_error.h"
 #include "gui/support/gui_support.h"
 #include "ui/draw_grid.h"
+#include "windows/move_sequence_window.h"
+#include "windows/solution_window.h"
 
 namespace {
 
@@ -227,6 +230,8 @@ private Q_SLOTS:
     void notAFileRefusedAtOnce();
     void longLoadShowsProgressAndCancels();
     void saveThroughLinkKeepsIt();
+    void keyboardBackAfterTheCommandsLastDialog_data();
+    void keyboardBackAfterTheCommandsLastDialog();
 
 private:
     QString In(const QString& name) const { return dir_->filePath(name); }
@@ -601,16 +606,26 @@ void TestFileCommands::longLoadShowsProgressAndCancels() {
     Main()->setLoadProgressDelay(0);
     SetVariedCube();
 
-    QString label;
-    const Answer cancel = [&](QWidget* w) {
-        auto* progress = qobject_cast<QProgressDialog*>(w);
-        QVERIFY(progress);
-        label = progress->labelText();
-        for (QPushButton* b : progress->findChildren<QPushButton*>())
-            if (b->text() == "Abbrechen") QTest::mouseClick(b, Qt::LeftButton);
-    };
-    QCOMPARE(AnswerInTurn([&] { RunGuarded([&] { Main()->readCubeFile(Dir(), "big.cube"); }); }, {cancel}), 1);
-    QCOMPARE(label, QString("Die Datei [big.cube] wird geladen …"));
+    // Cancelled the moment the progress shows: a poll of the modal windows can miss a dialog that a
+    // load from the page cache closes again within milliseconds.
+    struct CancelOnShow : QObject {
+        QString label;
+        int answered = 0;
+        bool eventFilter(QObject* o, QEvent* e) override {
+            auto* progress = qobject_cast<QProgressDialog*>(o);
+            if (e->type() != QEvent::Show || !progress || progress->objectName() != "LoadProgress") return false;
+            label = progress->labelText();
+            ++answered;
+            for (QPushButton* b : progress->findChildren<QPushButton*>())
+                if (b->text() == "Abbrechen") QTest::mouseClick(b, Qt::LeftButton);
+            return false;
+        }
+    } cancel;
+    qApp->installEventFilter(&cancel);
+    RunGuarded([&] { Main()->readCubeFile(Dir(), "big.cube"); });
+    qApp->removeEventFilter(&cancel);
+    QCOMPARE(cancel.answered, 1);
+    QCOMPARE(cancel.label, QString("Die Datei [big.cube] wird geladen …"));
     QCOMPARE(CubeLine(), kVariedLine);
     QVERIFY(!QApplication::activeModalWidget());
 
@@ -634,4 +649,68 @@ void TestFileCommands::saveThroughLinkKeepsIt() {
 }
 
 QTEST_MAIN(TestFileCommands)
+// The fault this guards: a command with two dialogs (a file dialog, then the
+// success message or the error box) noted the window with the keyboard only
+// when the second began, when the window manager had given it to the main
+// window, or to none: the keyboard ended there, not where the command began.
+void TestFileCommands::keyboardBackAfterTheCommandsLastDialog_data() {
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("from");
+    for (const char* from : {"the net", "Zugfolge", "Lösung"})
+        for (const char* command : {"save", "open", "open, error box"})
+            QTest::addRow("%s from %s", command, from) << QString(command) << QString::fromUtf8(from);
+}
+
+void TestFileCommands::keyboardBackAfterTheCommandsLastDialog() {
+    QFETCH(QString, command);
+    QFETCH(QString, from);
+    WriteBytes(In("gut.cube"), "#\n" + QByteArray(54, '1').prepend('w') + "\n");
+    WriteBytes(In("schlecht.cube"), "#\nw12x\n");
+    QWidget* owner = Main();
+    QWidget* control = Main()->faceGrid(4);
+    if (from == "Zugfolge") {
+        Main()->moveSequenceAction()->trigger();
+        owner = Sequence();
+        control = Sequence()->input();
+    } else if (from != "the net") {
+        Main()->solutionAction()->trigger();
+        owner = Main()->solutionWindow();
+        QVERIFY(QTest::qWaitForWindowActive(owner));
+        // a control of the window other than the one it gives the keyboard first
+        control = nullptr;
+        for (QWidget* w = owner->nextInFocusChain(); w != owner && !control; w = w->nextInFocusChain())
+            if (w->window() == owner && w != owner->focusWidget() && (w->focusPolicy() & Qt::TabFocus) &&
+                w->isEnabled() && w->isVisible())
+                control = w;
+        QVERIFY(control);
+    }
+    owner->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(owner));
+    control->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), control);
+    // As xfwm4 does when a dialog of a tool window goes: the main window gets the keyboard.
+    const auto managerTakesIt = [](Answer answer) {
+        return [answer](QWidget* w) {
+            answer(w);
+            QApplication::setActiveWindow(Main());
+        };
+    };
+    BoxSeen seen;
+    if (command == "save") {
+        QCOMPARE(AnswerInTurn([] { Main()->saveAction()->trigger(); },
+                              {managerTakesIt(TypePath(In("neu.cube"))), managerTakesIt(Box(&seen))}),
+                 2);
+        QCOMPARE(seen.objectName, QString("SavedMessage"));
+    } else if (command == "open") {
+        QCOMPARE(AnswerInTurn([] { Main()->openAction()->trigger(); }, {managerTakesIt(TypePath(In("gut.cube")))}), 1);
+    } else {
+        QCOMPARE(AnswerInTurn([] { Main()->openAction()->trigger(); },
+                              {managerTakesIt(TypePath(In("schlecht.cube"))), managerTakesIt(Box(&seen))}),
+                 2);
+        QCOMPARE(seen.objectName, QString("ErrorBox"));
+    }
+    QTRY_COMPARE(QApplication::activeWindow(), owner);
+    QTRY_COMPARE(QApplication::focusWidget(), control);
+}
+
 #include "tst_file_commands.moc"

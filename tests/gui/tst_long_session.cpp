@@ -30,7 +30,7 @@ public:
     QStringList lines;
 };
 
-QStringList MemoLines(QPlainTextEdit* memo) { return memo->toPlainText().split('\n'); }
+QStringList MemoLines(LogView* memo) { return memo->toPlainText().split('\n'); }
 
 void Run(const QString& sequence) {
     Sequence()->input()->setPlainText(sequence);
@@ -68,21 +68,19 @@ private Q_SLOTS:
         QCOMPARE(recorder.lines[1], QString("Drehe: Dimension: 1  Spalte: 3  Drehweite: 1  links rum"));
         QCOMPARE(recorder.lines[43], QString("Rückgängig: Verdrehen Level 3 (30 Drehungen)"));
         QCOMPARE(recorder.lines[44], QString("Wiederholen: Verdrehen Level 3 (30 Drehungen)"));
-        QVERIFY(EventLog()->waitingLines() >= 200'000u);
+        // Hidden, a turn's line is kept as its byte.
+        QVERIFY(EventLog()->lines().bytes() < 2 * static_cast<std::size_t>(expected.size()));
 
-        // Shown, it opens at its end, and fills in while the user types at its start.
+        // Shown, it opens at its end, and takes what the user types at its start.
         Main()->eventLogAction()->trigger();
         QVERIFY(QTest::qWaitForWindowExposed(EventLog()));
-        QPlainTextEdit* memo = EventLog()->findChild<QPlainTextEdit*>("log");
+        LogView* memo = EventLog()->findChild<LogView*>("log");
         QVERIFY(memo);
-        QVERIFY(EventLog()->filling());
-        QCOMPARE(memo->document()->lastBlock().text(), expected.last());
+        QCOMPARE(QString::fromStdU16String(memo->document()->line(memo->document()->lineCount() - 1)), expected.last());
         QCOMPARE(memo->verticalScrollBar()->value(), memo->verticalScrollBar()->maximum());
-        QTextCursor start(memo->document());
-        memo->setTextCursor(start);
+        memo->setSelection(0, 0);
         memo->setFocus();
         QTest::keyClicks(memo, "abc");
-        QTRY_VERIFY_WITH_TIMEOUT(!EventLog()->filling(), 120000);
         QStringList typed = expected;
         typed[0] = "abc" + typed[0];
         const QStringList shown = MemoLines(memo);
@@ -111,7 +109,7 @@ private Q_SLOTS:
         Main()->solvedAction()->trigger();
         Main()->moveSequenceAction()->trigger();
         QVERIFY(QTest::qWaitForWindowExposed(Sequence()));
-        const std::size_t lines = EventLog()->waitingLines();  // the log is hidden: its lines wait
+        const std::size_t lines = EventLog()->lines().lineCount();  // the log is hidden
         Sequence()->input()->setPlainText("(R U F)333333");  // 999,999 moves
         QString title, label;
         QVERIFY(AnswerModal([] { Sequence()->runButton()->click(); },
@@ -129,11 +127,11 @@ private Q_SLOTS:
         FillStandardCube(solved);
         QCOMPARE(Doc().stickers(), solved);
         QCOMPARE(Sequence()->historyLine(), QString());
-        QCOMPARE(EventLog()->waitingLines(), lines);
+        QCOMPARE(EventLog()->lines().lineCount(), lines);
         // and the same run not cancelled is one step
         Sequence()->runButton()->click();
         QCOMPARE(Doc().undoName(), std::string("Zugfolge"));
-        QCOMPARE(EventLog()->waitingLines(), lines + 999'999);
+        QCOMPARE(EventLog()->lines().lineCount(), lines + 999'999);
     }
 
     // A paste that would make the input longer than any input is read is refused with its length.

@@ -197,8 +197,13 @@ private Q_SLOTS:
             {"Datei1", "N1", "", ""},
             {"Datei1", "Speichern1", "Speichern", "Strg+S"},
             {"Datei1", "Laden1", "Öffnen", "Strg+O"},
+            {"Datei1", "BildSpeichern1", "Bild speichern …", ""},
             {"Bearbeiten1", "Rueckgaengig1", "Rückgängig", "Strg+Z"},
             {"Bearbeiten1", "Wiederholen1", "Wiederholen", "Strg+Y"},
+            {"Bearbeiten1", "N2", "", ""},
+            {"Bearbeiten1", "ZustandKopieren1", "Zustand kopieren", "Strg+Umschalt+C"},
+            {"Bearbeiten1", "ZustandEinfuegen1", "Zustand einfügen", "Strg+Umschalt+V"},
+            {"Bearbeiten1", "ZuegeKopieren1", "Züge zum Zustand kopieren", ""},
             {"Ansicht1", "Control1", "Dreh-Formular einblenden", "Strg+E"},
             {"Ansicht1", "Ereignislogeinblenden1", "Ereignislog einblenden", "Strg+L"},
             {"Ansicht1", "N3DAnsicht1", "3D Ansicht", "Strg+A"},
@@ -208,6 +213,7 @@ private Q_SLOTS:
             {"Extras1", "Wuerfelpruefen1", "Würfel prüfen", "Strg+P"},
             {"Extras1", "Loesung1", "Lösung", "Strg+R"},
             {"Hilfe", "ber1", "Über...", ""},
+            {"Hilfe", "Benutzerhandbuch1", "Benutzerhandbuch", "F1"},
         };
         const QList<QAction*> bar = Main()->menuBar()->actions();
         QCOMPARE(bar.size(), 5);
@@ -225,7 +231,7 @@ private Q_SLOTS:
             QVERIFY(at < actions.size());
             QAction* a = actions[at];
             QCOMPARE(a->objectName(), QString(e.name));
-            QCOMPARE(a->isSeparator(), QString(e.name) == "N1");
+            QCOMPARE(a->isSeparator(), QString(e.name) == "N1" || QString(e.name) == "N2");
             QCOMPARE(a->text(), QString(e.caption));
             QCOMPARE(a->shortcut().toString(QKeySequence::NativeText), QString(e.shortcut));
         }

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFileDialog>
+#include <QSignalSpy>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -17,6 +18,7 @@
 #include "windows/cube_view_window.h"
 #include "windows/event_log_window.h"
 #include "windows/main_window.h"
+#include "windows/move_sequence_window.h"
 #include "windows/turn_dialog.h"
 
 namespace {
@@ -79,17 +81,49 @@ private Q_SLOTS:
         QVERIFY(Empty());
     }
 
+    // Desktops take Strg+F1 ... Strg+F4 (Xfce, KDE Plasma) and Strg+F6 (Xfce) for
+    // workspaces: each of these entries has a second key that reaches the
+    // program, also from a text field; the menu still shows the first.
+    void secondKeysWhereDesktopsTakeTheFirst_data() {
+        QTest::addColumn<int>("level");
+        for (int level = 1; level <= 4; ++level) QTest::addRow("Strg+Umschalt+F%d", level) << level;
+    }
+    void secondKeysWhereDesktopsTakeTheFirst() {
+        QFETCH(int, level);
+        QAction* entry = level == 4 ? Main()->randomScrambleAction() : Main()->scrambleAction(level);
+        const Qt::Key key = Qt::Key(Qt::Key_F1 + level - 1);
+        QCOMPARE(entry->shortcuts(), (QList<QKeySequence>{QKeySequence(Qt::CTRL | key), QKeySequence(Qt::CTRL | Qt::SHIFT | key)}));
+        QCOMPARE(entry->shortcut().toString(QKeySequence::NativeText), QStringLiteral("Strg+F%1").arg(level));
+        QVERIFY(Activate(Main()->moveSequenceAction(), Sequence()));
+        QPlainTextEdit* field = Sequence()->input();
+        field->setFocus();
+        // Only the key's way to the entry is looked at: the random scramble would wait for the solver's tables.
+        QObject::disconnect(entry, &QAction::triggered, Main(), nullptr);
+        QSignalSpy fired(entry, &QAction::triggered);
+        QTest::keyClick(field, key, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(fired.count(), 1);
+        QVERIFY(field->toPlainText().isEmpty());
+    }
+    void nextWindowByControlPageDown() {
+        QVERIFY(Activate(Main()->eventLogAction(), EventLog()));
+        QVERIFY(Activate(Main()->moveSequenceAction(), Sequence()));
+        QTest::keyClick(Sequence()->input(), Qt::Key_PageDown, Qt::ControlModifier);
+        QVERIFY(QTest::qWaitForWindowActive(Main()));
+        QTest::keyClick(Main()->faceGrid(1), Qt::Key_PageUp, Qt::ControlModifier);
+        QVERIFY(QTest::qWaitForWindowActive(Sequence()));
+    }
+
     // Strg+A switches the 3D view; in a text field it selects nothing, so a
     // digit typed next cannot replace the event log.
     void ctrlAInTextFieldsSwitchesTheView() {
         QVERIFY(Activate(Main()->eventLogAction(), EventLog()));
-        QPlainTextEdit* memo = EventLog()->memo();
+        LogView* memo = EventLog()->memo();
         const QString before = memo->toPlainText();
         memo->setFocus();
         QTest::keyClick(memo, Qt::Key_A, Qt::ControlModifier);
         QVERIFY(View()->isVisible());
         QVERIFY(Main()->cubeViewAction()->isChecked());
-        QVERIFY(!memo->textCursor().hasSelection());
+        QVERIFY(!memo->hasSelection());
         QTest::keyClick(memo, Qt::Key_A, Qt::ControlModifier);
         QVERIFY(!View()->isVisible());
 

@@ -138,13 +138,18 @@ private Q_SLOTS:
         QAction* entry = Main()->moveSequenceAction();
         QVERIFY(entry->isCheckable());
         QVERIFY(!entry->isChecked());
-        // Strg+T on the main window shows it, centred the first time.
+        // Strg+T on the main window shows it. The offscreen screen (800 x 800)
+        // has no place beside the net: the window lies on the screen over as
+        // little of the net as can be, less than at the screen's centre.
         QTest::keyClick(Main(), Qt::Key_T, Qt::ControlModifier);
         QVERIFY(entry->isChecked());
         QVERIFY(QTest::qWaitForWindowExposed(w));
         const QRect desktop = w->screen()->geometry();
-        QCOMPARE(w->pos(), QPoint(std::max(0, (desktop.width() - w->width()) / 2),
-                                  std::max(0, (desktop.height() - w->height()) / 2)));
+        const QRect net(Main()->centralWidget()->mapToGlobal(QPoint(0, 0)), Main()->centralWidget()->size());
+        const QRect centred(QPoint((desktop.width() - w->width()) / 2, (desktop.height() - w->height()) / 2), w->size());
+        const auto covered = [&net](const QRect& r) { const QRect c = r & net; return c.width() * c.height(); };
+        QVERIFY(desktop.contains(w->geometry()));
+        QVERIFY(covered(w->geometry()) < covered(centred));
         // The close box hides it and takes the check mark off; it comes back where it was left.
         w->move(40, 30);
         QVERIFY(w->close());

@@ -48,8 +48,17 @@ constexpr bool kSanitized = true;  // every step is many times slower there
 constexpr bool kSanitized = false;
 #endif
 // Enough for every action to come up many times in each of the six runs, and
-// quick enough for CI; VARDEL_SOAK_STEPS makes a long run.
+// quick enough for CI; VARDEL_SOAK_STEPS makes a long run (scripts/soak.sh).
 constexpr int kSteps = kSanitized ? 1500 : 3000;
+
+// A long run may take hours: Qt Test's limit of five minutes a test function
+// is lifted for it, unless QTEST_FUNCTION_TIMEOUT says otherwise. Set before
+// the test's main starts the watchdog.
+const bool kLongRunHasNoTimeLimit = [] {
+    if (!qEnvironmentVariableIsSet("VARDEL_SOAK_STEPS") || qEnvironmentVariableIsSet("QTEST_FUNCTION_TIMEOUT")) return false;
+    qputenv("QTEST_FUNCTION_TIMEOUT", "2000000000");  // milliseconds: 23 days
+    return true;
+}();
 
 int LogLineCount() { return EventLog()->memo()->document()->blockCount(); }
 
@@ -172,6 +181,8 @@ private:
 public:
     // The cube before the oldest step the history still holds.
     const CubeFaces& oldest() const { return history_.front().stickers; }
+    // Whether that cube is known: not from before the run.
+    bool oldestKnown() const { return history_.front().known; }
     QString Where(int step) const { return QStringLiteral("seed %1, step %2: %3").arg(seed_).arg(step).arg(action_); }
     bool failed() const { return !fault_.isEmpty(); }
     QString fault() const { return fault_; }
@@ -504,14 +515,17 @@ private:
                       .arg(from.y())
                       .arg(to.x())
                       .arg(to.y());
-        const std::size_t steps = Doc().undoCount();
+        // Counted by the document's new steps: once the history is full, a
+        // step in leaves its count where it was.
+        const int commands = counter_.commands;
         QTest::mousePress(View(), button, Qt::NoModifier, from);
         QTest::mouseMove(View(), (from + to) / 2);
         QTest::mouseMove(View(), to);
         QTest::mouseRelease(View(), button, Qt::NoModifier, to);
         View()->tick();
-        if (button == Qt::LeftButton && Doc().undoCount() != steps) fault_ = QStringLiteral("a left drag changed the cube");
-        return Doc().undoCount() != steps ? 1 : 0;
+        const bool turned = counter_.commands != commands;
+        if (button == Qt::LeftButton && turned) fault_ = QStringLiteral("a left drag changed the cube");
+        return turned ? 1 : 0;
     }
 
     // Undo and redo write one line for the step, whatever it wrote, and give
@@ -582,17 +596,22 @@ private Q_SLOTS:
 void TestSoak::randomUseKeepsARealCube_data() {
     QTest::addColumn<quint32>("seed");
     QTest::addColumn<bool>("undo");
+    QTest::addColumn<bool>("fullHistory");
     const QString seeds = qEnvironmentVariable("VARDEL_SOAK_SEEDS", "1,20240611,987654321");
     // With undo and redo among the actions, undoing all but the first step at
     // the end gives back the solved cube it started from.
     for (const bool undo : {false, true})
         for (const QString& seed : seeds.split(',', Qt::SkipEmptyParts))
-            QTest::newRow(qPrintable("seed " + seed.trimmed() + (undo ? " with undo" : ""))) << seed.trimmed().toUInt() << undo;
+            QTest::newRow(qPrintable("seed " + seed.trimmed() + (undo ? " with undo" : ""))) << seed.trimmed().toUInt() << undo << false;
+    // The false fault of a history at its limit: a right drag that turns
+    // leaves the step count at 10,000 and still writes its line.
+    QTest::newRow("seed 1 with undo on a full history") << 1u << true << true;
 }
 
 void TestSoak::randomUseKeepsARealCube() {
     QFETCH(quint32, seed);
     QFETCH(bool, undo);
+    QFETCH(bool, fullHistory);
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
     AppWindows windows;
@@ -611,6 +630,13 @@ void TestSoak::randomUseKeepsARealCube() {
     }
     Main()->solutionAction()->trigger();
 
+    if (fullHistory) {
+        // Turns the real cube only; a run of four quarter turns gives it back.
+        for (std::size_t k = 0; Doc().undoCount() < CubeDocument::kHistoryLimit; ++k)
+            Doc().turn(Turn{static_cast<std::int32_t>(1 + k / 4 % 3), static_cast<std::int32_t>(1 + k / 12 % 3), 1,
+                            static_cast<std::uint8_t>(k / 36 % 2)});
+        QCOMPARE(Doc().undoCount(), CubeDocument::kHistoryLimit);
+    }
     Soak soak(seed, folder.path(), undo);
     int lines = LogLineCount();
     const int steps = qEnvironmentVariableIsSet("VARDEL_SOAK_STEPS") ? qEnvironmentVariableIntValue("VARDEL_SOAK_STEPS") : kSteps;
@@ -632,10 +658,10 @@ void TestSoak::randomUseKeepsARealCube() {
     if (!undo) return;
     if (Doc().undoCount() == CubeDocument::kHistoryLimit) {
         // A run longer than the history has forgotten its first steps: undo
-        // walks back as far as it holds and the cube stays a real one.
+        // walks back as far as it holds, to the cube of that point where known.
         while (Doc().canUndo()) Main()->undoAction()->trigger();
         QVERIFY(!Main()->undoAction()->isEnabled());
-        QCOMPARE(Doc().stickers(), soak.oldest());
+        if (soak.oldestKnown()) QCOMPARE(Doc().stickers(), soak.oldest());
         return;
     }
     while (Doc().undoCount() > 1) Main()->undoAction()->trigger();

@@ -236,12 +236,17 @@ private Q_SLOTS:
         QTest::keyClick(Main(), Qt::Key_R, Qt::ControlModifier);
         QVERIFY(entry->isChecked());
         QVERIFY(Solution()->isVisible());
-        // First shown centred on the desktop; the offscreen platform draws no frame.
+        // First shown on the screen over as little of the net as the offscreen
+        // screen (800 x 800) allows: less than at its centre. It draws no frame.
         QVERIFY(QTest::qWaitForWindowExposed(Solution()));
         QCOMPARE(Solution()->minimumSize(), Solution()->maximumSize());
         const QRect desktop = Solution()->screen()->geometry();
         const QSize size = Solution()->size();
-        QCOMPARE(Solution()->pos(), QPoint((desktop.width() - size.width()) / 2, (desktop.height() - size.height()) / 2));
+        const QRect net(Main()->centralWidget()->mapToGlobal(QPoint(0, 0)), Main()->centralWidget()->size());
+        const QRect centred(QPoint((desktop.width() - size.width()) / 2, (desktop.height() - size.height()) / 2), size);
+        const auto covered = [&net](const QRect& r) { const QRect c = r & net; return c.width() * c.height(); };
+        QVERIFY(desktop.contains(Solution()->geometry()));
+        QVERIFY(covered(Solution()->geometry()) < covered(centred));
         // The close box hides it and takes the mark off; the entry shows it again where it was.
         Solution()->move(40, 50);
         QVERIFY(Solution()->close());

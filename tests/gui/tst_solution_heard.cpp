@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "core/cube.h"
+#include "core/methods/face_moves.h"
 #include "core/methods/stages.h"
 #include "core/notation.h"
 #include "gui/support/gui_support.h"
@@ -139,8 +140,11 @@ private Q_SLOTS:
             Key(Qt::Key_Space);
             const QString said = LastSaid(before);
             const QString move = Solution()->movesTable()->item(Solution()->movesTable()->currentRow() - 1, 0)->text();
-            QVERIFY2(said.startsWith(QStringLiteral("%1. Noch %2 von %3 Zügen:").arg(move).arg(places.size() - k - 1).arg(places.size())) ||
-                         said.contains(QStringLiteral(". Noch %1 von %2 Zügen:").arg(places.size() - k - 1).arg(places.size())),
+            // The moves left and in all are counted with those that cancel across steps taken out.
+            const std::vector<LayerMove> steps = plan.stepMoves();
+            const std::size_t left = methods::Cancelled(std::span(steps).subspan(k + 1)).size();
+            QVERIFY2(said.startsWith(QStringLiteral("%1. Noch %2 von %3 Zügen:").arg(move).arg(left).arg(plan.moveCount())) ||
+                         said.contains(QStringLiteral(". Noch %1 von %2 Zügen:").arg(left).arg(plan.moveCount())),
                      qPrintable(said));
             const bool stage = places[k + 1].stage != places[k].stage;
             const bool step = stage || places[k + 1].step != places[k].step;

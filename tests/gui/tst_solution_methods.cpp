@@ -77,7 +77,8 @@ private Q_SLOTS:
         QVERIFY(WaitForAnswer());
         QVERIFY2(Solution()->plan().has_value(), qPrintable(Status()));
         const std::size_t length = Solution()->solution().size();
-        QCOMPARE(Status(), QStringLiteral("Lösung in %1 Zügen:").arg(length));
+        // The count is of the moves left once those that cancel across steps are taken out.
+        QCOMPARE(Status(), QStringLiteral("Lösung in %1 Zügen:").arg(Solution()->plan()->moveCount()));
 
         // The list is grouped by stage: each stage's title on a row of its own, in order.
         QTableWidget* table = Solution()->movesTable();
@@ -138,6 +139,35 @@ private Q_SLOTS:
         Doc().undo();
         Doc().undo();
         QVERIFY(Doc().stickers() == scrambled);
+    }
+
+    // Plans once turned moves that cancel across steps: "Alle Züge" turns what is left of the plan after
+    // cancelling, and the count at the top is of those moves.
+    void allMovesTurnThePlanWithTheCancellingMovesTakenOut() {
+        struct Turns : DocumentObserver {
+            std::size_t last = 0;
+            void documentChanged(const DocumentChange& c) override { last = c.turns.size(); }
+        } turns;
+        for (int attempt = 0; attempt < 40; ++attempt) {
+            Main()->solvedAction()->trigger();
+            Main()->scrambleAction(3)->trigger();
+            Main()->solutionAction()->trigger();
+            Solution()->choose(SolutionWindow::Choice::Layers);
+            QVERIFY(WaitForAnswer());
+            const auto plan = Solution()->plan();
+            QVERIFY(plan.has_value());
+            if (plan->moveCount() == plan->stepMoves().size()) continue;
+            QCOMPARE(Status(), QStringLiteral("Lösung in %1 Zügen:").arg(plan->moveCount()));
+            // The list still shows every step's moves as they are played.
+            QCOMPARE(Solution()->solution(), plan->stepMoves());
+            Doc().addObserver(&turns);
+            QTest::mouseClick(Solution()->allButton(), Qt::LeftButton);
+            Doc().removeObserver(&turns);
+            QCOMPARE(turns.last, plan->moveCount());
+            QVERIFY(EveryFaceOneColour(Doc().stickers()));
+            return;
+        }
+        QFAIL("no plan with moves that cancel in 40 level-3 scrambles");
     }
 
     // With the tables there, the window names the twisted corner by its place on the net.

@@ -309,13 +309,19 @@ private Q_SLOTS:
         QCOMPARE(EventLog()->windowTitle(), QString("Ereignis Log"));
         QCOMPARE(EventLog()->memo()->geometry(), QRect(-1, -1, 338, 146));
         QVERIFY(!EventLog()->memo()->isReadOnly());
-        QCOMPARE(EventLog()->memo()->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+        // It wraps a long line at its width, and its vertical scroll bar is always there.
+        QCOMPARE(EventLog()->memo()->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+        Main()->eventLogAction()->trigger();
+        QVERIFY(QTest::qWaitForWindowExposed(EventLog()));
+        EventLog()->appendLines({QString("Wort ").repeated(30)});
+        const LogText& lines = *EventLog()->memo()->document();
+        QCOMPARE(lines.rowsOf(lines.lineCount() - 1), 3);
     }
 
     void linesWrittenWhileHiddenAreThere() {
         Main()->solvedAction()->trigger();
         // The memo itself waits for the first show.
-        QVERIFY(EventLog()->findChildren<QPlainTextEdit*>().isEmpty());
+        QVERIFY(EventLog()->findChildren<LogView*>().isEmpty());
         Main()->eventLogAction()->trigger();
         QVERIFY(EventLog()->isVisible());
         QCOMPARE(LogLines(), (QStringList{"Ereignis Log:", "", "Würfel auf Standerd gesetzt"}));

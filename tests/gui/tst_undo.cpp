@@ -63,7 +63,9 @@ private Q_SLOTS:
         QCOMPARE(bar[2]->menu(), Main()->editMenu());
         QCOMPARE(bar[3]->menu(), Main()->extrasMenu());
         QCOMPARE(Main()->editMenu()->title(), QString("Bearbeiten"));
-        QCOMPARE(Main()->editMenu()->actions(), (QList<QAction*>{Main()->undoAction(), Main()->redoAction()}));
+        // Undo and redo first; the clipboard's entries follow below a line.
+        QCOMPARE(Main()->editMenu()->actions().mid(0, 2), (QList<QAction*>{Main()->undoAction(), Main()->redoAction()}));
+        QVERIFY(Main()->editMenu()->actions()[2]->isSeparator());
         QCOMPARE(Main()->undoAction()->shortcuts(), QList<QKeySequence>{QKeySequence("Ctrl+Z")});
         QCOMPARE(Main()->redoAction()->shortcuts(), (QList<QKeySequence>{QKeySequence("Ctrl+Y"), QKeySequence("Ctrl+Shift+Z")}));
         QCOMPARE(Main()->redoAction()->shortcuts()[1].toString(QKeySequence::NativeText), QString("Strg+Umschalt+Z"));

@@ -150,7 +150,12 @@ expected=("./usr/$linkdir/vardel-cube -> $target" "$debprog"
           ./usr/share/doc/vardel-cube/changelog.gz
           ./usr/share/icons/hicolor/scalable/apps/vardel-cube.svg
           ./usr/share/metainfo/io.github.vardelcube.vardelcube.metainfo.xml
-          ./usr/share/doc/vardel-cube/copyright)
+          ./usr/share/doc/vardel-cube/copyright
+          ./usr/share/vardel-cube/guide/README.md)
+# the guide window's pictures, as the README names them
+for picture in $(grep -o 'docs/screenshots/[a-z0-9-]*\.png' "$src/README.md" | sort -u); do
+  expected+=("./usr/share/vardel-cube/guide/$picture")
+done
 if [ "$have_cursors" = 1 ]; then
   for c in "${cursor_names[@]}"; do expected+=("./usr/$progdir/cursors/${c}_gn.cur"); done
 fi
@@ -167,7 +172,7 @@ dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/applications/vardel-cube.de
   fail "the packaged entry's Exec is '$(sed -n 's/^Exec=//p' "$E2E_TMP/deb.desktop")', not /usr/$linkdir/vardel-cube %f"
 desktop-file-validate "$E2E_TMP/deb.desktop" || fail "desktop-file-validate refuses the packaged desktop entry"
 # nothing from the build or test tree slips into the package
-stray=$(grep -vE '/$|^\./usr/('"$linkdir"'/vardel-cube|'"$progdir"'/|share/(applications|metainfo|icons|mime/packages|man/man6|doc/vardel-cube)/)' \
+stray=$(grep -vE '/$|^\./usr/('"$linkdir"'/vardel-cube|'"$progdir"'/|share/(applications|metainfo|icons|mime/packages|man/man6|doc/vardel-cube|vardel-cube/guide)/)' \
         "$E2E_TMP/contents" || true)
 [ -z "$stray" ] || fail "unexpected files in the package: $stray"
 
@@ -187,7 +192,7 @@ grep -E '^[EW]: ' "$E2E_TMP/lintian.log" >&2 && fail "lintian reports errors or 
 # Depends, without version constraints, must be exactly what the program needs at run time
 depends=$(dpkg-deb -f "$deb" Depends)
 got=$(tr ',' '\n' <<<"$depends" | sed 's/(.*)//; s/ //g' | grep -v '^$' | sort -u | tr '\n' ' ')
-want=$(printf '%s\n' libc6 libgcc-s1 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libxcb1 \
+want=$(printf '%s\n' libc6 libgcc-s1 libstdc++6 libqt6core6 libqt6gui6 libqt6svg6 libqt6widgets6 libxcb1 \
                      qt6-translations-l10n fonts-dejavu-core fonts-comic-neue fonts-urw-base35 |
        sort -u | tr '\n' ' ')
 [ "$got" = "$want" ] || fail "Depends: $depends
