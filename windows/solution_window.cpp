@@ -521,7 +521,7 @@ void SolutionWindow::playedByHand() {
         all_->setEnabled(false);
         setAnswer(kSolvedText);
     } else {
-        status_->setText(MovesLeftText(solution_.size() - done_, solution_.size()));
+        status_->setText(MovesLeftText(movesLeft(), methods::Cancelled(solution_).size(), done_ > 0));
         announceStatus();
     }
 }
@@ -536,7 +536,7 @@ void SolutionWindow::showDetour() {
     else if (handQuarters_ != 0)
         status_->setText(QString::fromUtf8("Noch: ") + QString::fromStdString(solver::SolverMovesText(back)));
     else
-        status_->setText(MovesLeftText(solution_.size() - done_, solution_.size()));
+        status_->setText(MovesLeftText(movesLeft(), methods::Cancelled(solution_).size(), done_ > 0));
     Announce(status_->text(), this);
 }
 
