@@ -71,6 +71,7 @@ expect_label() {
     grep -qF -- "$want" <<<"$got" && return 0
     sleep 0.2
   done
+  [ -n "${SMARTCUBE_E2E_SHOT:-}" ] && screenshot "$SMARTCUBE_E2E_SHOT"
   fail "$name, $what: the window \"$title\" shows $(tr '\n' '|' <<<"$got"), not \"$want\""
 }
 # The recorded time between the turns $1 and $1 + 1 (counted from 1).
@@ -221,7 +222,12 @@ for recording in "${recordings[@]}"; do
   solution=$(wait_window "Lösung")
   sleep 0.3
   read -r sx sy _ _ < <(window_geometry "$solution")
-  xdotool mousemove $((sx + 258)) $((sy + 65)) click 1
+  # CFOP, the third choice; a window just mapped may miss the first click, so until it answers
+  for _ in $(seq 20); do
+    xdotool mousemove $((sx + 258)) $((sy + 65)) click 1
+    sleep 0.5
+    probe labels "Lösung" | grep -qxF "Lösung in 14 Zügen:" && break
+  done
   expect_label "Lösung" "Lösung in 14 Zügen:" "the T permutation planned"
   # five turns of the hand: the plan's first five moves played, none turned again
   standin_call PauseAt "double:$(between_turns $((moves / 2 + 5)))" >/dev/null
