@@ -142,6 +142,52 @@ press_connect() {
   fail "$name: \"Verbinden\" did not connect (stand-in: $(tail -n 5 "$E2E_TMP/standin.log"))"
 }
 
+# Opens "Extras → Smart-Würfel verbinden …" (the menu right of "Bearbeiten", its last entry); sets smart.
+open_smart_cube_window() {
+  local mx my
+  read -r mx my _ _ < <(window_geometry "$main")
+  smart=""
+  for _ in 1 2 3; do
+    xdotool windowfocus --sync "$main"
+    xdotool mousemove $((mx + 185)) $((my + 9)) click 1
+    sleep 0.6
+    xdotool key Up
+    sleep 0.2
+    xdotool key Return
+    for _ in $(seq 40); do
+      smart=$(xdotool search --onlyvisible --name "^Smart-Würfel\$" 2>/dev/null | head -n 1 || true)
+      [ -n "$smart" ] && break 2
+      sleep 0.05
+    done
+  done
+  [ -n "$smart" ] || fail "$name: \"Smart-Würfel verbinden …\" showed no window"
+  sleep 0.3
+}
+
+# ---- no adapter (nobody owns org.bluez), then Bluetooth switched off: one sentence, the net as it was
+name="no adapter"
+QT_ACCESSIBILITY=1 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 start_app "$app"
+main=$(wait_window "Vardel Cube")
+sleep 0.3
+focus_key "$main" ctrl+d
+open_smart_cube_window
+expect_label "Smart-Würfel" "Dieser Rechner hat keinen Bluetooth-Adapter." "without an adapter"
+expect_net UUUUUUUUURRRRRRRRRFFFFFFFFFDDDDDDDDDLLLLLLLLLBBBBBBBBB "without an adapter"
+kill "$APP_PID"; wait "$APP_PID" 2>/dev/null || true
+name="Bluetooth off"
+"$python" "$here/bluez_standin.py" "${recordings[0]}" "$speed" off >"$E2E_TMP/standin.log" 2>&1 &
+standin_pid=$!
+E2E_PIDS+=("$standin_pid")
+wait_standin waiting 20
+QT_ACCESSIBILITY=1 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 start_app "$app"
+main=$(wait_window "Vardel Cube")
+sleep 0.3
+open_smart_cube_window
+expect_label "Smart-Würfel" "Bluetooth ist ausgeschaltet." "with Bluetooth off"
+kill "$APP_PID"; wait "$APP_PID" 2>/dev/null || true
+kill "$standin_pid"; wait "$standin_pid" 2>/dev/null || true
+echo "ok: no adapter, Bluetooth off"
+
 for recording in "${recordings[@]}"; do
   name=$(basename "$recording" .json)
   mapfile -t expected < <("$expect_tool" "$recording")
@@ -165,23 +211,7 @@ for recording in "${recordings[@]}"; do
   before=$(net_facelets)
   [ ${#before} -eq 54 ] || fail "$name: the scrambled net reads '$before'"
 
-  # ---- "Extras" (right of "Bearbeiten"), its last entry "Smart-Würfel verbinden …"
-  smart=""
-  for _ in 1 2 3; do
-    xdotool windowfocus --sync "$main"
-    xdotool mousemove $((mx + 185)) $((my + 9)) click 1
-    sleep 0.6
-    xdotool key Up
-    sleep 0.2
-    xdotool key Return
-    for _ in $(seq 40); do
-      smart=$(xdotool search --onlyvisible --name "^Smart-Würfel\$" 2>/dev/null | head -n 1 || true)
-      [ -n "$smart" ] && break 2
-      sleep 0.05
-    done
-  done
-  [ -n "$smart" ] || { fail "$name: \"Smart-Würfel verbinden …\" showed no window"; }
-  sleep 0.3
+  open_smart_cube_window
   press_connect
   wait_standin done 120
   expect_net "$final" "after the session"
@@ -226,7 +256,8 @@ for recording in "${recordings[@]}"; do
   for _ in $(seq 20); do
     xdotool mousemove $((sx + 258)) $((sy + 65)) click 1
     sleep 0.5
-    probe labels "Lösung" | grep -qxF "Lösung in 14 Zügen:" && break
+    shown=$(probe labels "Lösung" 2>/dev/null || true)
+    grep -qxF "Lösung in 14 Zügen:" <<<"$shown" && break
   done
   expect_label "Lösung" "Lösung in 14 Zügen:" "the T permutation planned"
   # five turns of the hand: the plan's first five moves played, none turned again
