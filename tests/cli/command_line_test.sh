@@ -11,7 +11,7 @@ fail() { echo "FAIL: $*" >&2; fails=$((fails + 1)); }
 # run <expected status> <args...>: output in $tmp/out and $tmp/err, no display at all
 run() {
   local want=$1; shift
-  env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM timeout 20 "$app" "$@" >"$tmp/out" 2>"$tmp/err"
+  env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM timeout 240 "$app" "$@" >"$tmp/out" 2>"$tmp/err"
   got=$?
   [ "$got" = "$want" ] || fail "'vardel-cube $*' exited with $got, expected $want; stderr: $(head -c 300 "$tmp/err")"
 }

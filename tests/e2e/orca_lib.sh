@@ -1,7 +1,7 @@
 # Debian's screen reader, orca, for the end-to-end tests: on the test's own Xvfb, D-Bus session and
 # AT-SPI bus, speaking through speech-dispatcher's dummy module, every word in its debug file.
-# Source it after lib.sh. It touches no process it did not start: no `orca --replace` (which kills
-# every orca of the user, a developer's own screen reader or a parallel test's).
+# Source it after lib.sh. It touches no process it did not start: not orca's own option to take over
+# (which kills every orca of the user, a developer's own screen reader or a parallel test's).
 
 # A home, configuration, runtime folder and settings store of the test's own, and the display and
 # buses orca and the program share.
@@ -33,7 +33,7 @@ start_orca() {
   # - it does not refuse to start beside another orca of the same user: that one belongs to another
   #   session (a developer's desktop, a parallel test), this one is alone on the test's own buses;
   # - it calls itself by a name of its own: run by python3 from the test's folder, it is no process
-  #   named "orca", which another orca's --replace would kill.
+  #   named "orca", which another orca taking over would kill.
   sed -e 's/debug\.debugFile = open(args\.debug_file, .w.)/debug.debugFile = open(args.debug_file, "w", buffering=1)/' \
       -e 's/^def otherOrcas():/def otherOrcas():\n    return []\n\ndef _machineOrcas():/' \
       -e "s/setProcessName('orca')/setProcessName('vardel-e2e-orca')/" \

@@ -13,7 +13,7 @@ start_orca_session
 app_cache="$XDG_CACHE_HOME"
 if [ -d "$(dirname "$app")/test-cache" ]; then app_cache="$(cd "$(dirname "$app")/test-cache" && pwd)"; fi
 # A process named "orca" that is not this test's, like a developer's own screen reader or a parallel
-# test's, must outlive the start of the test's own orca (`orca --replace` would kill it then).
+# test's, must outlive the start of the test's own orca (an orca that takes over would kill it then).
 mkdir -p "$E2E_TMP/other"
 cp "$(command -v sleep)" "$E2E_TMP/other/orca"
 "$E2E_TMP/other/orca" 100000 &

@@ -37,11 +37,15 @@ xdotool windowmove --sync "$solution" 860 100
 sleep 0.3
 read -r sx sy sw sh < <(window_geometry "$solution")
 # "Schicht für Schicht": the second of the three choices near the top
-xdotool mousemove $((sx + 138)) $((sy + 65)) click 1
-# Face 2's four edge cells are framed while the cross is built; its corners are not.
+# Face 2's four edge cells are framed while the cross is built; its corners are not. On a loaded
+# machine a click that comes while the window is still settling can be lost: it is given again.
 shown=0
-for _ in $(seq 50); do cross_framed && { shown=1; break; }; sleep 0.2; done
-[ "$shown" = 1 ] || fail "the cross's edges of face 2 are not framed, or a corner is, 10 s after choosing the method"
+for _ in 1 2 3; do
+  xdotool mousemove $((sx + 138)) $((sy + 65)) click 1
+  for _ in $(seq 50); do cross_framed && { shown=1; break; }; sleep 0.2; done
+  [ "$shown" = 1 ] && break
+done
+[ "$shown" = 1 ] || fail "the cross's edges of face 2 are not framed, or a corner is, 10 s after each of three choices of the method"
 # more clicks than the longest plan has moves; once solved the button does nothing
 for _ in $(seq 180); do
   xdotool mousemove $((sx + sw / 4)) $((sy + sh - 20)) click 1

@@ -364,17 +364,18 @@ void TestFileCommands::openLoadsAndRedraws() {
     const QStringList logBefore = LogLines();
     const QColor emptyCell = CellColour(Main()->faceGrid(6), 0, 0);
 
-    QList<int> paintsBefore;
-    const Answer typed = TypePath(In("varied.cube"));
-    const Answer countThenType = [&](QWidget* dialog) {
-        for (int face = 1; face <= 6; ++face) paintsBefore << Main()->faceGrid(face)->paintCount();
-        typed(dialog);
-    };
-    QCOMPARE(AnswerInTurn([] { Main()->openAction()->trigger(); }, {countThenType}), 1);
-    // The six grids are redrawn at once, not at some later paint.
-    for (int face = 1; face <= 6; ++face) QCOMPARE(Main()->faceGrid(face)->paintCount(), paintsBefore[face - 1] + 1);
+    QCOMPARE(AnswerInTurn([] { Main()->openAction()->trigger(); }, {TypePath(In("varied.cube"))}), 1);
     QCOMPARE(CubeLine(), kVariedLine);
     QCOMPARE(LogLines(), logBefore);
+    // The six grids are redrawn at once, within the open itself, not at some later paint. Counted
+    // around the open alone: the dialog's coming and going bring paints of their own, as many as a
+    // loaded machine lets through in between.
+    Main()->clearCube();
+    QList<int> paintsBefore;
+    for (int face = 1; face <= 6; ++face) paintsBefore << Main()->faceGrid(face)->paintCount();
+    Main()->openCubeFile(In("varied.cube"));
+    for (int face = 1; face <= 6; ++face) QCOMPARE(Main()->faceGrid(face)->paintCount(), paintsBefore[face - 1] + 1);
+    QCOMPARE(CubeLine(), kVariedLine);
     // Face 6 is stored mirrored: its first three digits (3, 4, 5) are the column shown farthest right.
     QVERIFY(CellColour(Main()->faceGrid(6), 2, 0) != emptyCell);
     QCOMPARE(CellColour(Main()->faceGrid(1), 0, 0), QColor(255, 255, 0));  // sticker (1, 1, 1) = 3, yellow

@@ -686,7 +686,7 @@ void TestStateExchange::otherDropsRefused() {
     else if (kind == "png")
         data = UrlData({QUrl::fromLocalFile(In("bild.png"))});
     else if (kind == "http")
-        data = UrlData({QUrl("https://example.org/a.cube")});
+        data = UrlData({QUrl("http://localhost/a.cube")});
     else {
         data = new QMimeData;
         data->setImageData(QImage(4, 4, QImage::Format_RGB32));
