@@ -1,6 +1,7 @@
 // The wiring of a run: the one document and the five windows, made in a fixed order.
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "core/document.h"
@@ -11,6 +12,9 @@ class EventLogWindow;
 class MainWindow;
 class MoveSequenceWindow;
 class QApplication;
+class SmartCubeLink;
+class SmartCubeTransport;
+class SmartCubeWindow;
 class SolutionWindow;
 class SolverTablesLoader;
 class TurnDialog;
@@ -25,7 +29,8 @@ void PrepareApplication(QApplication& app);
 // before the main window, the document last.
 class ProgramWindows {
 public:
-    ProgramWindows();
+    // `makeTransport` makes the smart cube's transport (Qt Bluetooth unless a test gives its own).
+    explicit ProgramWindows(std::function<SmartCubeTransport*()> makeTransport = {});
     ~ProgramWindows();
     ProgramWindows(const ProgramWindows&) = delete;
     ProgramWindows& operator=(const ProgramWindows&) = delete;
@@ -40,6 +45,8 @@ public:
     AboutWindow& about() { return makeToolWindows(), *about_; }
     CubeViewWindow& cubeView() { return makeToolWindows(), *cubeView_; }
     SolutionWindow& solution() { return makeToolWindows(), *solution_; }
+    SmartCubeWindow& smartCube() { return makeToolWindows(), *smartCube_; }
+    SmartCubeLink& smartCubeLink() { return makeToolWindows(), *smartLink_; }
     void makeToolWindows();
 
 private:
@@ -53,4 +60,7 @@ private:
     std::unique_ptr<CubeViewWindow> cubeView_;
     std::unique_ptr<MoveSequenceWindow> moveSequence_;  // Form6, made after the five
     std::unique_ptr<SolutionWindow> solution_;
+    std::function<SmartCubeTransport*()> makeTransport_;
+    std::unique_ptr<SmartCubeLink> smartLink_;
+    std::unique_ptr<SmartCubeWindow> smartCube_;
 };

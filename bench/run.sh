@@ -124,6 +124,12 @@ row "100 MB cube file load (ReadCubeFileAt)" "$(to_us "$lv" "$lu" | awk '{printf
 row "100 MB load: peak memory added (VmHWM)" "$(awk '/peak_delta_kib/ {print $2}' "$tmp/peak")" KiB \
     "process peak before the load" "$(awk '/peak_before_kib/ {print $2}' "$tmp/peak")" KiB
 rm -f "$tmp/big.cube"
+"$b/smart_cube_bench" --benchmark_format=csv --benchmark_filter='ToRepaint|LetterKey' 2>/dev/null | grep -E '^(name|")' >"$tmp/smart"
+"$b/smart_cube_bench" --benchmark_format=csv --benchmark_filter=IdleConnected 2>/dev/null | grep -E '^(name|")' >"$tmp/smart_idle"
+row "smart cube turn: notification to net, p95" "$(counter "$tmp/smart" BM_NotificationToRepaint "p95 ms")" ms \
+    "letter key turn, p95 (goal: 5 ms)" "$(counter "$tmp/smart" BM_LetterKeyTurn "p95 ms")" ms
+row "smart cube connected and still: CPU" "$(counter "$tmp/smart_idle" BM_IdleConnected/iterations:3 "CPU % of a core")" % \
+    "goal: at most" 1 %
 csv "$b/notation_bench" --benchmark_filter='ParseAndApply100k|ApplyOnly100k' >"$tmp/notation"
 read -r nv nu <<<"$(field "$tmp/notation" BM_ParseAndApply100k)"
 read -r av au <<<"$(field "$tmp/notation" BM_ApplyOnly100k)"

@@ -162,6 +162,10 @@ void CubeDocument::clear() {
 
 void CubeDocument::open(const CubeFaces& loaded) { replaceStickers(loaded, kOpenStepName, {}); }
 
+void CubeDocument::replace(const CubeFaces& next, std::string stepName, std::vector<std::string> logLines) {
+    replaceStickers(next, std::move(stepName), std::move(logLines));
+}
+
 void CubeDocument::pasteState(const CubeFaces& state, std::string logLine) {
     replaceStickers(state, kPasteStepName, {std::move(logLine)});
 }

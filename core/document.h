@@ -88,6 +88,8 @@ public:
     void setSolved();
     void clear();
     void open(const CubeFaces& loaded);
+    // Stickers from outside (a smart cube's reported state) as one step that undo takes back.
+    void replace(const CubeFaces& next, std::string stepName, std::vector<std::string> logLines);
     // A state taken from outside (the clipboard, a drop) as one "Zustand einfügen" step with its one log line.
     void pasteState(const CubeFaces& state, std::string logLine);
 

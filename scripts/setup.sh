@@ -5,13 +5,14 @@
 set -euo pipefail
 
 mode=${1:-run}
-run_packages=(cmake g++ make pkg-config libxcb1-dev qt6-base-dev qt6-svg-dev qt6-translations-l10n fonts-dejavu-core fonts-comic-neue fonts-urw-base35)
+run_packages=(cmake g++ make pkg-config libxcb1-dev qt6-base-dev qt6-svg-dev qt6-connectivity-dev qt6-translations-l10n fonts-dejavu-core fonts-comic-neue fonts-urw-base35)
 test_packages=(libgtest-dev libbenchmark-dev xvfb xauth xdotool x11-utils imagemagick
                desktop-file-utils appstream dpkg-dev file strace clang libclang-rt-14-dev
                libx11-dev libxfixes-dev libxdamage-dev openbox at-spi2-core python3-pyatspi dbus-x11
                orca speech-dispatcher xfwm4 lintian acl attr librsvg2-bin groff-base man-db
                shared-mime-info xdg-utils libglib2.0-bin libxml2-utils nlohmann-json3-dev adwaita-qt6
-               xfconf libxfce4ui-common xclip)
+               xfconf libxfce4ui-common xclip
+               python3-dbus python3-gi)
 
 wanted=("${run_packages[@]}")
 [ "$mode" = test ] && wanted+=("${test_packages[@]}")

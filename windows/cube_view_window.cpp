@@ -1,6 +1,8 @@
 // The 3D view window and its animation.
 #include "windows/cube_view_window.h"
 
+#include <cmath>
+
 #include <QCheckBox>
 #include <QContextMenuEvent>
 #include <QMenu>
@@ -258,8 +260,60 @@ void CubeViewWindow::tick() {
     composeFrame();
 }
 
+namespace {
+
+Matrix4 Product(const Matrix4& a, const Matrix4& b) {
+    Matrix4 m{};
+    for (int i = 0; i < 4; ++i)
+        for (int j = 0; j < 4; ++j)
+            for (int k = 0; k < 4; ++k) m[i][j] += a[i][k] * b[k][j];
+    return m;
+}
+
+// The quaternion's rotation in the picture's model axes: x towards R, y towards D, z towards F.
+Matrix4 ModelRotation(const std::array<double, 4>& q) {
+    const long double w = q[0], x = q[1], y = q[2], z = q[3];
+    const long double r[3][3] = {{1 - 2 * (y * y + z * z), 2 * (x * y - w * z), 2 * (x * z + w * y)},
+                                 {2 * (x * y + w * z), 1 - 2 * (x * x + z * z), 2 * (y * z - w * x)},
+                                 {2 * (x * z - w * y), 2 * (y * z + w * x), 1 - 2 * (x * x + y * y)}};
+    // The gyroscope's axes (R, B, U) to the model's (R, D, F): x stays, y = -U, z = -B.
+    constexpr int from[3] = {0, 2, 1};
+    constexpr long double sign[3] = {1, -1, -1};
+    Matrix4 m{};
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) m[i][j] = sign[i] * sign[j] * r[from[i]][from[j]];
+    m[3][3] = 1;
+    return m;
+}
+
+Matrix4 Transposed(const Matrix4& a) {
+    Matrix4 m{};
+    for (int i = 0; i < 4; ++i)
+        for (int j = 0; j < 4; ++j) m[i][j] = a[j][i];
+    return m;
+}
+
+}  // namespace
+
+void CubeViewWindow::followOrientation(std::optional<std::array<double, 4>> q) {
+    if (!q) {
+        following_ = false;
+        followStart_.reset();
+    } else {
+        const long double n = std::sqrt((*q)[0] * (*q)[0] + (*q)[1] * (*q)[1] + (*q)[2] * (*q)[2] + (*q)[3] * (*q)[3]);
+        if (!(n > 0.5L && n < 2)) return;  // not a rotation: a garbled report is no orientation
+        for (double& v : *q) v = static_cast<double>(v / n);
+        const Matrix4 now = ModelRotation(*q);
+        if (!followStart_) followStart_ = now;
+        followed_ = Product(now, Transposed(*followStart_));
+        following_ = true;
+    }
+    if (!frame_.isNull() && !background_.isNull()) composeFrame();
+}
+
 void CubeViewWindow::composeFrame() {
-    const Matrix4 m = BuildRotationMatrix(DegreesToRadians(angleX_), DegreesToRadians(angleY_), DegreesToRadians(angleZ_));
+    Matrix4 m = BuildRotationMatrix(DegreesToRadians(angleX_), DegreesToRadians(angleY_), DegreesToRadians(angleZ_));
+    if (following_) m = Product(m, followed_);
     ProjectCorners(m, view_);
     if (player_.playing()) {
         player_.advance(clock_());

@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QWidget>
 #include <functional>
+#include <array>
 #include <optional>
 
 #include "core/document.h"
@@ -76,7 +77,14 @@ public:
     void turnTick();
     QTimer* turnTimer() const { return turnTimer_; }
 
-    // "Bild speichern …": the picture as the window shows it now, as PNG (its context menu on the
+    // ---- "3D-Ansicht folgt dem Würfel": a smart cube's gyroscope turns the picture
+    // The cube's orientation as a unit quaternion (w, x, y, z; +x towards R, +y towards B, +z
+    // towards U). The first one after following begins is the picture as it stands; later ones
+    // turn the cube as the hand turned it since. None ends following.
+    void followOrientation(std::optional<std::array<double, 4>> quaternion);
+    bool following() const { return following_; }
+
+    // "Bild speichern …"": the picture as the window shows it now, as PNG (its context menu on the
     // white around the cube, and Strg+S while this window is active).
     void savePicture();
     void writePictureFile(const QString& folder, const QString& name);
@@ -140,6 +148,9 @@ private:
     int dragStartX_ = -1, dragStartY_ = 0;
 
     bool turnsShown_ = false;
+    bool following_ = false;
+    std::optional<Matrix4> followStart_;  // the orientation following began with, in the model's axes
+    Matrix4 followed_{};                 // the turn of the hand since then
     TurnPlayer player_;
     std::function<double()> clock_;
     // Draws a playing turn while the spin's timer is paused.

@@ -41,6 +41,7 @@
 #include "windows/event_log_window.h"
 #include "windows/guide_window.h"
 #include "windows/move_sequence_window.h"
+#include "windows/smart_cube_window.h"
 #include "windows/solution_window.h"
 #include "windows/turn_dialog.h"
 
@@ -504,7 +505,7 @@ void MainWindow::toggleMoveSequence() { ToggleToolWindow(*showMoveSequence_, *mo
 
 void MainWindow::activateNextWindow(int step) {
     QList<QWidget*> open;
-    for (QWidget* w : std::initializer_list<QWidget*>{this, turnDialog_, eventLog_, cubeView_, moveSequence_, solution_,
+    for (QWidget* w : std::initializer_list<QWidget*>{this, turnDialog_, eventLog_, cubeView_, moveSequence_, solution_, smartCube_,
                                                       about_, guide_.get()})
         if (w && w->isVisible()) open << w;
     if (open.size() < 2) return;

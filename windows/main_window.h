@@ -29,6 +29,7 @@ class QLabel;
 class QMenu;
 class QPainter;
 class SolutionWindow;
+class SmartCubeWindow;
 class SolverTablesLoader;
 class TurnDialog;
 
@@ -131,6 +132,11 @@ public:
     void checkCube();
     void toggleSolution();
     void scrambleRandomState();
+    // "Smart-Würfel verbinden …" and its window, handed over like the others.
+    void setSmartCubeWindow(SmartCubeWindow& window);
+    void toggleSmartCube();
+    QAction* smartCubeAction() const { return showSmartCube_; }
+    SmartCubeWindow* smartCubeWindow() const { return smartCube_; }
     QMenu* extrasMenu() const { return extrasMenu_; }
     QAction* checkAction() const { return check_; }
     QAction* solutionAction() const { return showSolution_; }
@@ -269,6 +275,8 @@ private:
     QAction* check_ = nullptr;
     QAction* showSolution_ = nullptr;
     QAction* randomScramble_ = nullptr;
+    QAction* showSmartCube_ = nullptr;
+    SmartCubeWindow* smartCube_ = nullptr;
     std::vector<ShownCell> framed_;
 };
 

@@ -17,6 +17,7 @@
 #include "ui/solver_tables_loader.h"
 #include "ui/tool_window.h"
 #include "windows/main_window.h"
+#include "windows/smart_cube_window.h"
 #include "windows/solution_window.h"
 
 namespace {
@@ -33,6 +34,19 @@ void MainWindow::buildExtrasMenu() {
     showSolution_ = addEntry(extrasMenu_, "Loesung1", "Lösung", QKeySequence(Qt::CTRL | Qt::Key_R),
                              &MainWindow::toggleSolution);
     showSolution_->setCheckable(true);
+    showSmartCube_ = addEntry(extrasMenu_, "SmartWuerfel1", QString::fromUtf8("Smart-Würfel verbinden …"), QKeySequence(),
+                              &MainWindow::toggleSmartCube);
+    showSmartCube_->setCheckable(true);
+}
+
+void MainWindow::setSmartCubeWindow(SmartCubeWindow& window) {
+    smartCube_ = &window;
+    connect(&window, &SmartCubeWindow::closedByUser, this, [this] { showSmartCube_->setChecked(false); });
+}
+
+void MainWindow::toggleSmartCube() {
+    makeToolWindows();
+    if (smartCube_) ToggleToolWindow(*showSmartCube_, *smartCube_, this);
 }
 
 void MainWindow::setSolutionTools(SolutionWindow& solution, SolverTablesLoader& tables) {

@@ -9,6 +9,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 #include <QMetaObject>
 #include <QProgressBar>
 #include <QPushButton>
@@ -40,6 +41,8 @@ const char* const kSearchingText = "Lösung wird gesucht …";
 const char* const kAllMovesStepName = "Lösung";
 // How long the change waits to be said with the answer; a longer search has it said alone.
 constexpr int kHoldForAnswerMs = 1500;
+// The most turns off a solution the way back is shown for.
+constexpr std::size_t kLongestDetour = 6;
 const char* const kStillSearchingText = "Noch keine Lösung in höchstens 20 Zügen gefunden. Die Suche geht weiter …";
 
 // Every face one colour: a valid cube that is solved, wherever its centres stand.
@@ -611,9 +614,86 @@ void SolutionWindow::allMoves() {
     announceStatus();
 }
 
+void SolutionWindow::handTurn(Layer layer, int quarters) {
+    const auto turn = LayerTurn(layer, quarters);
+    if (!turn) return;
+    // Followed only while a solution is shown; otherwise the turn is any turn and the window answers it so.
+    if (!isVisible() || searching_ || done_ >= solution_.size()) {
+        document_.turn(*turn);
+        return;
+    }
+    {
+        const OwnMove own(ownMove_);
+        document_.turn(*turn);
+    }
+    const QScopedValueRollback<bool> hand(byHand_, true);
+    if (detour_.empty()) {
+        const LayerMove next = solution_[done_];
+        if (layer == next.layer && next.quarters == 2) {
+            // A half turn is played in two quarters, either way round.
+            handQuarters_ = (handQuarters_ + quarters) % 4;
+            if (handQuarters_ == 2) {
+                playedByHand();
+                return;
+            }
+            showDetour();
+            return;
+        }
+        if (layer == next.layer && handQuarters_ == 0 && quarters == next.quarters % 4) {
+            playedByHand();
+            return;
+        }
+        detour_.push_back({layer, quarters});
+    } else if (detour_.back().layer == layer) {
+        detour_.back().quarters = (detour_.back().quarters + quarters) % 4;
+        if (detour_.back().quarters == 0) detour_.pop_back();
+    } else {
+        detour_.push_back({layer, quarters});
+    }
+    // Far off the solution a new one serves better than the way back.
+    if (detour_.size() > kLongestDetour) {
+        detour_.clear();
+        handQuarters_ = 0;
+        compute(true);
+        return;
+    }
+    showDetour();
+}
+
+void SolutionWindow::playedByHand() {
+    handQuarters_ = 0;
+    markDone(done_++);
+    showStage();
+    showCurrentRow();
+    if (done_ == solution_.size()) {
+        if (next_->hasFocus() || all_->hasFocus()) status_->setFocus(Qt::OtherFocusReason);
+        next_->setEnabled(false);
+        all_->setEnabled(false);
+        setAnswer(kSolvedText);
+    } else {
+        status_->setText(MovesLeftText(movesLeft(), methods::Cancelled(solution_).size(), done_ > 0));
+        announceStatus();
+    }
+}
+
+void SolutionWindow::showDetour() {
+    std::vector<LayerMove> back;
+    for (auto it = detour_.rbegin(); it != detour_.rend(); ++it) back.push_back({it->layer, (4 - it->quarters) % 4});
+    // Of a half turn begun, the quarter still to make.
+    if (handQuarters_ != 0) back.push_back({solution_[done_].layer, handQuarters_ == 1 ? 1 : 3});
+    if (!detour_.empty())
+        status_->setText(QString::fromUtf8("Zurück: ") + QString::fromStdString(solver::SolverMovesText(back)));
+    else if (handQuarters_ != 0)
+        status_->setText(QString::fromUtf8("Noch: ") + QString::fromStdString(solver::SolverMovesText(back)));
+    else
+        status_->setText(MovesLeftText(movesLeft(), methods::Cancelled(solution_).size(), done_ > 0));
+    Announce(status_->text(), this);
+}
+
 void SolutionWindow::announceStatus() {
-    // Said where the user works with the window; a change made elsewhere is said there.
-    if (!isActiveWindow() || allMoves_) {
+    // Said where the user works with the window; a change made elsewhere is said there. The cube
+    // in the hand is followed from any window.
+    if ((!isActiveWindow() && !byHand_) || allMoves_) {
         ReleaseAnnouncements();
         return;
     }
@@ -681,6 +761,8 @@ void SolutionWindow::markDone(std::size_t move) {
 
 void SolutionWindow::clearSolution() {
     saidStage_ = saidStep_ = -1;
+    detour_.clear();
+    handQuarters_ = 0;
     solution_.clear();
     plan_.reset();
     places_.clear();

@@ -34,6 +34,12 @@ public:
     // its own, and all the moves left, one step.
     void nextMove();
     void allMoves();
+    // A turn of a smart cube in the hand, made on the document here. While a solution is shown,
+    // one that plays its next move marks that move played (the cube has turned already), any
+    // other shows the way back to it ("Zurück: U'"), and the solution goes on from there.
+    void handTurn(Layer layer, int quarters);
+    // The turns made off the solution by the hand, in order; the way back undoes them.
+    const std::vector<LayerMove>& detour() const { return detour_; }
 
     // "Verfahren": the shortest solution, or one of the methods a person can follow.
     enum class Choice { Shortest, Layers, Cfop };
@@ -117,6 +123,8 @@ private:
     void setAnswer(const QString& text);
     void announceStatus();
     void showCurrentRow();
+    void playedByHand();
+    void showDetour();
 
     CubeDocument& document_;
     SolverTablesLoader& tables_;
@@ -140,6 +148,9 @@ private:
     int saidStage_ = -1, saidStep_ = -1;  // the stage and step last told to a screen reader
     std::vector<ShownCell> framed_;
     std::size_t done_ = 0;
+    std::vector<LayerMove> detour_;
+    int handQuarters_ = 0;  // quarter turns the hand made of a half-turn next move
+    bool byHand_ = false;   // what is said comes from the cube in the hand, whichever window is active
     bool allMoves_ = false;    // "Alle Züge" runs: its state is said once, at its end
     bool ownMove_ = false;     // the change being reported is this window's own move
     bool stale_ = true;        // the cube changed while the window was hidden

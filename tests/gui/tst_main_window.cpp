@@ -212,6 +212,7 @@ private Q_SLOTS:
             {"Ansicht1", "Drehungenzeigen1", "Drehungen zeigen", ""},
             {"Extras1", "Wuerfelpruefen1", "Würfel prüfen", "Strg+P"},
             {"Extras1", "Loesung1", "Lösung", "Strg+R"},
+            {"Extras1", "SmartWuerfel1", "Smart-Würfel verbinden …", ""},
             {"Hilfe", "ber1", "Über...", ""},
             {"Hilfe", "Benutzerhandbuch1", "Benutzerhandbuch", "F1"},
         };

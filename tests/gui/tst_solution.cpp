@@ -170,10 +170,11 @@ private Q_SLOTS:
         const Entry entries[]{
             {Main()->checkAction(), "Würfel prüfen", "Strg+P", false},
             {Main()->solutionAction(), "Lösung", "Strg+R", true},
+            {Main()->smartCubeAction(), "Smart-Würfel verbinden …", "", true},
         };
         const QList<QAction*> inMenu = bar[extras]->menu()->actions();
-        QCOMPARE(inMenu.size(), 2);
-        for (int i = 0; i < 2; ++i) {
+        QCOMPARE(inMenu.size(), 3);
+        for (int i = 0; i < 3; ++i) {
             QCOMPARE(inMenu[i], entries[i].action);
             QCOMPARE(inMenu[i]->text(), QString(entries[i].caption));
             QCOMPARE(inMenu[i]->shortcut().toString(QKeySequence::NativeText), QString(entries[i].shortcut));

@@ -192,7 +192,7 @@ grep -E '^[EW]: ' "$E2E_TMP/lintian.log" >&2 && fail "lintian reports errors or 
 # Depends, without version constraints, must be exactly what the program needs at run time
 depends=$(dpkg-deb -f "$deb" Depends)
 got=$(tr ',' '\n' <<<"$depends" | sed 's/(.*)//; s/ //g' | grep -v '^$' | sort -u | tr '\n' ' ')
-want=$(printf '%s\n' libc6 libgcc-s1 libstdc++6 libqt6core6 libqt6gui6 libqt6svg6 libqt6widgets6 libxcb1 \
+want=$(printf '%s\n' libc6 libgcc-s1 libstdc++6 libqt6bluetooth6 libqt6core6 libqt6gui6 libqt6svg6 libqt6widgets6 libxcb1 \
                      qt6-translations-l10n fonts-dejavu-core fonts-comic-neue fonts-urw-base35 |
        sort -u | tr '\n' ' ')
 [ "$got" = "$want" ] || fail "Depends: $depends
