@@ -51,32 +51,6 @@ struct BoxSeen {
     QString objectName;
 };
 
-using Answer = std::function<void(QWidget*)>;
-
-// Answers the modal windows that appear while `action` runs, one answer each,
-// in order. A window still open when the answers run out or time is up is
-// closed, so a missing answer fails the test instead of hanging it.
-int AnswerInTurn(const std::function<void()>& action, std::vector<Answer> answers, int timeoutMs = 8000) {
-    int next = 0;
-    QPointer<QWidget> last;
-    QTimer timer;
-    QElapsedTimer clock;
-    clock.start();
-    timer.setInterval(20);
-    QObject::connect(&timer, &QTimer::timeout, [&] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (modal && modal != last && modal->isVisible() && next < int(answers.size())) {
-            last = modal;
-            answers[std::size_t(next++)](modal);
-        } else if (modal && clock.elapsed() > timeoutMs) {
-            modal->close();
-        }
-    });
-    timer.start();
-    action();
-    return next;
-}
-
 // Types a path into a file dialog's name field and presses Enter.
 Answer TypePath(const QString& path, QString* offered = nullptr) {
     return [=](QWidget* w) {

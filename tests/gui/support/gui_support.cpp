@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QPointer>
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QTimer>
@@ -94,4 +95,25 @@ bool AnswerModal(const std::function<void()>& action, const std::function<void(Q
     action();
     timer->stop();
     return *answered;
+}
+
+int AnswerInTurn(const std::function<void()>& action, std::vector<Answer> answers, int timeoutMs) {
+    int next = 0;
+    QPointer<QWidget> last;
+    QTimer timer;
+    QElapsedTimer clock;
+    clock.start();
+    timer.setInterval(20);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal && modal != last && modal->isVisible() && next < int(answers.size())) {
+            last = modal;
+            answers[std::size_t(next++)](modal);
+        } else if (modal && clock.elapsed() > timeoutMs) {
+            modal->close();
+        }
+    });
+    timer.start();
+    action();
+    return next;
 }

@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "core/cube.h"
 
@@ -72,3 +73,11 @@ bool EveryFaceOneColour(const CubeFaces& c);
 // Runs `answer` on the next modal window that appears (a message box or a
 // dialog), from a timer, while `action` waits in it. Returns false if none appeared.
 bool AnswerModal(const std::function<void()>& action, const std::function<void(QWidget*)>& answer, int timeoutMs = 5000);
+
+// One answer to a modal window.
+using Answer = std::function<void(QWidget*)>;
+
+// Answers the modal windows that appear while `action` runs, one answer each, in order. A window still
+// open when the answers run out or time is up is closed, so a missing answer fails the test instead of
+// hanging it. Returns how many were answered.
+int AnswerInTurn(const std::function<void()>& action, std::vector<Answer> answers, int timeoutMs = 8000);
