@@ -575,6 +575,11 @@ void SolutionWindow::nextMove() {
         const OwnMove own(ownMove_);
         document_.turn(*LayerTurn(m.layer, m.quarters));
     }
+    moveDone(!allMoves_);
+}
+
+// The next move counts as played: its row, the stage, and what is left or that the cube is solved.
+void SolutionWindow::moveDone(bool announce) {
     markDone(done_++);
     showStage();
     showCurrentRow();
@@ -586,7 +591,7 @@ void SolutionWindow::nextMove() {
         setAnswer(kSolvedText);
     } else {
         status_->setText(MovesLeftText(movesLeft(), methods::Cancelled(solution_).size(), done_ > 0));
-        if (!allMoves_) announceStatus();
+        if (announce) announceStatus();
     }
 }
 
@@ -662,18 +667,7 @@ void SolutionWindow::handTurn(Layer layer, int quarters) {
 
 void SolutionWindow::playedByHand() {
     handQuarters_ = 0;
-    markDone(done_++);
-    showStage();
-    showCurrentRow();
-    if (done_ == solution_.size()) {
-        if (next_->hasFocus() || all_->hasFocus()) status_->setFocus(Qt::OtherFocusReason);
-        next_->setEnabled(false);
-        all_->setEnabled(false);
-        setAnswer(kSolvedText);
-    } else {
-        status_->setText(MovesLeftText(movesLeft(), methods::Cancelled(solution_).size(), done_ > 0));
-        announceStatus();
-    }
+    moveDone(true);
 }
 
 void SolutionWindow::showDetour() {

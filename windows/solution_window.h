@@ -120,6 +120,7 @@ private:
     std::size_t movesLeft() const;
     void clearSolution();
     void markDone(std::size_t move);
+    void moveDone(bool announce);
     void setAnswer(const QString& text);
     void announceStatus();
     void showCurrentRow();

@@ -24,8 +24,6 @@ speed=${SMARTCUBE_E2E_SPEED:-8}
 
 # ---- a system bus of our own: the real one (and a real bluetoothd) never sees the test
 cat >"$E2E_TMP/system.conf" <<EOF
-<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
- "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
 <busconfig>
   <type>system</type>
   <listen>unix:path=$E2E_TMP/system_bus_socket</listen>
